@@ -1,0 +1,50 @@
+#pragma once
+// What the engine draws with. The SDL back-end draws into a window (or an offscreen surface for
+// screenshots); the headless back-end draws nothing. Coordinates are output pixels, origin top-left.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/SceneObjects.h"
+#include "platform/Types.h"
+
+struct Texture {
+  int id = 0;  // 0: not loaded (missing art; drawn as a visible placeholder)
+  int width = 0, height = 0;
+};
+
+enum class FontKind { Body, Display };  // DejaVu Sans for text, a display face for titles and scores
+enum class TextAlign { Left, Center, Right };
+
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual bool headless() const = 0;
+
+  // Art by name (FindArtFile); loaded once and cached. Missing art is logged once.
+  virtual Texture LoadTexture(std::string_view artName) = 0;
+
+  virtual void Clear(Color c) = 0;
+  // Draws the src region (texture pixels; empty = whole texture) so that the unit square
+  // (0,0)-(1,1) maps through `toScreen` (x right, y down, output pixels). Mirroring and rotation
+  // come from the matrix.
+  virtual void DrawTexture(const Texture& tex, RectF src, const Affine2D& toScreen, Color tint) = 0;
+  virtual void FillRect(RectF screen, Color c) = 0;
+  virtual Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) = 0;
+  // Draws text with its top-left at `pos`.
+  virtual void DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) = 0;
+  virtual void SetClip(std::optional<RectF> screen) = 0;
+  virtual void Present() = 0;
+  virtual bool SaveScreenshot(const std::string& pngPath, std::string* error) = 0;
+};
+
+// The device in use; a headless null device until a back-end installs another.
+RenderDevice& Renderer();
+void SetRenderDevice(std::unique_ptr<RenderDevice> device);

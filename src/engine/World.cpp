@@ -1,0 +1,241 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/SequenceRunner.h"
+#include "platform/Log.h"
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+GameObject& World::Create(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = obj.get();
+  if (staging_) {
+    raw->staged_ = true;
+    staged_.push_back(std::move(obj));
+  } else {
+    owned_.push_back(std::move(obj));
+    order_.push_back(raw);
+  }
+  if (parent) raw->transform.SetParent(parent, false);
+  return *raw;
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0 || staging_) return;
+  // OnCreate may build more objects; those join the same queue.
+  for (size_t i = 0; i < pendingCreate_.size(); ++i) {
+    Component* c = pendingCreate_[i];
+    if (!c->owner_->pendingDestroy_) CreateIfActive(*c);
+  }
+  pendingCreate_.clear();
+}
+
+void World::BeginStaging() {
+  staging_ = true;
+  ++buildDepth_;
+}
+
+void World::EndStaging() {
+  staging_ = false;
+  --buildDepth_;
+}
+
+void World::ActivateStaged() {
+  for (auto& obj : staged_) {
+    obj->staged_ = false;
+    order_.push_back(obj.get());
+    owned_.push_back(std::move(obj));
+  }
+  staged_.clear();
+  BeginBuild();
+  pendingCreate_.insert(pendingCreate_.end(), stagedPending_.begin(), stagedPending_.end());
+  stagedPending_.clear();
+  EndBuild();
+}
+
+void World::DiscardStaged() {
+  stagedPending_.clear();
+  staged_.clear();
+}
+
+void World::OnAttached(Component& c) {
+  if (c.owner_->staged_)
+    stagedPending_.push_back(&c);
+  else if (buildDepth_ > 0)
+    pendingCreate_.push_back(&c);
+  else
+    CreateIfActive(c);
+}
+
+void World::CreateIfActive(Component& c) {
+  if (c.created_ || !c.owner_->activeInHierarchy()) return;
+  c.created_ = true;
+  c.OnCreate();
+  UpdateActivity(*c.owner_);
+}
+
+void World::UpdateActivity(GameObject& obj) {
+  const bool objActive = obj.activeInHierarchy() && !obj.pendingDestroy_;
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component& c = *obj.components_[i];
+    if (!c.created_) {
+      if (objActive && buildDepth_ == 0 && !obj.staged_) CreateIfActive(c);
+      continue;
+    }
+    const bool active = objActive && c.enabled_;
+    if (active == c.wasActive_) continue;
+    c.wasActive_ = active;
+    if (active) {
+      c.OnEnable();
+    } else {
+      if (!objActive) c.StopAllSequences();
+      c.OnDisable();
+    }
+  }
+}
+
+void World::OnActiveChanged(GameObject& obj) {
+  UpdateActivity(obj);
+  for (GameObject* child : std::vector<GameObject*>(obj.transform.children_)) OnActiveChanged(*child);
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->pendingDestroy_) return;
+  if (delay > 0) {
+    if (obj->destroyTimer_ < 0 || delay < obj->destroyTimer_) obj->destroyTimer_ = delay;
+    return;
+  }
+  obj->pendingDestroy_ = true;
+  doomed_.push_back(obj);
+}
+
+bool World::Keep(GameObject& obj, std::string_view key) {
+  for (auto& [k, ref] : kept_) {
+    if (k == key && ref && ref.get() != &obj) {
+      Destroy(&obj, 0);
+      return false;
+    }
+  }
+  if (obj.transform.parent()) obj.transform.SetParent(nullptr, true);
+  obj.keptForRun_ = true;
+  std::erase_if(kept_, [&](auto& e) { return e.first == key || !e.second; });
+  kept_.emplace_back(std::string(key), ObjectRef(&obj));
+  return true;
+}
+
+void World::DestroyNow(GameObject* obj) {
+  // Children first, so a parent's OnDestroy still sees a consistent tree above it.
+  for (GameObject* child : std::vector<GameObject*>(obj->transform.children_)) DestroyNow(child);
+  obj->pendingDestroy_ = true;
+  for (auto& c : obj->components_) {
+    if (!c->created_) continue;
+    c->StopAllSequences();
+    if (c->wasActive_) {
+      c->wasActive_ = false;
+      c->OnDisable();
+    }
+    c->OnDestroy();
+  }
+  if (GameObject* p = obj->transform.parent_) std::erase(p->transform.children_, obj);
+  obj->transform.parent_ = nullptr;
+  std::erase(order_, obj);
+  std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
+  auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == obj; });
+  if (it != owned_.end()) owned_.erase(it);
+}
+
+void World::FlushDestroyed() {
+  while (!doomed_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(doomed_);
+    for (GameObject* obj : batch) {
+      // Skip objects already removed as the child of an earlier one in this batch.
+      auto alive = std::find(order_.begin(), order_.end(), obj) != order_.end();
+      if (alive) DestroyNow(obj);
+    }
+  }
+}
+
+void World::ClearScene() {
+  for (GameObject* obj : Snapshot())
+    if (!obj->keptForRun_ && !obj->transform.parent_ &&
+        std::find(order_.begin(), order_.end(), obj) != order_.end())
+      DestroyNow(obj);
+  FlushDestroyed();
+}
+
+void World::Clear() {
+  DiscardStaged();
+  for (auto& e : kept_)
+    if (e.second) e.second->keptForRun_ = false;
+  kept_.clear();
+  ClearScene();
+  pendingCreate_.clear();
+  doomed_.clear();
+  buildDepth_ = 0;
+  staging_ = false;
+}
+
+void World::StartPending() {
+  for (GameObject* obj : Snapshot()) {
+    if (obj->pendingDestroy_ || !obj->activeInHierarchy()) continue;
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+      Component& c = *obj->components_[i];
+      if (c.created_ && !c.started_ && c.enabled_) {
+        c.started_ = true;
+        c.OnStart();
+      }
+    }
+  }
+}
+
+// Runs fn on every started, enabled component of an active object, in creation order. Objects
+// and components created during the pass wait for the next one.
+template <class Fn>
+void World::ForEachRunning(Fn fn) {
+  for (GameObject* obj : Snapshot()) {
+    if (obj->pendingDestroy_ || !obj->activeInHierarchy()) continue;
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+      Component& c = *obj->components_[i];
+      if (c.started_ && c.enabled_ && obj->activeInHierarchy()) fn(c);
+    }
+  }
+}
+
+void World::PhysicsStep() {
+  ForEachRunning([](Component& c) { c.OnPhysicsStep(); });
+}
+
+void World::Frame() {
+  ForEachRunning([](Component& c) { c.OnFrame(); });
+}
+
+void World::ResumeSequences() {
+  // Nothing is freed during the pass (destruction waits for the end of the frame), so the
+  // snapshot stays valid while sequences run.
+  for (GameObject* obj : Snapshot())
+    for (size_t i = 0; i < obj->components_.size(); ++i) SequenceRunner::ResumeAll(*obj->components_[i]);
+}
+
+void World::EndOfFrame(float scaledDelta) {
+  for (GameObject* obj : order_) {
+    if (obj->destroyTimer_ < 0 || obj->pendingDestroy_) continue;
+    obj->destroyTimer_ -= scaledDelta;
+    if (obj->destroyTimer_ <= 0) Destroy(obj, 0);
+  }
+  FlushDestroyed();
+}
+
+void World::Pause(bool paused) {
+  ForEachRunning([&](Component& c) { c.OnPause(paused); });
+}
+
+void World::Focus(bool focused) {
+  ForEachRunning([&](Component& c) { c.OnFocus(focused); });
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The live objects of the running game: the current scene's and those kept for the whole run.
+// Owns every object, calls the component callbacks and carries out deferred destruction.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SceneObjects.h"
+
+class World {
+ public:
+  static World& Get();
+
+  GameObject& Create(std::string name, GameObject* parent);
+  void Destroy(GameObject* obj, float delay);
+  bool Keep(GameObject& obj, std::string_view key);
+
+  // While a build is open (a scene builder or a template running), OnCreate is held back until
+  // the outermost build closes, so components see every field the builder sets.
+  void BeginBuild();
+  void EndBuild();
+  // Objects created while staging belong to a background load and stay out of the world until
+  // ActivateStaged.
+  void BeginStaging();
+  void EndStaging();
+  void ActivateStaged();
+  void DiscardStaged();
+
+  // Destroys every object not kept for the run, at once (scene change).
+  void ClearScene();
+  // Destroys everything, kept objects too (end of run, tests).
+  void Clear();
+
+  // Frame phases, called by the engine.
+  void StartPending();
+  void PhysicsStep();
+  void Frame();
+  void ResumeSequences();
+  void EndOfFrame(float scaledDelta);
+  void Pause(bool paused);
+  void Focus(bool focused);
+
+  // Called by Component/GameObject.
+  void OnAttached(Component& c);
+  void OnActiveChanged(GameObject& obj);
+
+  const std::vector<GameObject*>& objects() const { return order_; }
+  std::vector<GameObject*> Snapshot() const { return order_; }
+  size_t liveCount() const { return order_.size(); }
+
+ private:
+  void CreateIfActive(Component& c);
+  void UpdateActivity(GameObject& obj);
+  void DestroyNow(GameObject* obj);
+  void FlushDestroyed();
+  template <class Fn>
+  void ForEachRunning(Fn fn);
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> order_;         // live (non-staged) objects in creation order
+  std::vector<std::unique_ptr<GameObject>> staged_;
+  std::vector<Component*> pendingCreate_;
+  std::vector<Component*> stagedPending_;  // components of staged objects, created at activation
+  std::vector<std::pair<std::string, ObjectRef>> kept_;
+  std::vector<GameObject*> doomed_;
+  int buildDepth_ = 0;
+  bool staging_ = false;
+};
