@@ -66,6 +66,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 // ---- Component ----
 
+Component::Component() = default;
 Component::~Component() = default;
 
 void Component::SetEnabled(bool on) {

@@ -163,10 +163,12 @@ void World::FlushDestroyed() {
 }
 
 void World::ClearScene() {
-  for (GameObject* obj : Snapshot())
-    if (!obj->keptForRun_ && !obj->transform.parent_ &&
-        std::find(order_.begin(), order_.end(), obj) != order_.end())
-      DestroyNow(obj);
+  // Roots only (children go with them); an earlier root's OnDestroy may already have removed
+  // others, so each is looked up before it is touched.
+  for (GameObject* obj : Snapshot()) {
+    if (std::find(order_.begin(), order_.end(), obj) == order_.end()) continue;
+    if (!obj->keptForRun_ && !obj->transform.parent_) DestroyNow(obj);
+  }
   FlushDestroyed();
 }
 

@@ -162,6 +162,9 @@ struct Collision2D {
 // per-frame or physics callbacks.
 class Component {
  public:
+  Component();  // out of line: the sequence records are only complete inside the engine
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
   virtual ~Component();
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const { return owner_->transform; }
