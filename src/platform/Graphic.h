@@ -1,7 +1,17 @@
 #pragma once
 // Anything drawn with a colour and opacity: sprites, UI images and labels. Tints and fades act
 // through this base, so one fade works on every kind of picture.
+#include <string>
+
 #include "platform/SceneObjects.h"
+
+// A picture of a catalogue: the name the game knows it by (a head's is its star grade, a
+// separator and its display name) and the art it is drawn from ("head_07").
+struct Sprite {
+  std::string name;
+  std::string art;
+  bool operator==(const Sprite&) const = default;
+};
 
 class Graphic : public Component {
  public:

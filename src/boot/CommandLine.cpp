@@ -1,0 +1,79 @@
+#include "boot/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS]\n"
+         "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose]\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+  CommandLine cl;
+  bool afterGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        *error = "brovanta: " + a + " needs a value";
+        return false;
+      }
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--verbose") {
+      cl.verbose = true;
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--scene") {
+      if (!value(&cl.scene)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(&cl.screenshotPath)) return std::nullopt;
+    } else if (a == "--profile") {
+      if (!value(&cl.profilePath)) return std::nullopt;
+    } else if (a == "--after") {
+      if (!value(&v)) return std::nullopt;
+      if (!ParseNumber(v, cl.screenshotAfter) || !std::isfinite(cl.screenshotAfter) || cl.screenshotAfter < 0) {
+        *error = "brovanta: --after needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      afterGiven = true;
+    } else if (a == "--bench-frames") {
+      if (!value(&v)) return std::nullopt;
+      if (!ParseNumber(v, cl.benchFrames) || cl.benchFrames <= 0) {
+        *error = "brovanta: --bench-frames needs a positive whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(&v)) return std::nullopt;
+      uint64_t seed = 0;
+      if (!ParseNumber(v, seed)) {
+        *error = "brovanta: --seed needs a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.seed = seed;
+    } else {
+      *error = "brovanta: unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (afterGiven && cl.screenshotPath.empty()) {
+    *error = "brovanta: --after goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  return cl;
+}
