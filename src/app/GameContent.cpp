@@ -1,6 +1,7 @@
 #include "app/GameContent.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -297,3 +298,15 @@ int GameContent::Tier(int headId) {
   while (tier < 4 && headId > kLastIdOfTier[tier]) ++tier;
   return tier;
 }
+
+static std::optional<GameContent>& CurrentSlot() {
+  static std::optional<GameContent> current;
+  return current;
+}
+
+const GameContent& GameContent::Current() {
+  assert(CurrentSlot() && "start-up loads the content before any scene");
+  return *CurrentSlot();
+}
+
+void GameContent::SetCurrent(GameContent content) { CurrentSlot() = std::move(content); }

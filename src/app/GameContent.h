@@ -62,6 +62,10 @@ class GameContent {
   static std::optional<GameContent> FromTexts(const std::map<std::string, std::string>& files,
                                               std::string* error);
 
+  // The content the game runs with, set once by start-up.
+  static const GameContent& Current();
+  static void SetCurrent(GameContent content);
+
   // Head by id, 1-based. An id outside 1..46 is clamped, so a corrupt stored id never reads past
   // the table.
   const HeadInfo& Head(int id) const;

@@ -14,7 +14,8 @@ struct Texture {
   int width = 0, height = 0;
 };
 
-enum class FontKind { Body, Display };  // DejaVu Sans for text, a display face for titles and scores
+// DejaVu Sans for text (Bold for headings), a display face for titles and scores.
+enum class FontKind { Body, Display, Bold };
 enum class TextAlign { Left, Center, Right };
 
 struct RectF {
@@ -37,14 +38,20 @@ class RenderDevice {
   // come from the matrix.
   virtual void DrawTexture(const Texture& tex, RectF src, const Affine2D& toScreen, Color tint) = 0;
   virtual void FillRect(RectF screen, Color c) = 0;
+  // Fills the unit square (0,0)-(1,1) mapped through `toScreen` (a turned or sheared rectangle).
+  // The default fills its bounding rectangle, which is exact when nothing is turned.
+  virtual void FillQuad(const Affine2D& toScreen, Color c);
   virtual Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) = 0;
   // Draws text with its top-left at `pos`.
   virtual void DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) = 0;
   virtual void SetClip(std::optional<RectF> screen) = 0;
   virtual void Present() = 0;
+  // Writes what has been drawn since the last Clear to a PNG; false with a one-line *error when
+  // it cannot (the headless null device has no pixels).
   virtual bool SaveScreenshot(const std::string& pngPath, std::string* error) = 0;
 };
 
-// The device in use; a headless null device until a back-end installs another.
+// The device in use; a headless null device (1280x720) until a back-end installs another.
+// SetRenderDevice(nullptr) puts a null device back.
 RenderDevice& Renderer();
 void SetRenderDevice(std::unique_ptr<RenderDevice> device);

@@ -14,12 +14,17 @@ enum class Key {
   Count
 };
 
-enum class PointerPhase { Down, Move, Up, Cancel };
+// Scroll is a mouse wheel turn at the pointer's position (it does not press anything).
+enum class PointerPhase { Down, Move, Up, Cancel, Scroll };
 
 struct PointerEvent {
+  PointerEvent() = default;
+  PointerEvent(int id, PointerPhase ph, Vec2 pos, Vec2 wheel = {})
+      : pointerId(id), phase(ph), position(pos), scroll(wheel) {}
   int pointerId = 0;  // the mouse is -1; each finger has its own id
   PointerPhase phase = PointerPhase::Down;
   Vec2 position;      // output pixels of the window (or headless screen), origin top-left
+  Vec2 scroll;        // wheel notches for Scroll: y > 0 away from the user, x > 0 to the right
 };
 
 class Input {
@@ -30,7 +35,9 @@ class Input {
   static Key KeyFromName(std::string_view name);  // "space", "a", "left", ...
 
   // Events from the platform back-end or a test driver; they take effect at the next frame's
-  // input phase, in order.
+  // input phase, in order. A key that goes down and up between two frames reads as down in one
+  // frame and up in the next, so a quick tap is never lost. A down while the key is held is a
+  // repeat: it reaches the focused input field but is not a new press.
   static void InjectKey(Key k, bool down);
   static void InjectPointer(const PointerEvent& e);
   static void InjectText(std::string_view utf8);  // typed text for the focused input field

@@ -1,5 +1,9 @@
 #include "profile/StringUtils.h"
 
+#include "platform/SceneObjects.h"
+
+static StaticReset resetStringUtils([] { StringUtils::ResetStatics(); });
+
 void StringUtils::ResetStatics() {
   item_ice_survival = 3;
   item_x2_survival = 3;

@@ -1,0 +1,8 @@
+#include "app/Scenes.h"
+
+#include "app/Gallery.h"
+#include "platform/SceneManager.h"
+
+void RegisterGameScenes() {
+  Scenes().Register("Gallery", Gallery::BuildScene);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Helpers for scene builders: create UI objects with their rect and look in one call, the way a
+// scene file would describe them. They hold no rules.
+#include <string>
+
+#include "platform/UI.h"
+
+namespace ui {
+
+// A root object with a canvas.
+GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0);
+
+// An empty UI object with a fixed-size rect at an anchor of its parent.
+GameObject& MakeGroup(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
+
+Image& MakeImage(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+                 Vec2 position, Vec2 size);
+// A picture filling its parent.
+Image& MakeBackground(GameObject& parent, const std::string& name, const std::string& sprite);
+
+Label& MakeLabel(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                 Vec2 position, Vec2 size, float fontSize = 28, TextFont font = TextFont::Body);
+
+// A button with a picture and, when text is not empty, a centred label child named "Text".
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& sprite,
+                   const std::string& text, Vec2 anchor, Vec2 position, Vec2 size, float fontSize = 34);
+
+// Anchors, as fractions of the parent rect (y up).
+inline constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCenter{0.5f, 0.5f},
+    kRight{1, 0.5f}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
+
+}  // namespace ui

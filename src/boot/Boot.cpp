@@ -1,0 +1,84 @@
+#include "boot/Boot.h"
+
+#include <filesystem>
+#include <random>
+
+#include "app/GameContent.h"
+#include "app/Scenes.h"
+#include "engine/AudioSystem.h"
+#include "engine/Engine.h"
+#include "engine/PhysicsSystem.h"
+#include "engine/Runtime.h"
+#include "engine/TweenSystem.h"
+#include "engine/UISystem.h"
+#include "platform/Device.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObjects.h"
+#include "services/ProfileLocation.h"
+#include "services/SqliteSettingsStore.h"
+
+namespace {
+
+std::unique_ptr<SqliteSettingsStore> store;
+std::string path;
+bool systemsInstalled = false;
+
+void FlushProfile() {
+  if (store && store->HasPendingWrites()) store->Flush();
+}
+
+}  // namespace
+
+bool Boot::Start(const BootConfig& config, std::string* error, std::string* notice) {
+  ProfileLocation::Result where = ProfileLocation::Resolve(config.profileOption);
+  if (!where.error.empty()) {
+    *error = where.error;
+    return false;
+  }
+  SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(where.path);
+  if (!opened.notice.empty()) *notice = opened.notice;
+  if (!opened.store) {
+    *error = opened.error;
+    return false;
+  }
+
+  std::string contentError;
+  std::optional<GameContent> content = GameContent::Load(&contentError);
+  if (!content) {
+    *error = contentError;
+    return false;
+  }
+  GameContent::SetCurrent(std::move(*content));
+
+  store = std::move(opened.store);
+  path = where.path;
+  SetPrefs(store.get());
+  SetDeviceDataDirectory(std::filesystem::path(path).parent_path().string());
+
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  ResetProcessStatics();
+  SeedRandom(config.seed ? *config.seed : std::random_device{}());
+  AudioSystem::Get().Init(config.headless);
+  if (!systemsInstalled) {
+    InstallEngineSystems({&PhysicsSystem::Get(), &TweenSystem::Get(), &AudioSystem::Get()}, {&UISystem::Get()});
+    systemsInstalled = true;
+  }
+  // Writes are durable by the end of the frame in which they happen, and at once on pause,
+  // focus loss and quit.
+  engine.endOfFrameHook = FlushProfile;
+  engine.lifecycleHook = FlushProfile;
+  RegisterGameScenes();
+  return true;
+}
+
+void Boot::Stop() {
+  FlushProfile();
+  Engine::Get().Reset();
+  SetPrefs(nullptr);
+  store.reset();
+  path.clear();
+}
+
+const std::string& Boot::profilePath() { return path; }

@@ -1,0 +1,25 @@
+#pragma once
+// Start-up and shut-down of a run: opens the profile, loads and checks the content, installs the
+// engine's systems and the game's scenes. The program and the test driver both start this way.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class SettingsStore;
+
+struct BootConfig {
+  bool headless = true;
+  std::string profileOption;  // the --profile value; empty = BROVANTA_PROFILE or the data directory
+  std::optional<uint64_t> seed;
+};
+
+class Boot {
+ public:
+  // False with one line in *error (an unusable profile location, broken content). *notice gets a
+  // line worth showing even on success (a damaged profile was moved aside).
+  static bool Start(const BootConfig& config, std::string* error, std::string* notice);
+  // Flushes the profile, destroys every object and closes the store.
+  static void Stop();
+  static const std::string& profilePath();
+};

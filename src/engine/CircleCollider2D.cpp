@@ -1,0 +1,6 @@
+#include "engine/ColliderShapes.h"
+#include "platform/Physics2D.h"
+
+void CircleCollider2D::BuildShapes(const Affine2D& toBody, ColliderShapes& out) const {
+  out.AddCircle(toBody, offset, radius);
+}

@@ -1,0 +1,6 @@
+#include "engine/ColliderShapes.h"
+#include "platform/Physics2D.h"
+
+void EdgeCollider2D::BuildShapes(const Affine2D& toBody, ColliderShapes& out) const {
+  for (size_t i = 1; i < points.size(); ++i) out.AddEdge(toBody, points[i - 1] + offset, points[i] + offset);
+}

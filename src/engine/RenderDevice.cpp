@@ -1,0 +1,106 @@
+#include "engine/RenderDevice.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+void RenderDevice::FillQuad(const Affine2D& m, Color c) {
+  const std::array<Vec2, 4> corners{m.Apply({0, 0}), m.Apply({1, 0}), m.Apply({0, 1}), m.Apply({1, 1})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (Vec2 p : corners) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  FillRect({x0, y0, x1 - x0, y1 - y0}, c);
+}
+
+namespace {
+
+// Width and height from a PNG's header (the IHDR chunk follows the 8-byte signature), so layout
+// code knows picture sizes without decoding any pixels.
+bool ReadPngSize(const std::string& path, int* width, int* height) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return false;
+  if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return false;
+  auto be32 = [&](int at) {
+    return int(uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]);
+  };
+  *width = be32(16);
+  *height = be32(20);
+  return *width > 0 && *height > 0;
+}
+
+// Draws nothing; knows picture sizes and estimates text sizes so headless layout still works.
+class NullRenderDevice final : public RenderDevice {
+ public:
+  int width() const override { return 1280; }
+  int height() const override { return 720; }
+  bool headless() const override { return true; }
+
+  Texture LoadTexture(std::string_view artName) override {
+    auto it = cache_.find(std::string(artName));
+    if (it != cache_.end()) return it->second;
+    Texture tex;
+    const std::string path = FindArtFile(artName);
+    if (path.empty())
+      DebugLog("art not found: " + std::string(artName));
+    else if (ReadPngSize(path, &tex.width, &tex.height))
+      tex.id = int(cache_.size()) + 1;
+    else
+      DebugLog("art is not a readable PNG: " + path);
+    cache_.emplace(std::string(artName), tex);
+    return tex;
+  }
+
+  void Clear(Color) override {}
+  void DrawTexture(const Texture&, RectF, const Affine2D&, Color) override {}
+  void FillRect(RectF, Color) override {}
+  void FillQuad(const Affine2D&, Color) override {}
+
+  // Roughly DejaVu Sans' proportions: about half the pixel size per character, lines 1.17 high.
+  Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) override {
+    const float advance = font == FontKind::Display ? 0.4f : 0.58f;
+    int lines = 1, column = 0, widest = 0;
+    for (unsigned char ch : utf8) {
+      if (ch == '\n') {
+        ++lines;
+        column = 0;
+      } else if ((ch & 0xC0) != 0x80) {  // count code points, not UTF-8 continuation bytes
+        widest = std::max(widest, ++column);
+      }
+    }
+    return {float(widest) * advance * float(pixelSize), float(lines) * 1.17f * float(pixelSize)};
+  }
+  void DrawText(FontKind, int, std::string_view, Vec2, Color) override {}
+  void SetClip(std::optional<RectF>) override {}
+  void Present() override {}
+  bool SaveScreenshot(const std::string&, std::string* error) override {
+    if (error) *error = "the headless renderer draws no pixels; use the offscreen renderer for screenshots";
+    return false;
+  }
+
+ private:
+  std::unordered_map<std::string, Texture> cache_;  // missing art is cached too, so it logs once
+};
+
+std::unique_ptr<RenderDevice>& Device() {
+  static std::unique_ptr<RenderDevice> device = std::make_unique<NullRenderDevice>();
+  return device;
+}
+
+}  // namespace
+
+RenderDevice& Renderer() { return *Device(); }
+
+void SetRenderDevice(std::unique_ptr<RenderDevice> device) {
+  Device() = device ? std::move(device) : std::make_unique<NullRenderDevice>();
+}

@@ -1,0 +1,141 @@
+#include "engine/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SdlBackend.h"
+#include "engine/SdlRenderDevice.h"
+#include "engine/WorldRenderSystem.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60;
+
+// Nearest-rank percentile of sorted values.
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  if (sorted.empty()) return 0;
+  const size_t rank = size_t(std::max(1.0, std::ceil(fraction * double(sorted.size()))));
+  return sorted[std::min(rank, sorted.size()) - 1];
+}
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 1;
+}
+
+// Waits out the rest of the frame so frames start at a steady rate; a frame that ran late moves the
+// schedule instead of being made up for with a burst of short frames.
+class FramePacer {
+ public:
+  void Wait(int frameRate) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    if (frameRate <= 0) {
+      deadline_ = now;
+      return;
+    }
+    const uint64_t period = freq / uint64_t(frameRate);
+    deadline_ = deadline_ == 0 ? now + period : deadline_ + period;
+    if (deadline_ + period < now) deadline_ = now;  // more than a frame late: start afresh
+    if (deadline_ > now) SDL_Delay(Uint32((deadline_ - now) * 1000 / freq));
+  }
+
+ private:
+  uint64_t deadline_ = 0;
+};
+
+}  // namespace
+
+void InstallEngineSystems(std::initializer_list<EngineSystem*> beforeWorld,
+                          std::initializer_list<EngineSystem*> afterWorld) {
+  Engine& engine = Engine::Get();
+  for (EngineSystem* s : beforeWorld) engine.AddSystem(s);
+  engine.AddSystem(&WorldRenderSystem::Get());
+  for (EngineSystem* s : afterWorld) engine.AddSystem(s);
+}
+
+bool InitWindowedBackend(const RunOptions& options, std::string* error) {
+  return SdlBackend::Get().OpenWindow(options.width, options.height, error);
+}
+
+void ShutdownWindowedBackend() { SdlBackend::Get().CloseWindow(); }
+
+int RunLoop(const RunOptions& options) {
+  Engine& engine = Engine::Get();
+  if (options.seed) SeedRandom(*options.seed);
+  const bool wantShot = !options.screenshotPath.empty();
+
+  SdlRenderDevice* device = nullptr;  // where the screenshot comes from
+  if (options.headless) {
+    if (wantShot) {
+      std::string error;
+      auto offscreen = SdlRenderDevice::Offscreen(options.width, options.height, &error);
+      if (!offscreen) return Fail("brovanta: " + error);
+      device = offscreen.get();
+      SetRenderDevice(std::move(offscreen));
+    }
+  } else {
+    std::string error;
+    if (!InitWindowedBackend(options, &error)) return Fail(error);
+    device = SdlBackend::Get().device();
+  }
+
+  std::vector<double> frameMs;
+  FramePacer pacer;
+  auto last = std::chrono::steady_clock::now();
+  bool firstFrame = true, shotTaken = false;
+  int exitCode = 0;
+  while (!engine.quitRequested()) {
+    float dt = kHeadlessFrame;
+    if (!options.headless) {
+      SdlBackend::Get().PumpEvents();
+      if (engine.quitRequested()) break;
+      const auto now = std::chrono::steady_clock::now();
+      dt = firstFrame ? 1.0f / float(std::max(engine.targetFrameRate, 1)) : std::chrono::duration<float>(now - last).count();
+      last = now;
+      firstFrame = false;
+    }
+    // The screenshot is of the first frame that ends at or after the requested game time.
+    const bool shotFrame = wantShot && engine.realTime + std::min(dt, Time::kMaxFrameTime) >= options.screenshotAfter - 1e-6;
+    if (device && options.headless) device->SetDrawing(shotFrame);  // only the kept frame is drawn
+    if (shotFrame && device) device->CaptureNextPresent();
+
+    const auto start = std::chrono::steady_clock::now();
+    engine.Frame(dt);
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+
+    if (shotFrame) {
+      std::string error;
+      if (!device || !device->SaveScreenshot(options.screenshotPath, &error))
+        exitCode = Fail("brovanta: screenshot failed: " + (device ? error : std::string("no renderer")));
+      shotTaken = true;
+      break;
+    }
+    if (options.benchFrames > 0 && int(frameMs.size()) >= options.benchFrames) break;
+    if (!options.headless) pacer.Wait(engine.targetFrameRate);
+  }
+
+  if (options.benchFrames > 0 && !frameMs.empty()) {
+    std::sort(frameMs.begin(), frameMs.end());
+    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms\n", frameMs.size(), Renderer().width(),
+                Renderer().height(), options.headless ? " (headless)" : "", Percentile(frameMs, 0.5),
+                Percentile(frameMs, 0.95));
+    std::fflush(stdout);
+  }
+  if (wantShot && !shotTaken) exitCode = Fail("brovanta: the game quit before the screenshot was taken");
+
+  if (options.headless)
+    SetRenderDevice(nullptr);
+  else
+    ShutdownWindowedBackend();
+  return exitCode;
+}

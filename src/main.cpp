@@ -1,0 +1,59 @@
+// brovanta: the game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "boot/Boot.h"
+#include "boot/CommandLine.h"
+#include "engine/Runtime.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+
+int main(int argc, char** argv) {
+  std::string error, notice;
+  std::optional<CommandLine> cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!cl) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage());
+    return 2;
+  }
+  if (cl->help) {
+    std::fputs(CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (cl->verbose) SetVerboseLog(true);
+
+  RunOptions run;
+  run.headless = cl->headless;
+  run.screenshotPath = cl->screenshotPath;
+  run.screenshotAfter = cl->screenshotAfter;
+  run.benchFrames = cl->benchFrames;
+  run.seed = cl->seed;
+  // The window comes first: without a display nothing else is worth starting.
+  if (!run.headless && !InitWindowedBackend(run, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+
+  if (!Boot::Start({run.headless, cl->profilePath, cl->seed}, &error, &notice)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    ShutdownWindowedBackend();
+    return 1;
+  }
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+
+  const std::string scene = cl->scene.empty() ? kFirstScene : cl->scene;
+  if (!Scenes().IsRegistered(scene)) {
+    std::fprintf(stderr, "brovanta: there is no scene \"%s\"\n", scene.c_str());
+    Boot::Stop();
+    ShutdownWindowedBackend();
+    return 2;
+  }
+  Scenes().Load(scene);
+  Scenes().Update();  // build it now, so the first frame already draws it
+
+  const int rc = RunLoop(run);
+  Boot::Stop();
+  ShutdownWindowedBackend();
+  return rc;
+}

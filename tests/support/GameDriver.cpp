@@ -1,0 +1,124 @@
+#include "GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "boot/Boot.h"
+#include "engine/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/UI.h"
+
+namespace fs = std::filesystem;
+
+GameDriver::GameDriver() : GameDriver(Options{}) {}
+
+GameDriver::GameDriver(Options options) : options_(options), clock_(options.start) {
+  std::string pattern = (fs::temp_directory_path() / "brovanta-driver-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  folder_ = pattern;
+  profilePath_ = folder_ + "/profile.db";
+  Start();
+}
+
+GameDriver::~GameDriver() {
+  Boot::Stop();
+  SetClock(nullptr);
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+}
+
+void GameDriver::Start() {
+  SetClock(&clock_);
+  std::string error, notice;
+  if (!Boot::Start({true, profilePath_, options_.seed}, &error, &notice))
+    throw std::runtime_error("the game did not start: " + error);
+}
+
+void GameDriver::Relaunch() {
+  Boot::Stop();
+  Start();
+}
+
+SettingsStore& GameDriver::prefs() const { return Prefs(); }
+
+void GameDriver::Load(std::string_view scene) {
+  Scenes().Load(scene);
+  Scenes().Update();
+}
+
+void GameDriver::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Engine::Get().Frame(1.0f / 60);
+}
+
+void GameDriver::RunFor(float seconds) { RunFrames(int(seconds * 60 + 0.5f)); }
+
+bool GameDriver::RunUntil(const std::function<bool()>& pred, float timeoutSeconds) {
+  for (int i = 0, n = int(timeoutSeconds * 60 + 0.5f); i < n; ++i) {
+    if (pred()) return true;
+    RunFrames(1);
+  }
+  return pred();
+}
+
+GameObject* GameDriver::Find(std::string_view nameOrTag) const {
+  if (GameObject* byName = FindByName(nameOrTag)) return byName;
+  return FindWithTag(nameOrTag);
+}
+
+Vec2 GameDriver::ScreenCentre(GameObject& obj) const {
+  if (auto* rect = obj.GetComponent<RectTransform>()) return rect->screenRect().center();
+  return {};
+}
+
+bool GameDriver::PointerDown(std::string_view nameOrTag, int pointerId) {
+  GameObject* obj = Find(nameOrTag);
+  if (!obj) return false;
+  const Vec2 at = ScreenCentre(*obj);
+  lastPointer_[pointerId & 15] = at;
+  Input::InjectPointer({pointerId, PointerPhase::Down, at});
+  RunFrames(1);
+  return true;
+}
+
+void GameDriver::PointerMove(int pointerId, Vec2 screen) {
+  lastPointer_[pointerId & 15] = screen;
+  Input::InjectPointer({pointerId, PointerPhase::Move, screen});
+  RunFrames(1);
+}
+
+void GameDriver::PointerUp(int pointerId) {
+  Input::InjectPointer({pointerId, PointerPhase::Up, lastPointer_[pointerId & 15]});
+  RunFrames(1);
+}
+
+bool GameDriver::Tap(std::string_view nameOrTag, int pointerId) {
+  if (!PointerDown(nameOrTag, pointerId)) return false;
+  PointerUp(pointerId);
+  return true;
+}
+
+void GameDriver::HoldKey(Key key) {
+  Input::InjectKey(key, true);
+  RunFrames(1);
+}
+
+void GameDriver::ReleaseKey(Key key) {
+  Input::InjectKey(key, false);
+  RunFrames(1);
+}
+
+void GameDriver::PressKey(Key key) {
+  Input::InjectKey(key, true);
+  Input::InjectKey(key, false);
+  RunFrames(1);
+}
+
+std::string GameDriver::LabelText(std::string_view name) const {
+  GameObject* obj = Find(name);
+  if (!obj) return {};
+  if (auto* label = obj->GetComponent<Label>()) return label->text;
+  if (auto* label = obj->GetComponentInChildren<Label>()) return label->text;
+  return {};
+}

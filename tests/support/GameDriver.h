@@ -1,0 +1,65 @@
+#pragma once
+// Drives the real game headless for scene tests: a fresh profile in a temporary folder, a fixed
+// random seed and a settable wall clock; loads scenes, taps controls by name or tag, holds keys,
+// advances game time and reads labels and profile values.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Input.h"
+#include "platform/SceneObjects.h"
+#include "platform/SettingsStore.h"
+#include "platform/WallClock.h"
+
+class GameDriver {
+ public:
+  struct Options {
+    uint64_t seed = 20261222;
+    DateTime start{2026, 12, 22, 12, 0, 0};
+  };
+
+  GameDriver();
+  explicit GameDriver(Options options);
+  ~GameDriver();
+  GameDriver(const GameDriver&) = delete;
+
+  // Loads a scene and builds it at once.
+  void Load(std::string_view scene);
+  void RunFrames(int frames);
+  void RunFor(float seconds);  // frames of 1/60 s
+  // Runs frames until pred holds or timeout seconds of game time pass; returns pred's last value.
+  bool RunUntil(const std::function<bool()>& pred, float timeoutSeconds);
+
+  // The first active object with this name, else with this tag.
+  GameObject* Find(std::string_view nameOrTag) const;
+  // Presses and releases a pointer over the control's centre, one frame each. False when the
+  // control is not there.
+  bool Tap(std::string_view nameOrTag, int pointerId = 0);
+  bool PointerDown(std::string_view nameOrTag, int pointerId);
+  void PointerMove(int pointerId, Vec2 screen);
+  void PointerUp(int pointerId);
+  void HoldKey(Key key);
+  void ReleaseKey(Key key);
+  void PressKey(Key key);  // down and up within one frame
+
+  // Text of the label on the named object (or on its first child with a label).
+  std::string LabelText(std::string_view name) const;
+
+  SettingsStore& prefs() const;
+  ManualWallClock& clock() { return clock_; }
+  const std::string& folder() const { return folder_; }
+  const std::string& profilePath() const { return profilePath_; }
+
+  // Ends the run and starts a new one on the same profile, as a relaunch of the game would.
+  void Relaunch();
+
+ private:
+  void Start();
+  Vec2 ScreenCentre(GameObject& obj) const;
+
+  Options options_;
+  ManualWallClock clock_;
+  std::string folder_, profilePath_;
+  Vec2 lastPointer_[16]{};
+};
