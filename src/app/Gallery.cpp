@@ -44,15 +44,14 @@ void BuildHeadCard(GameObject& content, const SelectTeam& cat, int id, Gallery& 
   Button& card = MakeButton(content, "Head" + std::to_string(id), "card", "", kCenter, {}, {136, 176});
   card.onClick.Add([&gallery, id] { gallery.ButtonHead(id); });
   GameObject& c = card.gameObject();
-  MakeImage(c, "img_head", head.art, kTop, {0, -12}, {112, 112}).raycastTarget = false;
-  MakeImage(c, "img_legend", cat.sp_Legend[size_t(GameContent::Tier(id))].art, kTop, {0, -8}, {122, 122})
+  // The card's art has a portrait window at the top and a name band at the bottom.
+  MakeImage(c, "img_head", head.art, kTop, {0, -16}, {104, 104}).raycastTarget = false;
+  MakeImage(c, "img_legend", cat.sp_Legend[size_t(GameContent::Tier(id))].art, kTop, {0, -11}, {114, 114})
       .raycastTarget = false;
-  Label& name = MakeLabel(c, "txt_name", GameContent::DisplayName(head.name), kBottom, {0, 26}, {128, 24}, 17);
+  MakeImage(c, "img_star", cat.star[size_t(GameContent::StarGrade(head.name))].art, kBottom, {0, 48}, {96, 19})
+      .raycastTarget = false;
+  Label& name = MakeLabel(c, "txt_name", GameContent::DisplayName(head.name), kBottom, {0, 20}, {116, 22}, 16);
   name.bestFit = true;
-  name.color = Color::FromHex("#2b2f45");
-  name.shadowOffset = {};
-  MakeImage(c, "img_star", cat.star[size_t(GameContent::StarGrade(head.name))].art, kBottom, {0, 8}, {100, 20})
-      .raycastTarget = false;
 }
 
 Label& SectionTitle(GameObject& panel, const std::string& text, float y) {
@@ -79,30 +78,34 @@ void BuildCatalogues(GameObject& panel, const SelectTeam& cat) {
     Label& name = MakeLabel(panel, "stadium_name" + std::to_string(i), cat.sp_Stadiums[i].name, kTopLeft,
                             {x, y - 80}, {142, 20}, 15);
     name.bestFit = true;
+    name.color = Color::FromHex("#23304f");
+    name.shadowOffset = {};
   }
 }
 
 void BuildControlSamples(GameObject& panel, Gallery& gallery) {
   SectionTitle(panel, "CONTROLS", -450);
-  Button& play = MakeButton(panel, "btn_sample", "button_green", "PLAY", kTopLeft, {24, -490}, {170, 60});
+  Button& play = MakeButton(panel, "btn_sample", "button_green", "PLAY", kTopLeft, {24, -486}, {150, 52});
   play.onClick.Add([] { Sounds().Play(Sounds().buttonClick); });
-  Button& sound = MakeButton(panel, "btn_sound", "button_round_blue", "", kTopLeft, {206, -488}, {64, 64});
-  MakeImage(sound.gameObject(), "icon", "icon_sound_on", kCenter, {}, {40, 40}).raycastTarget = false;
+  Button& sound = MakeButton(panel, "btn_sound", "button_round_blue", "", kTopLeft, {186, -484}, {56, 56});
+  MakeImage(sound.gameObject(), "icon", "icon_sound_on", kCenter, {}, {36, 36}).raycastTarget = false;
 
-  MakeImage(panel, "item_frame", "item_frame", kTopLeft, {286, -486}, {68, 68});
-  Image& fill = MakeImage(panel, "item_fill", "item_fill", kTopLeft, {286, -486}, {68, 68});
+  MakeImage(panel, "item_frame", "item_frame", kTopLeft, {256, -482}, {60, 60});
+  Image& fill = MakeImage(panel, "item_fill", "item_fill", kTopLeft, {256, -482}, {60, 60});
   fill.fillMethod = FillMethod::Radial360;
   gallery.img_fill_sample = &fill;
-  MakeImage(panel, "icon_ice", "icon_ice", kTopLeft, {298, -498}, {44, 44}).raycastTarget = false;
+  MakeImage(panel, "icon_ice", "icon_ice", kTopLeft, {266, -492}, {40, 40}).raycastTarget = false;
+  MakeImage(panel, "icon_coin", "icon_coin", kTopLeft, {330, -486}, {52, 52});
+  MakeImage(panel, "icon_lock", "icon_lock", kTopLeft, {392, -486}, {52, 52});
 
-  Image& barBack = MakeImage(panel, "bar_back", "bar_back", kTopLeft, {24, -568}, {230, 24});
+  Image& barBack = MakeImage(panel, "bar_back", "bar_back", kTopLeft, {24, -552}, {220, 22});
   barBack.preserveAspect = false;
-  Image& bar = MakeImage(panel, "bar_fill", "bar_fill", kTopLeft, {24, -568}, {230, 24});
+  Image& bar = MakeImage(panel, "bar_fill", "bar_fill", kTopLeft, {24, -552}, {220, 22});
   bar.preserveAspect = false;
   bar.fillMethod = FillMethod::Horizontal;
   gallery.img_bar_sample = &bar;
 
-  Image& fieldBack = MakeImage(panel, "input_sample", "", kTopLeft, {270, -562}, {190, 40});
+  Image& fieldBack = MakeImage(panel, "input_sample", "", kTopLeft, {262, -544}, {180, 38});
   fieldBack.preserveAspect = false;
   fieldBack.color = {1, 1, 1, 0.92f};
   InputField& field = fieldBack.gameObject().AddComponent<InputField>();
@@ -128,13 +131,16 @@ void Gallery::BuildScene() {
   gallery.txt_selected = &selected;
 
   // The roster: a scrolling grid of every head.
-  GameObject& listObj = MakeGroup(canvas, "list_heads", kTopLeft, {20, -88}, {760, 612});
-  Image& listBack = listObj.AddComponent<Image>();
-  listBack.sprite = "panel";
+  GameObject& heads = MakeGroup(canvas, "pn_heads", kTopLeft, {20, -88}, {760, 612});
+  heads.AddComponent<Image>().sprite = "panel";
+  GameObject& listObj = CreateObject("list_heads", &heads);
+  RectTransform::Of(listObj).Stretch(16, 26, 22, 14);  // inside the panel's rim
+  listObj.AddComponent<Image>().color = Color::Clear();  // catches drags between the cards
   ScrollList& list = listObj.AddComponent<ScrollList>();
   list.cellSize = {136, 176};
   list.lineCount = 5;
   list.spacing = {10, 12};
+  list.padding = 6;
   for (int id = 1; id <= int(cat->AI_Head.size()); ++id) BuildHeadCard(list.content(), *cat, id, gallery);
 
   GameObject& panel = MakeGroup(canvas, "pn_catalogues", kTopRight, {-20, -88}, {480, 612});

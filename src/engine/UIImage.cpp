@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/RenderDevice.h"
 #include "engine/UITree.h"
@@ -31,21 +32,23 @@ void Image::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const
   }
   if (r.w <= 0 || r.h <= 0) return;
 
-  // Draws the part of the picture that lies in `part` (a sub-rect of r).
-  auto drawPart = [&](const UIRect& part) {
+  const bool textured = !sprite.empty() && tex.width > 0 && tex.height > 0;
+  // Draws the part of the picture that lies in `part` (a sub-rect of r); `src` is its region of
+  // the texture when the caller has it in whole texels.
+  auto drawPart = [&](const UIRect& part, std::optional<RectF> src = std::nullopt) {
     if (part.w <= 0 || part.h <= 0) return;
     const Affine2D partToScreen = toScreen * Affine2D{part.w, 0, 0, -part.h, part.x, part.y + part.h};
     if (sprite.empty()) {
       device.FillQuad(partToScreen, c);
       return;
     }
-    RectF src;
-    if (tex.width > 0 && tex.height > 0 && (part.w != r.w || part.h != r.h)) {
+    if (!src && textured && (part.w != r.w || part.h != r.h)) {
       const float u0 = (part.x - r.x) / r.w, u1 = (part.x + part.w - r.x) / r.w;
       const float v0 = 1 - (part.y + part.h - r.y) / r.h, v1 = 1 - (part.y - r.y) / r.h;  // texture y down
-      src = {u0 * tex.width, v0 * tex.height, (u1 - u0) * tex.width, (v1 - v0) * tex.height};
+      src = RectF{u0 * float(tex.width), v0 * float(tex.height), (u1 - u0) * float(tex.width),
+                  (v1 - v0) * float(tex.height)};
     }
-    device.DrawTexture(tex, src, partToScreen, c);
+    device.DrawTexture(tex, src.value_or(RectF{}), partToScreen, c);
   };
 
   switch (fillMethod) {
@@ -64,26 +67,50 @@ void Image::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const
         break;
       }
       // Clockwise from the top: a column right of the centre is filled from its top down to the
-      // ray at the fill angle, a column left of it from its bottom up to that ray.
-      const float fill = amount * 2 * float(M_PI);
-      const float cy = r.y + r.h / 2, half = r.h / 2;
-      const int columns = RadialColumns(toScreen, r);
-      const float colW = r.w / float(columns);
-      for (int i = 0; i < columns; ++i) {
-        const float x = r.x + colW * float(i);
-        const float dx = x + colW / 2 - (r.x + r.w / 2);
-        float lo = 0, hi = 0;  // filled span of the column, relative to the centre
-        if (dx > 0) {
-          if (fill <= 0) continue;
-          lo = fill >= float(M_PI) ? -half : std::max(-half, dx * std::cos(fill) / std::sin(fill));
-          hi = half;
+      // ray at the fill angle, a column left of it from its bottom up to that ray. A picture is
+      // cut along whole texels, so every piece is an exact region of it on any device; a plain
+      // colour in columns about two pixels wide.
+      const float fill = amount * 2 * float(M_PI), half = r.h / 2;
+      const int budget = RadialColumns(toScreen, r);
+      const int cells = textured ? tex.width : budget;
+      const int step = textured ? std::max(1, (tex.width + budget - 1) / budget) : 1;
+      const float cellW = r.w / float(cells), rowH = textured ? r.h / float(tex.height) : 0;
+      // Neighbouring columns with the same span are drawn as one piece.
+      struct Run {
+        int cell = 0, cellCount = 0;
+        float lo = 0, hi = 0;
+      } run;
+      auto flush = [&] {
+        if (run.cellCount == 0 || run.hi <= run.lo) return;
+        const UIRect part{r.x + cellW * float(run.cell), r.y + half + run.lo, cellW * float(run.cellCount),
+                          run.hi - run.lo};
+        if (!textured) return drawPart(part);
+        const float top = std::round((half - run.hi) / rowH), rows = std::round((run.hi - run.lo) / rowH);
+        drawPart(part, RectF{float(run.cell), top, float(run.cellCount), rows});
+      };
+      for (int i = 0; i < cells; i += step) {
+        const int n = std::min(step, cells - i);
+        const float dx = cellW * (float(i) + float(n) / 2) - r.w / 2;
+        float lo = -half, hi = half;  // filled span of the column, relative to the centre
+        if (dx <= 0 && fill <= float(M_PI)) {
+          lo = hi = 0;
         } else {
-          if (fill <= float(M_PI)) continue;
-          lo = -half;
-          hi = std::min(half, dx * std::cos(fill) / std::sin(fill));
+          const float ray = dx * std::cos(fill) / std::sin(fill);  // height where the ray crosses
+          if (dx > 0 && fill < float(M_PI)) lo = std::max(-half, ray);
+          if (dx <= 0) hi = std::min(half, ray);
         }
-        if (hi > lo) drawPart({x, cy + lo, colW, hi - lo});
+        if (textured) {  // whole texel rows, counted from the top
+          lo = half - std::round((half - lo) / rowH) * rowH;
+          hi = half - std::round((half - hi) / rowH) * rowH;
+        }
+        if (run.cellCount > 0 && lo == run.lo && hi == run.hi) {
+          run.cellCount += n;
+          continue;
+        }
+        flush();
+        run = {i, n, lo, hi};
       }
+      flush();
       break;
     }
   }

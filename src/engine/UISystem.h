@@ -4,7 +4,6 @@
 // the world renderer (InstallEngineSystems), so the UI draws over the world; without it no key or
 // pointer event takes effect.
 #include <map>
-#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/UITree.h"

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "RenderTestScene.h"
 #include "engine/RenderDevice.h"
@@ -41,9 +43,11 @@ class XvfbTest : public RenderTest {
     if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     RenderTest::SetUp();
     for (int n = 90; n < 140 && pid_ == 0; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      const std::string display = ":" + std::to_string(n);
+      const std::string number = std::to_string(n);
+      const std::filesystem::path socket = std::filesystem::path("/tmp/.X11-unix") / ("X" + number);
+      if (std::filesystem::exists(socket) || std::filesystem::exists(std::filesystem::path("/tmp") / (".X" + number + "-lock")))
+        continue;
+      const std::string display = ":" + number;
       const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
       pid_t pid = 0;
       if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) continue;
@@ -119,16 +123,18 @@ TEST_F(XvfbTest, WindowedRunLoopCapturesTheShownFrame) {
 }
 
 TEST(WindowedBackend, NoDisplayIsAOneLineError) {
-  const char* old = std::getenv("DISPLAY");
-  const std::string saved = old ? old : "";
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && *driver) GTEST_SKIP() << "SDL_VIDEODRIVER is set";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    unsetenv(name);
+  }
   std::string error;
   EXPECT_FALSE(InitWindowedBackend({}, &error));
   EXPECT_EQ(error, "brovanta: no display found (DISPLAY is not set); run under a desktop session or use --headless");
-  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_TRUE(Renderer().headless());
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST(WindowedBackend, MapsKeys) {

@@ -1,4 +1,4 @@
-#include "GameDriver.h"
+#include "support/GameDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,11 @@ bool GameDriver::RunUntil(const std::function<bool()>& pred, float timeoutSecond
 }
 
 GameObject* GameDriver::Find(std::string_view nameOrTag) const {
+  // "Parent/Child" looks the first part up by name and follows the path below it.
+  if (size_t slash = nameOrTag.find('/'); slash != std::string_view::npos) {
+    GameObject* root = FindByName(nameOrTag.substr(0, slash));
+    return root ? root->Find(nameOrTag.substr(slash + 1)) : nullptr;
+  }
   if (GameObject* byName = FindByName(nameOrTag)) return byName;
   return FindWithTag(nameOrTag);
 }

@@ -31,7 +31,7 @@ class GameDriver {
   // Runs frames until pred holds or timeout seconds of game time pass; returns pred's last value.
   bool RunUntil(const std::function<bool()>& pred, float timeoutSeconds);
 
-  // The first active object with this name, else with this tag.
+  // The first active object with this name, else with this tag; "Parent/Child" follows a path.
   GameObject* Find(std::string_view nameOrTag) const;
   // Presses and releases a pointer over the control's centre, one frame each. False when the
   // control is not there.

@@ -73,7 +73,7 @@ TEST_F(UILookTest, PanelWithButtonsLabelsAndFills) {
 
   Image& quarter = Picture("Quarter", canvas, {250, 360}, {200, 200}, "ring");
   quarter.fillMethod = FillMethod::Radial360, quarter.fillAmount = 0.25f;
-  Image& most = Picture("Most", canvas, {550, 360}, {200, 200}, "ring");
+  Image& most = Picture("Most", canvas, {550, 360}, {200, 200}, "button");
   most.fillMethod = FillMethod::Radial360, most.fillAmount = 0.625f;
   Image& bar = Picture("Bar", canvas, {950, 450}, {400, 40});
   bar.color = Color(0.2f, 0.7f, 0.2f);
@@ -107,15 +107,19 @@ TEST_F(UILookTest, PanelWithButtonsLabelsAndFills) {
   EXPECT_EQ(shot.rgb(300, 310), red);
   EXPECT_EQ(shot.rgb(200, 310), panelColour);
   EXPECT_EQ(shot.rgb(300, 410), panelColour);
-  // Five eighths: clockwise round to the lower-left diagonal (centre at (550, 360)).
-  EXPECT_EQ(shot.rgb(520, 420), red) << "just past the bottom";
+  // Five eighths of a green and blue picture: clockwise round to the lower-left diagonal
+  // (centre at (550, 360)), each piece showing its own part of the picture.
+  const RGB green{40, 200, 80}, blue{40, 90, 220};
+  EXPECT_EQ(shot.rgb(600, 300), blue) << "upper right";
+  EXPECT_EQ(shot.rgb(600, 420), blue) << "lower right";
+  EXPECT_EQ(shot.rgb(520, 420), green) << "just past the bottom";
   EXPECT_EQ(shot.rgb(490, 390), panelColour) << "past the diagonal";
   EXPECT_EQ(shot.rgb(500, 300), panelColour) << "upper left";
   // The bar is filled over its left half only: screen x 750 to 950.
-  EXPECT_EQ(shot.rgb(800, 270), (RGB{51, 178, 51}));
+  EXPECT_EQ(shot.rgb(800, 270), (RGB{51, 179, 51}));
   EXPECT_EQ(shot.rgb(1100, 270), panelColour);
   // Buttons: the picture's green half, with the caption's white ink over the middle.
-  EXPECT_EQ(shot.rgb(775, 420), (RGB{40, 200, 80}));
+  EXPECT_EQ(shot.rgb(775, 420), green);
   int ink = 0;
   for (int y = 400; y < 440; ++y)
     for (int x = 800; x < 900; ++x) ink += shot.rgb(x, y) == RGB{255, 255, 255};

@@ -75,10 +75,10 @@ void Flames(cairo_t* cr) {
     for (int i = 0; i <= 12; ++i) {
       const double a = kPi * 0.9 + i * kPi * 1.2 / 12;
       // Bases on the rounded square of the frame's edge; the corners have the most room.
-      const double r = 96 / std::pow(std::pow(std::abs(std::cos(a)), 4) + std::pow(std::abs(std::sin(a)), 4), 0.25);
+      const double r = 88 / std::pow(std::pow(std::abs(std::cos(a)), 4) + std::pow(std::abs(std::sin(a)), 4), 0.25);
       const double cx = 120 + r * std::cos(a), cy = 120 + r * std::sin(a);
       const double corner = std::abs(std::sin(2 * a));
-      const double h = (14 + 16 * corner + (i % 2) * 6) * grow, w = 12 * grow;
+      const double h = (20 + 22 * corner + (i % 2) * 4) * grow, w = 12 * grow;
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, a + kPi / 2);

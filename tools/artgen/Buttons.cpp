@@ -108,8 +108,11 @@ void DrawCard(cairo_t* cr) {
   Rim(cr, portrait, 0, -6, kInk.WithAlpha(0.3));
   Outline(cr, portrait, 4);
   const Shape plate = [&](cairo_t* c) { RoundedRect(c, 22, 244, w - 44, 46, 16); };
-  Toon(cr, plate, Color{0.16, 0.18, 0.3}, 4);
-  Gloss(cr, card, 0.4);
+  cairo_new_path(cr);
+  plate(cr);
+  FillPattern(cr, Linear(0, 244, 0, 290, {{0, Color{0.24, 0.27, 0.42}}, {1, Color{0.12, 0.13, 0.24}}}));
+  Rim(cr, plate, 0, 4, kInk.WithAlpha(0.5));
+  Outline(cr, plate, 4);
   Outline(cr, card, 5);
 }
 

@@ -157,4 +157,22 @@ void TrophyEmblem(cairo_t* cr, double cx, double cy, double s) {
   cairo_fill(cr);
 }
 
+void ConeEmblem(cairo_t* cr, double cx, double top, double bottom, double halfBase) {
+  const Color orange{1.0, 0.5, 0.1};
+  const Shape cone = [=](cairo_t* c) {
+    Polygon(c, {{cx - 7, top}, {cx + 7, top}, {cx + halfBase, bottom}, {cx - halfBase, bottom}});
+  };
+  Glyph(cr, cone, orange);
+  Clipped(cr, cone, [&] {
+    const double h = bottom - top;
+    cairo_rectangle(cr, cx - halfBase, top + h * 0.28, 2 * halfBase, h * 0.16);
+    cairo_rectangle(cr, cx - halfBase, top + h * 0.62, 2 * halfBase, h * 0.16);
+    SetColor(cr, kWhite);
+    cairo_fill(cr);
+  });
+  Outline(cr, cone, 4);
+  Glyph(cr, [=](cairo_t* c) { RoundedRect(c, cx - halfBase - 12, bottom - 2, 2 * halfBase + 24, 14, 5); },
+        orange.Darker(0.15));
+}
+
 }  // namespace artgen

@@ -21,5 +21,7 @@ void HeartEmblem(cairo_t* cr, double cx, double cy, double size, Color color);
 void FlameEmblem(cairo_t* cr, double cx, double cy, double size);
 void SnowflakeEmblem(cairo_t* cr, double cx, double cy, double r);
 void TrophyEmblem(cairo_t* cr, double cx, double cy, double size);
+// A striped training cone on its base plate.
+void ConeEmblem(cairo_t* cr, double cx, double top, double bottom, double halfBase);
 
 }  // namespace artgen

@@ -138,8 +138,10 @@ void CrestPath(cairo_t* cr, const FaceGeom& g) {
 }
 
 // The baseball cap: a crown over the skull, closed by a curved band, and a brim to the front.
+constexpr double kCapFront = 2 * kPi - 0.62;  // where the brim leaves the crown, above the brows
+
 void CapCrownPath(cairo_t* cr, const FaceGeom& g) {
-  std::vector<Point> pts = g.Arc(kPi - 0.10, 2 * kPi - 0.30, 7);
+  std::vector<Point> pts = g.Arc(kPi - 0.10, kCapFront, 7);
   const Point front = pts.back(), back = pts.front();
   const std::vector<Point> band =
       SampleCurve({front, Point{(front.x + back.x) / 2, std::max(front.y, back.y) + 4}, back}, 16);
@@ -148,12 +150,12 @@ void CapCrownPath(cairo_t* cr, const FaceGeom& g) {
 }
 
 void CapBrimPath(cairo_t* cr, const FaceGeom& g) {
-  const Point a = g.At(2 * kPi - 0.30, 7);
-  const double len = 0.5 * g.p.rxTop;
+  const Point a = g.At(kCapFront, 7);
+  const double len = 0.44 * g.p.rxTop;
   cairo_new_sub_path(cr);
-  cairo_move_to(cr, a.x - 20, a.y - 2);
-  cairo_curve_to(cr, a.x + len * 0.4, a.y - 10, a.x + len, a.y - 4, a.x + len + 4, a.y + 6);
-  cairo_curve_to(cr, a.x + len, a.y + 12, a.x + len * 0.3, a.y + 10, a.x - 16, a.y + 10);
+  cairo_move_to(cr, a.x - 26, a.y + 4);
+  cairo_curve_to(cr, a.x + len * 0.3, a.y - 8, a.x + len * 0.8, a.y + 2, a.x + len, a.y + 14);
+  cairo_curve_to(cr, a.x + len * 0.9, a.y + 24, a.x + len * 0.3, a.y + 22, a.x - 22, a.y + 18);
   cairo_close_path(cr);
 }
 
@@ -229,14 +231,14 @@ void DrawCap(cairo_t* cr, const FaceGeom& g, const HeadArt& art) {
   Toon(cr, crown, cap, 4.5);
   // Panel seam, front badge and the button on top.
   Clipped(cr, crown, [&] {
-    const Point top = g.At(1.5 * kPi + 0.1, 7), low = g.At(2 * kPi - 0.35, 0);
+    const Point top = g.At(1.5 * kPi + 0.1, 7), low = g.At(kCapFront, 0);
     cairo_move_to(cr, top.x, top.y);
     cairo_curve_to(cr, top.x + 14, top.y + 20, low.x - 26, low.y - 14, low.x - 24, low.y + 6);
     cairo_set_line_width(cr, 3);
     SetColor(cr, cap.Darker(0.4).WithAlpha(0.7));
     cairo_stroke(cr);
   });
-  const Point badge = g.Rel(0.52, -0.64);
+  const Point badge = g.Rel(0.40, -0.80);
   Toon(cr, [&](cairo_t* c) { Ellipse(c, badge.x, badge.y, 11, 10); }, trim, 3);
   const Point top = g.At(1.5 * kPi + 0.1, 7);
   Toon(cr, [&](cairo_t* c) { Ellipse(c, top.x, top.y + 1, 7, 4.5); }, cap.Darker(0.1), 3);
@@ -316,12 +318,12 @@ void DrawHairFront(cairo_t* cr, const FaceGeom& g, const HeadArt& art, Rng& rng)
       // A shiny scalp and a horseshoe of hair round the back.
       const Shape scalp = [&](cairo_t* c) { g.FacePath(c); };
       Shine(cr, g, scalp, 0, 0.45);
-      std::vector<Point> tuft = g.Arc(kPi - 0.35, kPi + 0.45, 3, 30);
-      const std::vector<Point> inner =
-          SampleCurve({g.At(kPi + 0.45, 3), g.Rel(-0.62, -0.12), g.Rel(-0.34, 0.06), g.Rel(-0.30, 0.18),
-                       g.At(kPi - 0.35, 3)},
-                      10);
-      tuft.insert(tuft.end(), inner.begin() + 1, inner.end() - 1);
+      // A crescent of hair hugging the back of the head, tufted along its inner edge.
+      std::vector<Point> tuft = g.Arc(kPi - 0.38, kPi + 0.34, 3, 30);
+      for (int i = 30; i >= 0; --i) {
+        const double t = i / 30.0;
+        tuft.push_back(g.At(kPi - 0.38 + 0.72 * t, -13 + 4 * std::abs(std::sin(t * 4 * kPi))));
+      }
       Toon(cr, [&](cairo_t* c) { Polygon(c, tuft); }, hair, 3.5, ink);
       break;
     }

@@ -3,7 +3,8 @@
 //   brovanta-artgen --content DIR [--out DIR] [--sheet FILE.png] [--only PREFIX]
 //
 // --out writes one PNG per picture; --sheet writes a contact sheet of them all; --only keeps the
-// pictures whose names start with PREFIX (handy while working on one family).
+// pictures whose names start with PREFIX, or with any of several comma-separated prefixes (handy
+// while working on one family).
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,15 @@ int Usage(const char* problem) {
                "[--sheet FILE.png] [--only PREFIX]\n",
                problem);
   return 2;
+}
+
+bool Selected(const std::string& name, std::string_view prefixes) {
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = prefixes.find(',', start);
+    if (name.starts_with(prefixes.substr(start, comma - start))) return true;
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+  }
 }
 
 // Renders every picture on all cores; big pictures go first so no thread is left with one.
@@ -101,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   artgen::Pictures pictures = artgen::AllPictures(content);
-  std::erase_if(pictures, [&](const artgen::Picture& p) { return !p.name.starts_with(opt.only); });
+  std::erase_if(pictures, [&](const artgen::Picture& p) { return !Selected(p.name, opt.only); });
   if (pictures.empty()) return Usage(("no picture name starts with " + opt.only).c_str());
 
   std::error_code ec;
