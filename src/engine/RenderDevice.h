@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SceneObjects.h"
 #include "platform/Types.h"
@@ -31,6 +32,9 @@ class RenderDevice {
 
   // Art by name (FindArtFile); loaded once and cached. Missing art is logged once.
   virtual Texture LoadTexture(std::string_view artName) = 0;
+  // Loads many pictures at once, decoding them in parallel, so a new scene's first frame does not
+  // wait for its pictures one after another. Names already loaded are skipped.
+  virtual void Preload(const std::vector<std::string>& /*artNames*/) {}
 
   virtual void Clear(Color c) = 0;
   // Draws the src region (texture pixels; empty = whole texture) so that the unit square

@@ -64,10 +64,15 @@ void InstallEngineSystems(std::initializer_list<EngineSystem*> beforeWorld,
 }
 
 bool InitWindowedBackend(const RunOptions& options, std::string* error) {
+  if (!SdlRenderDevice::FontsPresent(error)) return false;
   return SdlBackend::Get().OpenWindow(options.width, options.height, error);
 }
 
 void ShutdownWindowedBackend() { SdlBackend::Get().CloseWindow(); }
+
+// The moment the process started, as near as a static can tell: the start-up benchmark reports
+// the first drawn frame against it.
+static const auto processStart = std::chrono::steady_clock::now();
 
 int RunLoop(const RunOptions& options) {
   Engine& engine = Engine::Get();
@@ -78,6 +83,7 @@ int RunLoop(const RunOptions& options) {
   if (options.headless) {
     if (wantShot) {
       std::string error;
+      if (!SdlRenderDevice::FontsPresent(&error)) return Fail(error);
       auto offscreen = SdlRenderDevice::Offscreen(options.width, options.height, &error);
       if (!offscreen) return Fail("brovanta: " + error);
       device = offscreen.get();
@@ -90,6 +96,7 @@ int RunLoop(const RunOptions& options) {
   }
 
   std::vector<double> frameMs;
+  double firstFrameAfterStartMs = 0;
   FramePacer pacer;
   auto last = std::chrono::steady_clock::now();
   bool firstFrame = true, shotTaken = false;
@@ -111,7 +118,9 @@ int RunLoop(const RunOptions& options) {
 
     const auto start = std::chrono::steady_clock::now();
     engine.Frame(dt);
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto end = std::chrono::steady_clock::now();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (frameMs.size() == 1) firstFrameAfterStartMs = std::chrono::duration<double, std::milli>(end - processStart).count();
 
     if (shotFrame) {
       std::string error;
@@ -126,9 +135,9 @@ int RunLoop(const RunOptions& options) {
 
   if (options.benchFrames > 0 && !frameMs.empty()) {
     std::sort(frameMs.begin(), frameMs.end());
-    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms\n", frameMs.size(), Renderer().width(),
-                Renderer().height(), options.headless ? " (headless)" : "", Percentile(frameMs, 0.5),
-                Percentile(frameMs, 0.95));
+    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms; first frame drawn %.1f ms after start\n",
+                frameMs.size(), Renderer().width(), Renderer().height(), options.headless ? " (headless)" : "",
+                Percentile(frameMs, 0.5), Percentile(frameMs, 0.95), firstFrameAfterStartMs);
     std::fflush(stdout);
   }
   if (wantShot && !shotTaken) exitCode = Fail("brovanta: the game quit before the screenshot was taken");

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/RenderDevice.h"
 #include "engine/World.h"
 #include "platform/Log.h"
 
@@ -60,6 +61,7 @@ void SceneManager::Activate(const std::string& name, bool alreadyBuilt) {
   world.BeginBuild();
   (*Find(name))();
   world.EndBuild();
+  Renderer().Preload(world.ArtInUse(false));
 }
 
 void SceneManager::Update() {
@@ -81,6 +83,7 @@ void SceneManager::Update() {
     world.BeginStaging();
     (*Find(async_->name_))();
     world.EndStaging();
+    Renderer().Preload(world.ArtInUse(true));
     async_->built_ = true;
     async_->progress_ = 0.9f;
     return;

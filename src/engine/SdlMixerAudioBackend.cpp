@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 constexpr int kFrequency = 44100;
@@ -12,7 +14,28 @@ constexpr int kChannels = 32;  // grows when every channel is busy
 int MixerVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
+// On a Linux desktop without a sound card or a sound server, SDL would walk through every audio
+// driver and the ALSA library would print a page of errors before failing; say it in one line
+// instead. Elsewhere (phones, other systems) the device is simply opened.
+static bool NoSoundOutput() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (std::getenv("SDL_AUDIODRIVER")) return false;  // the user chose a driver
+  std::error_code ec;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const bool server = runtime && (std::filesystem::exists(std::string(runtime) + "/pulse/native", ec) ||
+                                  std::filesystem::exists(std::string(runtime) + "/pipewire-0", ec));
+  const bool card = std::filesystem::exists("/dev/snd", ec) && !std::filesystem::is_empty("/dev/snd", ec);
+  return !server && !card && !std::getenv("PULSE_SERVER");
+#else
+  return false;
+#endif
+}
+
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* error) {
+  if (NoSoundOutput()) {
+    *error = "no sound card or sound server found";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *error = std::string("no audio subsystem: ") + SDL_GetError();
     return nullptr;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -18,29 +20,23 @@ SDL_Color ToSdl(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// Reports missing font files once per run, at the first device's start.
-void CheckFontsOnce() {
-  static bool checked = false;
-  if (checked) return;
-  checked = true;
-  std::string missing;
-  for (FontKind kind : {FontKind::Body, FontKind::Bold, FontKind::Display}) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(SdlRenderDevice::FontPath(kind), ec))
-      missing += std::string(missing.empty() ? "" : ", ") + SdlRenderDevice::FontPath(kind);
-  }
-  if (!missing.empty())
-    std::fprintf(stderr,
-                 "brovanta: font not found: %s (install fonts-dejavu-core and fonts-bebas-neue); text in that "
-                 "face will not be drawn\n",
-                 missing.c_str());
-}
-
 // The unit square's corners, in the order the two triangles below index them.
 constexpr std::array<SDL_FPoint, 4> kUnitCorners{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
 
 }  // namespace
+
+bool SdlRenderDevice::FontsPresent(std::string* error) {
+  std::string missing;
+  for (FontKind kind : {FontKind::Body, FontKind::Bold, FontKind::Display}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FontPath(kind), ec))
+      missing += std::string(missing.empty() ? "" : ", ") + FontPath(kind);
+  }
+  if (missing.empty()) return true;
+  *error = "brovanta: font not found: " + missing + " (install fonts-dejavu-core and fonts-bebas-neue, or run scripts/install-deps)";
+  return false;
+}
 
 const char* SdlRenderDevice::FontPath(FontKind font) {
   switch (font) {
@@ -57,7 +53,6 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
-  CheckFontsOnce();
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, std::string* error) {
@@ -110,20 +105,53 @@ int SdlRenderDevice::height() const {
   return h;
 }
 
-Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
-  auto [it, inserted] = textureIds_.try_emplace(std::string(artName), 0);
-  if (inserted) {  // first request: load it, or remember that it is missing so it logs once
-    const std::string path = FindArtFile(artName);
-    SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      textures_.push_back({texture, surface->w, surface->h});
-      it->second = int(textures_.size());
-    } else {
-      DebugLog("art not found or unreadable: " + std::string(artName) + (path.empty() ? "" : " (" + path + ": " + IMG_GetError() + ")"));
+int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface) {
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  int id = 0;
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    textures_.push_back({texture, surface->w, surface->h});
+    id = int(textures_.size());
+  } else {
+    DebugLog("art not found or unreadable: " + artName + (path.empty() ? "" : " (" + path + ": " + IMG_GetError() + ")"));
+  }
+  SDL_FreeSurface(surface);
+  textureIds_[artName] = id;  // a missing picture is remembered too, so it is logged once
+  return id;
+}
+
+void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
+  std::vector<std::string> wanted;
+  for (const std::string& name : artNames)
+    if (!name.empty() && !textureIds_.contains(name) &&
+        std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+      wanted.push_back(name);
+  if (wanted.empty()) return;
+  // Decoding is most of the cost and needs no renderer, so it runs on worker threads; the
+  // textures are made here on the render thread.
+  std::vector<std::string> paths(wanted.size());
+  std::vector<SDL_Surface*> surfaces(wanted.size(), nullptr);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < wanted.size();) {
+      paths[i] = FindArtFile(wanted[i]);
+      if (!paths[i].empty()) surfaces[i] = IMG_Load(paths[i].c_str());
     }
-    SDL_FreeSurface(surface);
+  };
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < std::min(threads, wanted.size()); ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (size_t i = 0; i < wanted.size(); ++i) AddTexture(wanted[i], paths[i], surfaces[i]);
+}
+
+Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
+  auto it = textureIds_.find(std::string(artName));
+  if (it == textureIds_.end()) {  // first request: load it now
+    const std::string name(artName), path = FindArtFile(artName);
+    AddTexture(name, path, path.empty() ? nullptr : IMG_Load(path.c_str()));
+    it = textureIds_.find(name);
   }
   if (it->second == 0) return {};
   const LoadedTexture& t = textures_[size_t(it->second - 1)];

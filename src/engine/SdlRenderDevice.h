@@ -25,6 +25,7 @@ class SdlRenderDevice final : public RenderDevice {
   bool headless() const override { return false; }
 
   Texture LoadTexture(std::string_view artName) override;
+  void Preload(const std::vector<std::string>& artNames) override;
   void Clear(Color c) override;
   void DrawTexture(const Texture& tex, RectF src, const Affine2D& toScreen, Color tint) override;
   void FillRect(RectF screen, Color c) override;
@@ -44,10 +45,14 @@ class SdlRenderDevice final : public RenderDevice {
 
   // Font files by kind; a missing one is reported once on standard error when a device starts.
   static const char* FontPath(FontKind font);
+  // False with one line in *error naming the missing font files.
+  static bool FontsPresent(std::string* error);
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
   TTF_Font* Font(FontKind font, int pixelSize);
+  // Makes the texture of a decoded picture (or records it as missing) and frees the surface.
+  int AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface);
   SDL_Texture* TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h);
   SDL_Surface* ReadPixels(std::string* error);
 

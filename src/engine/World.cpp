@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/SequenceRunner.h"
+#include "platform/Graphic.h"
 #include "platform/Log.h"
 
 World& World::Get() {
@@ -240,4 +241,17 @@ void World::Pause(bool paused) {
 
 void World::Focus(bool focused) {
   ForEachRunning([&](Component& c) { c.OnFocus(focused); });
+}
+
+std::vector<std::string> World::ArtInUse(bool staged) const {
+  std::vector<std::string> names;
+  auto collect = [&](const GameObject& obj) {
+    for (auto& c : obj.components_)
+      if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->CollectArt(names);
+  };
+  if (staged)
+    for (auto& obj : staged_) collect(*obj);
+  else
+    for (GameObject* obj : order_) collect(*obj);
+  return names;
 }

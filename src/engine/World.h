@@ -45,6 +45,8 @@ class World {
   void OnActiveChanged(GameObject& obj);
 
   const std::vector<GameObject*>& objects() const { return order_; }
+  // The art every graphic of the live (or, with staged, the staged) objects draws.
+  std::vector<std::string> ArtInUse(bool staged) const;
   std::vector<GameObject*> Snapshot() const { return order_; }
   size_t liveCount() const { return order_.size(); }
 

@@ -36,6 +36,8 @@ class SpriteRenderer : public Graphic {
   Vec2 size{};             // world units; zero keeps the picture's own size
   // Per axis: a non-zero size overrides the art's, a zero keeps the art's for that axis.
   Vec2 DrawSize() const;
+
+  void CollectArt(std::vector<std::string>& artNames) const override { artNames.push_back(sprite); }
 };
 
 // An orthographic camera looking along z. It shows 2 * orthographicSize world units from the bottom

@@ -121,6 +121,8 @@ class Image : public UIGraphic {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;  // 0..1
 
+  void CollectArt(std::vector<std::string>& artNames) const override { artNames.push_back(sprite); }
+
  private:
   void Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const override;
 };

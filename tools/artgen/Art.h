@@ -13,9 +13,6 @@
 
 namespace artgen {
 
-// Pixels per world unit of the match: sprites are drawn at this scale.
-inline constexpr double kPixelsPerUnit = 100;
-
 struct Picture {
   std::string name;  // file name without ".png"
   int width = 0, height = 0;

@@ -99,6 +99,15 @@ void DrawFloodlight(cairo_t* cr, double x, double y, double s, double footY, boo
     }
 }
 
+void DrawBeam(cairo_t* cr, Point from, Point to, double spread, double alpha) {
+  const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+  const double nx = -dy / len, ny = dx / len;
+  cairo_new_path(cr);
+  Polygon(cr, {{from.x + nx * 30, from.y + ny * 30}, {to.x + nx * spread / 2, to.y + ny * spread / 2},
+               {to.x - nx * spread / 2, to.y - ny * spread / 2}, {from.x - nx * 30, from.y - ny * 30}});
+  FillPattern(cr, Linear(from.x, from.y, to.x, to.y, {{0, Color{1, 1, 0.9, alpha}}, {1, Color{1, 1, 0.9, 0}}}));
+}
+
 void DrawStars(cairo_t* cr, double bottom, Rng& rng, int count) {
   for (int i = 0; i < count; ++i) {
     const double x = rng.Uniform(0, kScreenWidth), y = rng.Uniform(0, bottom);

@@ -18,6 +18,8 @@ inline constexpr double kPitchTop = kScreenHeight * 0.78;
 void DrawPitch(cairo_t* cr, double top, Color grass, Color stripe, Rng& rng);
 // A floodlight pylon whose lamp bank is centred on (x, y), with its glow and beams.
 void DrawFloodlight(cairo_t* cr, double x, double y, double scale, double footY, bool lit);
+// A soft cone of floodlight from the lamp at `from` widening to `spread` pixels at `to`.
+void DrawBeam(cairo_t* cr, Point from, Point to, double spread, double alpha);
 // Night sky dots.
 void DrawStars(cairo_t* cr, double bottom, Rng& rng, int count);
 

@@ -1,5 +1,6 @@
 #include "Content.h"
 
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <string_view>
@@ -31,17 +32,19 @@ class Field {
   std::vector<Field> List(std::size_t minCount) const {
     if (!value_.is_array()) Fail("expected a list");
     if (value_.size() < minCount)
-      Fail("expected at least " + std::to_string(minCount) + " entries, found " +
-           std::to_string(value_.size()));
+      Fail("expected at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries") +
+           ", found " + std::to_string(value_.size()));
     std::vector<Field> items;
     for (std::size_t i = 0; i < value_.size(); ++i)
       items.emplace_back(value_[i], file_, path_ + "[" + std::to_string(i) + "]");
     return items;
   }
 
-  int Integer() const {
+  std::int64_t Integer() const {
     if (!value_.is_number_integer()) Fail("expected a whole number");
-    return value_.get<int>();
+    if (value_.is_number_unsigned() && value_.get<std::uint64_t>() > INT64_MAX)
+      Fail("out of range: " + value_.dump());
+    return value_.get<std::int64_t>();
   }
 
   Color Colour() const {
@@ -71,7 +74,7 @@ class Field {
 
 json ReadJson(const std::filesystem::path& dir, const std::string& file) {
   std::ifstream in(dir / file, std::ios::binary);
-  if (!in) throw ContentError(file + ": cannot open " + (dir / file).string());
+  if (!in) throw ContentError(file + ": cannot be opened");
   try {
     return json::parse(in);
   } catch (const json::parse_error& e) {
@@ -81,9 +84,9 @@ json ReadJson(const std::filesystem::path& dir, const std::string& file) {
 
 HeadArt ReadHead(const Field& entry, int expectedId) {
   HeadArt h;
-  h.id = entry["id"].Integer();
-  if (h.id != expectedId)
+  if (entry["id"].Integer() != expectedId)
     entry["id"].Fail("expected " + std::to_string(expectedId) + " (ids run 1, 2, 3 ... in order)");
+  h.id = expectedId;
   const Field art = entry["art"];
   h.face = art["face"].OneOf<Face>({{"round", Face::Round}, {"oval", Face::Oval},
                                     {"square", Face::Square}, {"long", Face::Long},

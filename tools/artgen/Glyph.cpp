@@ -132,7 +132,7 @@ void SnowflakeEmblem(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void TrophyEmblem(cairo_t* cr, double cx, double cy, double s) {
-  const Color gold{1.0, 0.76, 0.12};
+  const Color gold = kGold;
   // Handles, then the cup over their ends, stem and plinth.
   StrokeGlyph(cr, [&](cairo_t* c) {
     cairo_arc(c, cx - 0.32 * s, cy - 0.2 * s, 0.14 * s, kPi * 0.5, kPi * 1.5);

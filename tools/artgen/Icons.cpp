@@ -12,7 +12,7 @@ namespace artgen {
 namespace {
 
 const Color kRed{0.95, 0.22, 0.25}, kBlue{0.22, 0.56, 1.0}, kGreen{0.35, 0.82, 0.22};
-const Color kSilver{0.8, 0.84, 0.9}, kGoldGlyph{1.0, 0.76, 0.12};
+const Color kSilver{0.8, 0.84, 0.9};
 
 void Line(cairo_t* c, double x0, double y0, double x1, double y1) {
   cairo_move_to(c, x0, y0);
@@ -122,7 +122,7 @@ void Cup(cairo_t* cr) {
   Glyph(cr, [](cairo_t* c) {
     RoundedRect(c, 36, 98, 56, 16, 4);
     Polygon(c, {{56, 76}, {72, 76}, {76, 100}, {52, 100}});
-  }, kGoldGlyph);
+  }, kGold);
   Glyph(cr, [](cairo_t* c) {
     cairo_move_to(c, 36, 18);
     cairo_line_to(c, 92, 18);
@@ -131,7 +131,7 @@ void Cup(cairo_t* cr) {
     cairo_close_path(c);
   }, kSilver);
   cairo_rectangle(cr, 38, 26, 52, 6);
-  SetColor(cr, kGoldGlyph);
+  SetColor(cr, kGold);
   cairo_fill(cr);
 }
 
@@ -243,7 +243,7 @@ const Icon kIcons[] = {
          cairo_arc(c, 64, 46, 24, kPi, 2 * kPi);
          cairo_line_to(c, 88, 64);
        }, 12, kSilver);
-       Glyph(cr, [](cairo_t* c) { RoundedRect(c, 26, 56, 76, 56, 12); }, kGoldGlyph);
+       Glyph(cr, [](cairo_t* c) { RoundedRect(c, 26, 56, 76, 56, 12); }, kGold);
        Polygon(cr, {{60, 82}, {68, 82}, {71, 100}, {57, 100}});
        cairo_new_sub_path(cr);
        cairo_arc(cr, 64, 80, 8, 0, 2 * kPi);

@@ -61,22 +61,6 @@ void Polygon(cairo_t* cr, const std::vector<Point>& points) {
   cairo_close_path(cr);
 }
 
-void SmoothClosed(cairo_t* cr, const std::vector<Point>& p) {
-  const std::size_t n = p.size();
-  if (n < 3) return;
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, p[0].x, p[0].y);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& a = p[(i + n - 1) % n];
-    const Point& b = p[i];
-    const Point& c = p[(i + 1) % n];
-    const Point& d = p[(i + 2) % n];
-    cairo_curve_to(cr, b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6,
-                   c.y - (d.y - b.y) / 6, c.x, c.y);
-  }
-  cairo_close_path(cr);
-}
-
 namespace {
 
 void AddStops(cairo_pattern_t* pattern, Stops stops) {

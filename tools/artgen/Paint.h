@@ -45,8 +45,6 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
               double rotation = -kPi / 2);
 void Polygon(cairo_t* cr, const std::vector<Point>& points);
-// A smooth closed curve through every point (Catmull-Rom turned into Béziers).
-void SmoothClosed(cairo_t* cr, const std::vector<Point>& points);
 
 // Gradients, as (offset, colour) stops.
 using Stops = std::initializer_list<std::pair<double, Color>>;

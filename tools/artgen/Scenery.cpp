@@ -150,6 +150,16 @@ void MenuBackground(cairo_t* cr) {
   cairo_line_to(cr, 0, kPitchTop);
   cairo_close_path(cr);
   FillPattern(cr, Linear(0, 470, 0, kPitchTop, {{0, Color{0.08, 0.12, 0.32}}, {1, Color{0.04, 0.06, 0.18}}}));
+  // Heads and shoulders of the crowd against the glow.
+  for (double x = 0; x < w; x += rng.Uniform(14, 22)) {
+    const double top = 520 - 50 * (1 - std::pow((x - w / 2) / (w / 2), 2)) * 0.75;
+    const double y = top + rng.Uniform(4, 14);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, rng.Uniform(7, 10), 0, 2 * kPi);
+    RoundedRect(cr, x - 12, y + 6, 24, 30, 10);
+  }
+  SetColor(cr, Color{0.1, 0.15, 0.38});
+  cairo_fill(cr);
   for (int i = 0; i < 220; ++i) {
     const double x = rng.Uniform(0, w), y = rng.Uniform(530, kPitchTop - 10), r = rng.Uniform(2, 9);
     const Color bokeh = i % 3 == 0 ? Color{1, 0.85, 0.4, 0.5} : Color{0.6, 0.8, 1, 0.35};
@@ -157,15 +167,18 @@ void MenuBackground(cairo_t* cr) {
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
     FillPattern(cr, Radial(x, y, 0, r, {{0, bokeh}, {1, bokeh.WithAlpha(0)}}));
   }
-  for (const double x : {220.0, 1700.0}) DrawFloodlight(cr, x, 170, 1.15, 560, true);
   DrawPitch(cr, kPitchTop, Color{0.22, 0.62, 0.25}, Color{0.19, 0.55, 0.22}, rng);
   // A spotlight pool in the middle of the pitch.
   cairo_new_path(cr);
   Ellipse(cr, w / 2, kPitchTop + 120, 700, 130);
   FillPattern(cr, Radial(w / 2, kPitchTop + 120, 0, 700, {{0, kWhite.WithAlpha(0.3)}, {1, kWhite.WithAlpha(0)}}));
-  // A vignette pulls the eye to the middle.
+  // A vignette pulls the eye to the middle; the lights stay bright on top of it.
   cairo_rectangle(cr, 0, 0, w, h);
   FillPattern(cr, Radial(w / 2, h / 2, h * 0.45, w * 0.7, {{0, kInk.WithAlpha(0)}, {1, kInk.WithAlpha(0.55)}}));
+  for (const double x : {220.0, 1700.0}) {
+    DrawBeam(cr, {x, 140}, {w / 2 + (x - w / 2) * 0.3, kPitchTop + 120}, 520, 0.16);
+    DrawFloodlight(cr, x, 170, 1.15, 560, true);
+  }
 }
 
 }  // namespace

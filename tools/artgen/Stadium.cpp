@@ -336,7 +336,10 @@ void DrawStadium(cairo_t* cr, const StadiumArt& art, int index) {
     case Roof::None: OpenTop(cr, art); break;
   }
   if (art.time != TimeOfDay::Day)
-    for (const double x : {170.0, 1750.0}) DrawFloodlight(cr, x, 120, 1.0, kStandTop, true);
+    for (const double x : {170.0, 1750.0}) {
+      DrawBeam(cr, {x, 90}, {kW / 2 + (x - kW / 2) * 0.35, kPitchTop + 80}, 460, 0.12);
+      DrawFloodlight(cr, x, 120, 1.0, kStandTop, true);
+    }
   Boards(cr, art);
   DrawPitch(cr, kPitchTop, art.grass, art.grassStripe, rng);
 }

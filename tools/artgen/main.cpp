@@ -47,27 +47,6 @@ bool Selected(const std::string& name, std::string_view prefixes) {
   }
 }
 
-// Renders every picture on all cores; big pictures go first so no thread is left with one.
-std::vector<cairo_surface_t*> RenderAll(const artgen::Pictures& pictures) {
-  std::vector<cairo_surface_t*> images(pictures.size(), nullptr);
-  std::vector<std::size_t> order(pictures.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return pictures[a].width * pictures[a].height > pictures[b].width * pictures[b].height;
-  });
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < order.size();)
-      images[order[i]] = artgen::Render(pictures[order[i]]);
-  };
-  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 32u);
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  return images;
-}
-
 // Writes through a temporary file, so a failed write never leaves a damaged picture behind.
 bool WritePng(cairo_surface_t* image, const fs::path& path) {
   const fs::path temp = path.string() + ".tmp";
@@ -82,6 +61,36 @@ bool WritePng(cairo_surface_t* image, const fs::path& path) {
     return false;
   }
   return true;
+}
+
+// Draws (and, with an output folder, writes) every picture on all cores, big pictures first so
+// no thread is left with one at the end. Keeps the images only when `keep` is set.
+std::vector<cairo_surface_t*> RenderAll(const artgen::Pictures& pictures, const fs::path& out,
+                                        bool keep, bool& ok) {
+  std::vector<cairo_surface_t*> images(pictures.size(), nullptr);
+  std::vector<std::size_t> order(pictures.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return pictures[a].width * pictures[a].height > pictures[b].width * pictures[b].height;
+  });
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> allWritten{true};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < order.size();) {
+      const artgen::Picture& picture = pictures[order[i]];
+      cairo_surface_t* image = artgen::Render(picture);
+      if (!out.empty() && !WritePng(image, out / (picture.name + ".png"))) allWritten = false;
+      if (keep) images[order[i]] = image;
+      else cairo_surface_destroy(image);
+    }
+  };
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 32u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  ok = allWritten;
+  return images;
 }
 
 }  // namespace
@@ -121,11 +130,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::vector<cairo_surface_t*> images = RenderAll(pictures);
   bool ok = true;
-  if (!opt.out.empty())
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-      ok = WritePng(images[i], opt.out / (pictures[i].name + ".png")) && ok;
+  const std::vector<cairo_surface_t*> images = RenderAll(pictures, opt.out, !opt.sheet.empty(), ok);
   if (!opt.sheet.empty()) {
     cairo_surface_t* sheet = artgen::ContactSheet(pictures, images);
     ok = WritePng(sheet, opt.sheet) && ok;

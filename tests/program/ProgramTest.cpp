@@ -1,0 +1,132 @@
+// The `brovanta` program itself: what a player or a packager sees when something is wrong.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+
+// Runs the game with arguments and extra environment (NAME=VALUE; a bare NAME removes it).
+Outcome RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir) {
+  const fs::path errFile = dir / "stderr.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) {
+      size_t eq = e.find('=');
+      if (eq == std::string::npos)
+        unsetenv(e.c_str());
+      else
+        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    FILE* f = std::freopen(errFile.c_str(), "w", stderr);
+    (void)f;
+    std::vector<char*> argv;
+    std::string program = BROVANTA_BINARY_DIR "/brovanta";
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(errFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ss.str()};
+}
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brovanta-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Profile() const { return (dir_ / "profile.db").string(); }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, HeadlessScreenshotOfTheGallery) {
+  const std::string png = (dir_ / "gallery.png").string();
+  Outcome o = RunGame({"--headless", "--profile", Profile(), "--screenshot", png, "--after", "0.2"}, {}, dir_);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_GT(fs::file_size(png), 10000u);
+}
+
+TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
+  // Content with one broken field.
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets);
+  fs::copy(BROVANTA_SOURCE_ASSETS "/content", assets / "content", fs::copy_options::recursive);
+  {
+    std::ifstream in(assets / "content/heads.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    text.replace(text.find("\"grade\": 1"), 10, "\"grade\": 12");
+    std::ofstream(assets / "content/heads.json") << text;
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> args, env;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"unknown option", {"--fly"}, {}, 2, "unknown option"},
+      {"missing option value", {"--scene"}, {}, 2, "needs a value"},
+      {"no display", {"--profile", Profile()}, {"DISPLAY", "WAYLAND_DISPLAY"}, 1, "display"},
+      {"broken content", {"--headless", "--profile", Profile()}, {"BROVANTA_ASSETS=" + assets.string()}, 1,
+       "heads.json: heads[0].grade"},
+      {"unusable profile folder", {"--headless", "--profile", "/proc/brovanta/profile.db"}, {}, 1, "/proc/brovanta"},
+      {"unknown scene", {"--headless", "--profile", Profile(), "--scene", "Nowhere"}, {}, 2, "Nowhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome o = RunGame(c.args, c.env, dir_);
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    if (c.exitCode == 1) EXPECT_EQ(Lines(o.err), 1) << o.err;
+  }
+}
+
+TEST_F(ProgramTest, DamagedProfileIsMovedAsideAndTheGameStarts) {
+  const std::string garbage = "this is not a profile, but somebody's coins might be in here";
+  std::ofstream(Profile()) << garbage;
+  const std::string png = (dir_ / "shot.png").string();
+  Outcome o = RunGame({"--headless", "--profile", Profile(), "--screenshot", png, "--after", "0.1"}, {}, dir_);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(Lines(o.err), 1) << o.err;
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().filename().string().rfind("profile.db.corrupt-", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    keptAside = content == garbage;
+  }
+  EXPECT_TRUE(keptAside);
+}
