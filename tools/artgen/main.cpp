@@ -23,6 +23,11 @@
 
 namespace fs = std::filesystem;
 
+// Fontconfig keeps the configuration it parses for the whole process and frees it only in
+// FcFini, which cairo never calls. Tell the leak checker of sanitizer builds (which run this
+// tool during the build) that this is expected; other builds never call this hook.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
 namespace {
 
 struct Options {
@@ -138,6 +143,8 @@ int main(int argc, char** argv) {
     cairo_surface_destroy(sheet);
   }
   for (cairo_surface_t* image : images) cairo_surface_destroy(image);
+  // Frees cairo's font caches, so leak checkers in sanitizer builds see a clean exit.
+  cairo_debug_reset_static_data();
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
