@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,34 +37,40 @@ bool OnPath(const char* program) {
   return false;
 }
 
-// An Xvfb server on the first free display number from :90, for the life of the fixture.
+// A private Xvfb server for the life of the fixture. Xvfb picks a free display number itself and
+// reports it through -displayfd, so tests running at the same time never race for one.
 class XvfbTest : public RenderTest {
  protected:
   void SetUp() override {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     RenderTest::SetUp();
-    for (int n = 90; n < 140 && pid_ == 0; ++n) {
-      const std::string number = std::to_string(n);
-      const std::filesystem::path socket = std::filesystem::path("/tmp/.X11-unix") / ("X" + number);
-      if (std::filesystem::exists(socket) || std::filesystem::exists(std::filesystem::path("/tmp") / (".X" + number + "-lock")))
-        continue;
-      const std::string display = ":" + number;
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-      pid_t pid = 0;
-      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) continue;
-      for (int waited = 0; waited < 100 && !std::filesystem::exists(socket); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (!std::filesystem::exists(socket)) {  // lost a race for the number, or failed to start
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        continue;
-      }
-      pid_ = pid;
-      const char* old = std::getenv("DISPLAY");
-      savedDisplay_ = old ? old : "";
-      setenv("DISPLAY", display.c_str(), 1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string writeFd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", writeFd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) pid_ = 0;
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    // The number arrives once the server accepts connections; give a slow machine 10 s.
+    while (pid_ != 0 && poll(&p, 1, 10000) > 0) {
+      char buf[16];
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, size_t(n));
+      if (number.find('\n') != std::string::npos) break;
     }
-    ASSERT_NE(pid_, 0) << "could not start Xvfb";
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    ASSERT_FALSE(number.empty()) << "could not start Xvfb";
+    const char* old = std::getenv("DISPLAY");
+    savedDisplay_ = old ? old : "";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
   }
   void TearDown() override {
     if (pid_ == 0) return;

@@ -78,10 +78,12 @@ void Flames(cairo_t* cr) {
       const double r = 88 / std::pow(std::pow(std::abs(std::cos(a)), 4) + std::pow(std::abs(std::sin(a)), 4), 0.25);
       const double cx = 120 + r * std::cos(a), cy = 120 + r * std::sin(a);
       const double corner = std::abs(std::sin(2 * a));
-      const double h = (20 + 22 * corner + (i % 2) * 4) * grow, w = 12 * grow;
+      const double h = (22 + 22 * corner + (i % 2) * 5) * grow, w = 16 * grow;
+      // Fire rises: each tongue leans from the outward direction towards straight up.
+      const double lean = std::atan2(std::sin(a) - 1.1, std::cos(a));
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
-      cairo_rotate(cr, a + kPi / 2);
+      cairo_rotate(cr, lean + kPi / 2);
       cairo_move_to(cr, -w, 6);
       cairo_curve_to(cr, -w, -h * 0.4, -w * 0.2, -h * 0.6, w * 0.3, -h);
       cairo_curve_to(cr, w * 0.2, -h * 0.5, w * 1.2, -h * 0.4, w, 6);

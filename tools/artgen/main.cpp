@@ -38,7 +38,7 @@ struct Options {
 int Usage(const char* problem) {
   std::fprintf(stderr,
                "brovanta-artgen: %s\nusage: brovanta-artgen --content DIR [--out DIR] "
-               "[--sheet FILE.png] [--only PREFIX]\n",
+               "[--sheet FILE.png] [--only PREFIX[,PREFIX...]]\n",
                problem);
   return 2;
 }
