@@ -1,6 +1,7 @@
 // star_G: the star grade G shown as G/2 stars out of five (a half star for odd G), 300x60.
 // legend_T: the frames round a head portrait for the five tiers, 240x240 with a clear centre.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,18 +76,22 @@ void Flames(cairo_t* cr) {
     for (int i = 0; i <= 12; ++i) {
       const double a = kPi * 0.9 + i * kPi * 1.2 / 12;
       // Bases on the rounded square of the frame's edge; the corners have the most room.
-      const double r = 88 / std::pow(std::pow(std::abs(std::cos(a)), 4) + std::pow(std::abs(std::sin(a)), 4), 0.25);
+      const double r = 94 / std::pow(std::pow(std::abs(std::cos(a)), 4) + std::pow(std::abs(std::sin(a)), 4), 0.25);
       const double cx = 120 + r * std::cos(a), cy = 120 + r * std::sin(a);
-      const double corner = std::abs(std::sin(2 * a));
-      const double h = (22 + 22 * corner + (i % 2) * 5) * grow, w = 16 * grow;
       // Fire rises: each tongue leans from the outward direction towards straight up.
-      const double lean = std::atan2(std::sin(a) - 1.1, std::cos(a));
+      const double lean = std::atan2(std::sin(a) - 0.9, std::cos(a));
+      const double dx = std::cos(lean), dy = std::sin(lean);
+      // Longest at the corners, and never past the edge of the picture.
+      const double room = std::min(dx < 0 ? (cx - 3) / -dx : (kSize - 3 - cx) / std::max(dx, 1e-6),
+                                   (cy - 3) / std::max(-dy, 1e-6));
+      const double h = std::min(18 + 20 * std::abs(std::sin(2 * a)) + (i % 2) * 5, room) * grow;
+      const double w = 12 * grow;
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, lean + kPi / 2);
-      cairo_move_to(cr, -w, 6);
+      cairo_move_to(cr, -w, 2);
       cairo_curve_to(cr, -w, -h * 0.4, -w * 0.2, -h * 0.6, w * 0.3, -h);
-      cairo_curve_to(cr, w * 0.2, -h * 0.5, w * 1.2, -h * 0.4, w, 6);
+      cairo_curve_to(cr, w * 0.2, -h * 0.5, w * 1.2, -h * 0.4, w, 2);
       cairo_close_path(cr);
       cairo_restore(cr);
     }

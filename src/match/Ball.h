@@ -1,0 +1,41 @@
+#pragma once
+// The ball: shapes its flight (gravity and drag differ on the way up and down, a brief loss of
+// grip after touching a head or the crossbar) and turns its contacts into game events: goals, the
+// kick zones of both characters, the computer's heading zone and headers.
+#include <memory>
+
+#include "platform/Physics2D.h"
+#include "platform/SceneObjects.h"
+#include "platform/Time.h"
+
+class Ball : public Component {
+ public:
+  static inline Ball* instance = nullptr;
+
+  // Set by the scene.
+  Rigidbody2D* rigid2D = nullptr;
+  std::shared_ptr<PhysicsMaterial2D> material;  // the ball collider's surface
+  ObjectRef shadow;
+  Template Goal_Effect;
+  ObjectRef goalPos;
+  Template eff_head;  // the header and kick effect
+  ObjectRef orientBall;
+  float angleOrientBall = 0;
+
+  // Kept by the ball.
+  float dirAITarget = 0;  // |ball x - computer x|, each frame
+  ObjectRef player, _AIPlayer;
+  bool isColBody = false;
+
+  static constexpr float kFriction = 0.4f, kBounciness = 0.7f;
+
+  // Puts the normal surface back 0.02 s later; `owner` runs the wait (a head may run it).
+  static void StartWaitPhysic(Component& owner);
+  Sequence WaitPhysic();
+  void SetGripFree();
+  void SetNormalGrip();
+  void showGoalEffect();
+
+  // The fire look: the flame child shown with its particles and the trail tinted, or both back.
+  void SetFireLook(bool on);
+};

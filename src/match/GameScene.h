@@ -1,0 +1,34 @@
+#pragma once
+// The match scene "Game": its builder creates the objects and wires their references the way a
+// scene file would; the rules live in the components. The builder is split by part of the scene;
+// each part reads and fills this shared record.
+#include "platform/SceneObjects.h"
+
+class AIPlayer;
+class Ball;
+class Character2DController;
+class GameController;
+class UIManager;
+
+struct GameSceneParts {
+  GameObject* camera = nullptr;
+  GameObject* canvas = nullptr;         // the HUD's canvas
+  GameController* controller = nullptr;
+  GameObject* stadium = nullptr;        // parent of the goals
+  Ball* ball = nullptr;
+  GameObject* ballObject = nullptr;
+  Character2DController* human = nullptr;
+  GameObject* humanObject = nullptr;
+  AIPlayer* opponent = nullptr;
+  GameObject* opponentObject = nullptr;
+  UIManager* ui = nullptr;
+};
+
+// The whole scene, registered as "Game".
+void BuildGameScene();
+
+// The parts, in the order BuildGameScene calls them.
+void BuildPitch(GameSceneParts& parts);           // camera, background, ground, walls, goals, ball
+void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
+void BuildOpponent(GameSceneParts& parts);        // the computer's character
+void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
