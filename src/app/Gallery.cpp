@@ -73,7 +73,7 @@ void BuildCatalogues(GameObject& panel, const SelectTeam& cat) {
   SectionTitle(panel, "STADIUMS", -196);
   for (size_t i = 0; i < cat.sp_Stadiums.size(); ++i) {
     const float x = 24 + float(i % 3) * 150, y = -236 - float(i / 3) * 104;
-    Image& thumb = MakeImage(panel, "stadium" + std::to_string(i), cat.sp_Stadiums[i].art, kTopLeft, {x, y}, {142, 80});
+    Image& thumb = MakeImage(panel, "stadium" + std::to_string(i), cat.stadiumPreviews[i], kTopLeft, {x, y}, {142, 80});
     thumb.preserveAspect = false;
     Label& name = MakeLabel(panel, "stadium_name" + std::to_string(i), cat.sp_Stadiums[i].name, kTopLeft,
                             {x, y - 80}, {142, 20}, 15);

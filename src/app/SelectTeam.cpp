@@ -29,6 +29,7 @@ SelectTeam& SelectTeam::Create(const GameContent& content) {
     cat.sp_ball.push_back({content.balls[i].name, Numbered("ball_%d", int(i))});
   for (size_t i = 0; i < content.stadiums.size(); ++i) {
     cat.sp_Stadiums.push_back({content.stadiums[i].name, Numbered("stadium_%d", int(i))});
+    cat.stadiumPreviews.push_back(Numbered("stadium_%d_preview", int(i)));
     cat.allStadiumAudios.push_back(Numbered("stadium_%d", int(i)));
   }
   for (int tier = 0; tier < 5; ++tier) cat.sp_Legend.push_back({Numbered("legend_%d", tier), Numbered("legend_%d", tier)});

@@ -22,6 +22,7 @@ class SelectTeam : public Component {
   std::vector<Sprite> sp_shoe;
   std::vector<Sprite> sp_ball;
   std::vector<Sprite> sp_Stadiums;
+  std::vector<std::string> stadiumPreviews;  // small pictures of the stadiums, for choosers
   std::vector<Sprite> sp_Legend;  // tier badges, one per tier
   std::vector<Sprite> star;       // star-grade pictures, indexed by grade
   std::vector<std::string> allPlayerAudios;   // one voice clip per head

@@ -347,11 +347,19 @@ void DrawStadium(cairo_t* cr, const StadiumArt& art, int index) {
 }  // namespace
 
 void AddStadiums(Pictures& out, const Content& content) {
+  // Each stadium also gets a quarter-size preview for the screens that show stadiums as choices,
+  // so they do not decode a full background per thumbnail.
+  constexpr int kPreviewScale = 4;
   for (std::size_t i = 0; i < content.stadiums.size(); ++i) {
     const StadiumArt art = content.stadiums[i];
     const int index = static_cast<int>(i);
     out.push_back({"stadium_" + std::to_string(i), kScreenWidth, kScreenHeight,
                    [art, index](cairo_t* cr) { DrawStadium(cr, art, index); }});
+    out.push_back({"stadium_" + std::to_string(i) + "_preview", kScreenWidth / kPreviewScale,
+                   kScreenHeight / kPreviewScale, [art, index](cairo_t* cr) {
+                     cairo_scale(cr, 1.0 / kPreviewScale, 1.0 / kPreviewScale);
+                     DrawStadium(cr, art, index);
+                   }});
   }
 }
 
