@@ -6,6 +6,7 @@
 #include "app/Scenes.h"
 #include "boot/Boot.h"
 #include "boot/CommandLine.h"
+#include "boot/MatchOptions.h"
 #include "engine/Runtime.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
     ShutdownWindowedBackend();
     return 2;
   }
+  if (cl->matchOptions()) MatchOptions::Apply(*cl);
   Scenes().Load(scene);
   Scenes().Update();  // build it now, so the first frame already draws it
+  if (cl->autoplay) MatchOptions::AutoplayMatch();
 
   const int rc = RunLoop(run);
   Boot::Stop();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "boot/MatchOptions.h"
+
 namespace {
 
 template <class T>
@@ -16,7 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS]\n"
-         "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose]\n";
+         "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose]\n"
+         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -35,6 +38,28 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     std::string v;
     if (a == "--headless") {
       cl.headless = true;
+    } else if (a == "--autoplay") {
+      cl.autoplay = true;
+    } else if (a == "--mode") {
+      if (!value(&cl.mode)) return std::nullopt;
+      if (!MatchOptions::ModeFromName(cl.mode)) {
+        *error = "brovanta: --mode needs a game mode such as FRIENDMATCH or WORLDCUP, not \"" + cl.mode + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--player" || a == "--opponent") {
+      if (!value(&v)) return std::nullopt;
+      int id = 0;
+      if (!ParseNumber(v, id) || id < 1 || id > MatchOptions::kHeads) {
+        *error = "brovanta: " + a + " needs a head id from 1 to 46, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (a == "--player" ? cl.player : cl.opponent) = id;
+    } else if (a == "--side") {
+      if (!value(&cl.side)) return std::nullopt;
+      if (cl.side != "left" && cl.side != "right") {
+        *error = "brovanta: --side needs left or right, not \"" + cl.side + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--verbose") {
       cl.verbose = true;
     } else if (a == "--help" || a == "-h") {
@@ -70,6 +95,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       *error = "brovanta: unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (cl.matchOptions() && cl.scene.empty()) cl.scene = "Game";
+  if (cl.matchOptions() && cl.scene != "Game") {
+    *error = "brovanta: the match options go with --scene Game";
+    return std::nullopt;
   }
   if (afterGiven && cl.screenshotPath.empty()) {
     *error = "brovanta: --after goes with --screenshot FILE";

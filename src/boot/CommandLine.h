@@ -16,6 +16,14 @@ struct CommandLine {
   bool verbose = false;
   bool help = false;
 
+  // A match set up the way the versus screen would (with --scene Game).
+  std::string mode;             // a game mode's name ("FRIENDMATCH"); empty = friend match when a
+                                // match option is given
+  int player = 0, opponent = 0;  // head ids 1..46; 0 = the profile's or the default
+  std::string side;             // "left", "right"; empty = drawn at random, as the versus screen does
+  bool autoplay = false;        // the automatic player plays the match; prints the score and exits
+  bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
+
   // Parses argv; on a bad option returns nullopt and sets *error to one line.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
   static const char* Usage();

@@ -2,6 +2,10 @@
 // The computer opponent: once per frame it reads the positions of the ball, itself and the human
 // character and, from fixed rules, runs forward or back, stands, jumps or kicks. Its strength
 // comes from a per-head table, a difficulty factor and a re-tuning that the match clock applies.
+#include <optional>
+#include <string_view>
+
+#include "app/Menu.h"
 #include "platform/Physics2D.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObjects.h"
@@ -10,30 +14,101 @@
 class AIPlayer : public Component {
  public:
   static inline AIPlayer* instance = nullptr;
-  static inline int number_x2 = 1, number_ice = 1;
-  static inline int time = 0;  // the match clock as the opponent sees it
-  static inline int rd_time_x2 = 0, rd_time_ice = 0, random_item = 0;
+  static inline int number_x2 = 1, number_ice = 1;  // item uses left
+  // The match clock as the opponent sees it: elapsed seconds in survival, remaining otherwise.
+  static inline int time = 0;
+  static inline int rd_time_x2 = 0, rd_time_ice = 0;
+  static inline int random_item = 0;  // items owned: 0 none, 1 x2 only, 2 ice only, 3 both
+
+  // The animator's boolean parameters.
+  static constexpr std::string_view CelebrateHash = "Celebrate", moveHash = "Move", headShoot = "HeadShoot";
 
   ObjectRef _ball, _player, _AI;
   Rigidbody2D* _rigidbody = nullptr;
-  Rigidbody2D* rig2d_ball = nullptr;
-  float _velocity = 310, a_velocity = 310, a_jum = 9, _jumpForce = 9, h_attack = 0.5f;
-  float _shoot = 11, angle_shot = 30, rangeOfDefense = 8;
-  bool canShoot = false, canHead = false, grounded = false, isJump = false, isIce = false, isX2 = false;
+  Ref<Rigidbody2D> rig2d_ball;                 // scene
+  float _velocity = 310;                       // scene value until the head's row replaces it
+  float rangeOfDefense = 8;
+  ObjectRef defensePos;                        // scene; only its x is used
+  bool canShoot = false;                       // the ball is in the kick zone
+  ObjectRef checkGround, checkHead;            // scene: the feet point and the heading zone
+  bool grounded = false, canHead = false, isJump = false;
+  int ground_layers = 0;                       // scene: layer mask
+  float _jumpForce = 9;                        // scene value until the head's row replaces it
+  Animator* anim = nullptr;                    // scene
+  float a_velocity = 310, a_jum = 9;           // difficulty-adjusted running and jump speed
+  float _shoot = 11;
+  float h_attack = 0.5f;                       // scene value until the head's row replaces it
+  float angle_shot = 30;                       // degrees; scene value until the first re-tune
+  ObjectRef eff_x2_ai, eff_ice_block, eff_explo_ice;  // scene
+  bool isIce = false, isX2 = false;
+  ObjectRef shadow;                            // scene
   float time_fire_ball = 0, time_jump = 4, t_jump = 0;
   float _sizePlayer = 1.25f;
-
-  // Set by the scene.
-  ObjectRef defensePos, checkGround, checkHead, shadow, eff_x2_ai, eff_ice_block, eff_explo_ice;
-  int ground_layers = 0;
-  Animator* anim = nullptr;
 
   void Jump();
   void Shoot();
   void X2AI();
-  // The re-tune the match clock applies once per second: remaining (or, in survival, elapsed)
-  // time, the player's level when the clock started, and the clock's match length.
+  // The re-tune the match clock applies once per second: remaining (in survival, unchanged) time,
+  // the player's level when the clock started, and the clock's match length.
   void Retune(float remaining, int levelUser, float matchLength);
   // Ends the freeze this opponent put on the human character, if it is still running.
   void StopIceSequence();
+
+  // ---- The opponent's tables, as pure functions ----
+
+  struct HeadValues {
+    float velocity, jumpForce, attackHeight;
+  };
+  // The row of head ids 1..46; none for any other id.
+  static std::optional<HeadValues> HeadTable(int headId);
+
+  // Factors on the running and jump speed.
+  struct Difficulty {
+    float velocity = 1, jump = 1;
+  };
+  static Difficulty DifficultyFor(Menu::MODE mode, int levelUser, int win, int draw, int lose);
+  // 100 × win / matches played, truncated; 0 with no match played.
+  static int WinRate(int win, int draw, int lose);
+
+  struct HeadingZone {
+    float x, rangeOfDefense;  // the heading zone's local x and the defence range
+  };
+  static HeadingZone InitialHeadingZone(int headId, bool training);
+
+  // What a re-tune draws from: angle in [angleFrom, angleTo), range and h in closed intervals.
+  struct RetuneBand {
+    int angleFrom, angleTo;
+    float rangeFrom, rangeTo, hFrom, hTo;
+    bool operator==(const RetuneBand&) const = default;
+  };
+  // Whether the clock's second re-tunes: outside survival when the remaining time is a multiple of
+  // 3, in survival every second when the match length is a multiple of 3, never otherwise.
+  static bool RetuneDue(bool survival, int remaining, int matchLength);
+  // The band for the clock value (remaining seconds; in survival the elapsed `time`); none for
+  // head ids 0 and below.
+  static std::optional<RetuneBand> RetuneBandFor(bool survival, int clock, int headId, int levelUser);
+
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  Sequence waitInfoAI();
+  Sequence WaitX2AI();
+  Sequence waitIce();
+  Sequence WaitEffShoot(float t);
+
+  float Forward() const;  // +1 when attacking the right goal, -1 when attacking the left one
+  void UpdateShadow();
+  void SetDefencePoint(float ballX);
+  void UseItems(float ballX);
+  bool KickDecision(float ballY);  // false when the frame's decision ends here
+  void Run();
+  void FireLook();
+  void SetBallVelocity(Vec2 v);
+
+  int iceSequence_ = 0;
 };

@@ -3,6 +3,7 @@
 // grip after touching a head or the crossbar) and turns its contacts into game events: goals, the
 // kick zones of both characters, the computer's heading zone and headers.
 #include <memory>
+#include <string>
 
 #include "platform/Physics2D.h"
 #include "platform/SceneObjects.h"
@@ -38,4 +39,19 @@ class Ball : public Component {
 
   // The fire look: the flame child shown with its particles and the trail tinted, or both back.
   void SetFireLook(bool on);
+
+  static constexpr Color kTrailColour{1, 1, 1, 0.55f};
+
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnContactBegin(const Collision2D& c) override;
+  void OnContactEnd(const Collision2D& c) override;
+  void OnTriggerBegin(Collider2D& other) override;
+  void OnTriggerEnd(Collider2D& other) override;
+  void OnDestroy() override;
+
+  void MatchTrigger(const std::string& tag);
+  void PointFlame(Vec2 velocity);
 };

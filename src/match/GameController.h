@@ -2,6 +2,7 @@
 // Runs one match: places both characters and the ball, plays the opening countdown, runs the
 // clock, counts goals, pauses play after each goal and kicks off again, plays a golden goal after
 // a drawn World Cup knock-out match, and hands over to the results scene.
+#include <string>
 #include <vector>
 
 #include "platform/Graphic.h"
@@ -66,12 +67,26 @@ class GameController : public Component {
   void OnFocus(bool focused) override;
   void OnDestroy() override;
 
+  void PlaceGoals(size_t templateIndex);
   void CreatObs();
+  void SetUpMode();
   void StartGame();
   void Reset();
+  void PutBallOnCentre();
   void GoldGoal();
+  void FinalCelebration();
+  void CountLifetimeGoal();
   void UpdateScoreLabels();
+  void SetScoreLabels(const std::string& left, const std::string& right);
+  void SetClockLabel(float t);
   void StartClock();
+  void SetDisMatch(int value);
+
+  bool HumanFrozen() const;
+  bool OpponentFrozen() const;
+  void SetHumanCelebrate(bool on);
+  void SetOpponentCelebrate(bool on);
+  void SetOpponentHeadShoot(bool on);
 
   Sequence SetPlayerTrue();
   Sequence waitStartGame();
@@ -81,5 +96,4 @@ class GameController : public Component {
   Sequence waitLoadFullTime();
 
   int clock_ = 0;  // id of the running clock sequence
-  int levelAtClockStart_ = 1;
 };

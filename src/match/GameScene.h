@@ -8,6 +8,7 @@ class AIPlayer;
 class Ball;
 class Character2DController;
 class GameController;
+class SpriteRenderer;
 class UIManager;
 
 struct GameSceneParts {
@@ -15,6 +16,7 @@ struct GameSceneParts {
   GameObject* canvas = nullptr;         // the HUD's canvas
   GameController* controller = nullptr;
   GameObject* stadium = nullptr;        // parent of the goals
+  SpriteRenderer* stadiumBackground = nullptr;  // the stadium picture behind the pitch
   Ball* ball = nullptr;
   GameObject* ballObject = nullptr;
   Character2DController* human = nullptr;

@@ -2,6 +2,8 @@
 // The pitch's geometry and physics layers, shared by the scene builder and the rules that place
 // things on it. World units; x = 0 is the centre line, the human's and the opponent's kick-off
 // spots are at x = -7.5 and 7.5.
+#include "platform/Types.h"
+
 namespace pitch {
 
 inline constexpr float kCharacterX = 7.5f;           // kick-off spots at -7.5 and 7.5
@@ -9,12 +11,24 @@ inline constexpr float kCharacterY = -2.908148f;     // a character's resting he
 inline constexpr float kCharacterDropY = -2.5f;      // where a kick-off puts a character (it drops)
 inline constexpr float kShadowY = -2.9f;             // the ground line shadows are drawn on
 inline constexpr float kGroundTop = -2.95f;          // top of the ground collider
-inline constexpr float kGoalMouthX = 9.7f;           // the goal line at each end
-inline constexpr float kWallX = 12.0f;               // side walls behind the goals
-inline constexpr float kCeilingY = 10.0f;
-inline constexpr float kCameraHalfHeight = 6.2f;
-inline constexpr float kCameraCentreY = 2.2f;
-inline constexpr float kMinWorldWidth = 23.4f;       // both goals stay on screen at 4:3
+
+// The goals: each one's mouth (the goal line) faces the centre; its frame reaches back to the wall.
+inline constexpr float kGoalMouthX = 9.07f;
+inline constexpr float kGoalWidth = 2.58f;
+inline constexpr float kGoalHeight = 4.3f;
+inline constexpr float kWallX = kGoalMouthX + kGoalWidth;  // side walls flush with the goals' backs
+inline constexpr float kCeilingY = 7.9f;                   // keeps the ball on screen
+
+// The ball.
+inline constexpr float kBallRadius = 0.34f;
+inline constexpr float kBallMass = 0.5f;
+inline constexpr Vec3 kKickOffPoint{0, 1.5f, 0};
+inline constexpr Vec3 kGoalEffectPoint{0, 3.4f, 0};
+
+// The camera shows the whole pitch from wall to wall at 16:9 and widens to keep it at 4:3.
+inline constexpr float kMinWorldWidth = 2 * kWallX + 0.36f;
+inline constexpr float kCameraHalfHeight = kMinWorldWidth * 9 / 32;
+inline constexpr float kCameraCentreY = 1.3f;  // the ground line just above the on-screen controls
 
 // Physics layers (GameObject::layer) and their masks.
 inline constexpr int kLayerDefault = 0;
@@ -22,6 +36,7 @@ inline constexpr int kLayerGround = 8;
 inline constexpr int kLayerCharacter = 9;
 inline constexpr int kLayerBall = 10;
 inline constexpr int kLayerGoal = 11;
+inline constexpr int kLayerObstacle = 12;  // the "HARD" obstacles: in the ball's way, not the characters'
 inline constexpr int kGroundMask = (1 << kLayerGround) | (1 << kLayerGoal);  // what a ground probe stands on
 
 }  // namespace pitch

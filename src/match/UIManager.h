@@ -1,6 +1,6 @@
 #pragma once
 // The match scene's screen furniture: the pause menu with its sound and music toggles, the
-// stadium picture and the clock label.
+// stadium picture and the clock label. The training scene uses it for its two exit buttons.
 #include <string>
 
 #include "platform/Rendering.h"
@@ -27,4 +27,15 @@ class UIManager : public Component {
   void ButtonHome();
   void ButtonSound();
   void ButtonMusic();
+  void HomeTraining();
+  void ExitTraining();
+
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void ShowStadium(int index);
+  // Mutes the menu music and sets both toggles (and the match music) from the profile.
+  void SoundCheck();
 };

@@ -104,6 +104,11 @@ TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
        "heads.json: heads[0].grade"},
       {"unusable profile folder", {"--headless", "--profile", "/proc/brovanta/profile.db"}, {}, 1, "/proc/brovanta"},
       {"unknown scene", {"--headless", "--profile", Profile(), "--scene", "Nowhere"}, {}, 2, "Nowhere"},
+      {"head id out of range", {"--headless", "--autoplay", "--player", "47"}, {}, 2, "--player needs a head id"},
+      {"head id not a number", {"--headless", "--opponent", "two"}, {}, 2, "--opponent needs a head id"},
+      {"unknown side", {"--headless", "--side", "up"}, {}, 2, "--side needs left or right"},
+      {"unknown mode", {"--headless", "--mode", "SURVIVAL"}, {}, 2, "--mode needs a game mode"},
+      {"match options elsewhere", {"--headless", "--scene", "Gallery", "--autoplay"}, {}, 2, "go with --scene Game"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

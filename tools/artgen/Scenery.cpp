@@ -2,17 +2,24 @@
 // training obstacle and hint arrow, and the menu backdrop.
 
 #include <cmath>
+#include <string>
 
 #include "Art.h"
 #include "Backdrop.h"
 #include "Glyph.h"
+#include "Paint.h"
 
 namespace artgen {
 
 namespace {
 
-void Helicopter(cairo_t* cr) {
-  const Color body{1.0, 0.78, 0.15}, stripe{0.9, 0.2, 0.2}, glass{0.55, 0.85, 1.0};
+// The paint of one helicopter of the stadium's fleet.
+struct Livery {
+  Color body, stripe;
+};
+
+void Helicopter(cairo_t* cr, const Livery& livery) {
+  const Color body = livery.body, stripe = livery.stripe, glass{0.55, 0.85, 1.0};
   // Tail boom and fin, behind the cabin.
   const Shape boom = [](cairo_t* c) { Polygon(c, {{40, 70}, {180, 66}, {180, 96}, {40, 80}}); };
   Toon(cr, boom, body.Darker(0.05), 4);
@@ -120,6 +127,12 @@ void Banner(cairo_t* cr) {
     }
 }
 
+// A banner carrying an advert of the stadium's sponsors in painted letters.
+void AdBanner(cairo_t* cr, const char* text, Color top, Color bottom) {
+  Banner(cr);
+  BigLetters(cr, text, 250, 47, 50, 420, top, bottom, 5);
+}
+
 void ArrowHint(cairo_t* cr) {
   Glyph(cr, [](cairo_t* c) {
     Polygon(c, {{44, 8}, {76, 8}, {76, 54}, {102, 54}, {60, 108}, {18, 54}, {44, 54}});
@@ -184,8 +197,24 @@ void MenuBackground(cairo_t* cr) {
 }  // namespace
 
 void AddScenery(Pictures& out) {
-  out.push_back({"helicopter", 360, 160, Helicopter});
+  const Livery liveries[] = {{{1.0, 0.78, 0.15}, {0.9, 0.2, 0.2}},   // yellow with a red band
+                             {{0.2, 0.45, 0.9}, {0.98, 0.98, 1.0}},  // blue with a white band
+                             {{0.92, 0.25, 0.22}, {0.15, 0.15, 0.2}}};  // red with a black band
+  for (int i = 0; i < 3; ++i) {
+    const Livery livery = liveries[i];
+    out.push_back({i == 0 ? std::string("helicopter") : "helicopter_" + std::to_string(i), 360, 160,
+                   [livery](cairo_t* cr) { Helicopter(cr, livery); }});
+  }
   out.push_back({"banner", 500, 90, Banner});
+  out.push_back({"banner_1", 500, 90, [](cairo_t* cr) {
+                   AdBanner(cr, "KICK COLA", Color{0.95, 0.2, 0.15}, Color{0.65, 0.05, 0.05});
+                 }});
+  out.push_back({"banner_2", 500, 90, [](cairo_t* cr) {
+                   AdBanner(cr, "BIGHEAD BOOTS", Color{0.2, 0.5, 0.95}, Color{0.08, 0.2, 0.6});
+                 }});
+  out.push_back({"banner_3", 500, 90, [](cairo_t* cr) {
+                   AdBanner(cr, "GOLDEN GRILL", Color{1.0, 0.75, 0.1}, Color{0.85, 0.4, 0.0});
+                 }});
   out.push_back({"obstacle", 80, 120, [](cairo_t* cr) { ConeEmblem(cr, 40, 12, 104, 28); }});
   out.push_back({"arrow_hint", 120, 120, ArrowHint});
   out.push_back({"menu_background", kScreenWidth, kScreenHeight, MenuBackground});

@@ -1,0 +1,90 @@
+#include "boot/MatchOptions.h"
+
+#include <array>
+#include <cstdio>
+
+#include "app/Loadding.h"
+#include "boot/CommandLine.h"
+#include "match/AutoPlayer.h"
+#include "match/GameController.h"
+#include "platform/Device.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "profile/StringUtils.h"
+
+namespace {
+
+using SU = StringUtils;
+
+constexpr std::array<std::pair<std::string_view, Menu::MODE>, 8> kModes{{
+    {"WORLDCUP", Menu::MODE::WORLDCUP},
+    {"FRIENDMATCH", Menu::MODE::FRIENDMATCH},
+    {"TRAINING", Menu::MODE::TRAINING},
+    {"SIRVIVAL", Menu::MODE::SIRVIVAL},
+    {"LEAGUE", Menu::MODE::LEAGUE},
+    {"DAILY_CHALLENGE", Menu::MODE::DAILY_CHALLENGE},
+    {"ONLINE_MODE", Menu::MODE::ONLINE_MODE},
+    {"FAKE_ONLINE_MODE", Menu::MODE::FAKE_ONLINE_MODE},
+}};
+
+// The roster creates every head's playing values at start-up; a profile that has never been
+// through it gets the first head's base values, so the character can run, jump and shoot.
+void EnsurePlayingValues(int head) {
+  SettingsStore& p = Prefs();
+  const int i = head - 1;
+  const std::pair<const std::string&, float> values[] = {
+      {SU::str_speed, 310}, {SU::str_shoot, 11}, {SU::str_jump, 9.11f}, {SU::str_angle_shoot, 50}};
+  for (const auto& [base, value] : values)
+    if (!p.HasKey(SU::Key(base, i))) p.SetFloat(SU::Key(base, i), value);
+}
+
+}  // namespace
+
+std::optional<Menu::MODE> MatchOptions::ModeFromName(std::string_view name) {
+  for (const auto& [n, m] : kModes)
+    if (n == name) return m;
+  return std::nullopt;
+}
+
+void MatchOptions::Apply(const CommandLine& cl) {
+  Menu::mode = cl.mode.empty() ? Menu::MODE::FRIENDMATCH : *ModeFromName(cl.mode);
+  SettingsStore& p = Prefs();
+  const int player = cl.player ? cl.player : p.GetInt(SU::id_player, 1);
+  const int opponent = cl.opponent ? cl.opponent : player % kHeads + 1;
+  p.SetInt(SU::id_player, player);
+  switch (Menu::mode) {
+    case Menu::MODE::FRIENDMATCH:
+      p.SetInt(SU::value_team_player_friendmatch, player);
+      p.SetInt(SU::value_team_ai_friendmatch, opponent);
+      break;
+    case Menu::MODE::WORLDCUP:
+      p.SetInt(SU::value_team_player_wc, player);
+      p.SetInt(SU::value_team_ai_wc, opponent);
+      break;
+    case Menu::MODE::LEAGUE: p.SetInt(SU::str_value_team_ai_league, opponent); break;
+    default: break;
+  }
+  EnsurePlayingValues(player);
+  Loadding::teamPlayer = player;
+  Loadding::teamAI = opponent;
+  Loadding::leftOrRight = cl.side.empty() ? RandomInt(0, 1) : cl.side == "left" ? 1 : 0;
+}
+
+void MatchOptions::AutoplayMatch() {
+  if (GameObject* human = FindWithTag("Player")) human->AddComponent<AutoPlayer>();
+  Scenes().Register("FullTime", [] {
+    std::printf("%s\n", FinalScore().c_str());
+    std::fflush(stdout);
+    Device::Quit();
+  });
+}
+
+std::string MatchOptions::FinalScore() {
+  const int you = GameController::goals, computer = GameController::goalsConceded;
+  const bool left = GameController::HumanOnLeft();
+  char line[96];
+  std::snprintf(line, sizeof line, "final score: %d-%d (you %d, computer %d)", left ? you : computer,
+                left ? computer : you, you, computer);
+  return line;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The match options of the command line: they set what the versus screen would set before the
+// match scene opens, and for an unattended match hand the person's character to the automatic
+// player and end the run when the match asks for its results.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Menu.h"
+
+struct CommandLine;
+
+class MatchOptions {
+ public:
+  static constexpr int kHeads = 46;
+
+  static std::optional<Menu::MODE> ModeFromName(std::string_view name);
+
+  // Game mode, heads and side, written where the versus screen and the mode screens write them.
+  static void Apply(const CommandLine& cl);
+  // The automatic player takes over the person's character of the scene just built; when the
+  // match then asks for "FullTime" the final score is printed and the game quits.
+  static void AutoplayMatch();
+  // "final score: 3-1 (you 3, computer 1)": left and right as the score labels show them.
+  static std::string FinalScore();
+};

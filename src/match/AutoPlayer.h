@@ -1,0 +1,23 @@
+#pragma once
+// Plays the person's character like a simple human would, for unattended matches and tests: it
+// runs to the ball keeping on its own goal's side of it, jumps for high balls close by, shoots
+// when the ball is in reach (the fire shot when charged) and uses both items once they are ready.
+// It acts only through the character's controls, never on positions or the ball.
+#include "platform/SceneObjects.h"
+
+class Character2DController;
+
+class AutoPlayer : public Component {
+ private:
+  void OnStart() override;
+  void OnFrame() override;
+
+  void Run(int direction);  // -1, 0 or +1, pressing and releasing the run controls
+  void Kick();
+  void UseItems();
+
+  Character2DController* character_ = nullptr;
+  int running_ = 0;
+  float stuckX_ = 0, stuckTime_ = 0, retreatTime_ = 0;
+  ObjectRef held_;  // the shoot or fire button pressed last frame
+};

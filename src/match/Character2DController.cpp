@@ -1,0 +1,382 @@
+#include "match/Character2DController.h"
+
+#include <cmath>
+
+#include "app/Loadding.h"
+#include "app/Menu.h"
+#include "app/SoundManager.h"
+#include "match/AIPlayer.h"
+#include "match/Ball.h"
+#include "match/GameController.h"
+#include "match/Pitch.h"
+#include "platform/Input.h"
+#include "platform/SettingsStore.h"
+#include "platform/Tween.h"
+#include "profile/StringUtils.h"
+
+static StaticReset resetCharacter([] {
+  Character2DController::instance = nullptr;
+  Character2DController::time_ok_x2 = 0;
+});
+
+namespace {
+
+constexpr float kPressedScale = 1.2f, kPressedAlpha = 0.4f, kLookFade = 0.1f;
+constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+bool OnlineMode() { return Menu::mode == Menu::MODE::ONLINE_MODE; }
+
+// A control's look: its scale at once and its opacity over 0.1 s.
+void SetLook(const ObjectRef& control, float scale, float alpha) {
+  if (!control) return;
+  CancelTweens(*control);
+  control->transform.localScale = {scale, scale, 1};
+  FadeTo(*control, alpha, kLookFade);
+}
+
+void Pressed(const ObjectRef& control) { SetLook(control, kPressedScale, kPressedAlpha); }
+void Released(const ObjectRef& control) { SetLook(control, 1, 1); }
+
+// The item button's fill picture (its first child) is full once the opening fill has run.
+bool ItemFilled(GameObject& button) {
+  GameObject* fill = button.GetChild(0);
+  const Image* img = fill ? fill->GetComponent<Image>() : nullptr;
+  return img && img->fillAmount >= 1;
+}
+
+// A shatter effect shown where its character stands, left behind under `parent`.
+void Shatter(const ObjectRef& effect, GameObject* parent) {
+  if (!effect) return;
+  effect->Show();
+  effect->transform.SetParent(parent, true);
+}
+
+}  // namespace
+
+// ---- Rules that tests read as tables ----
+
+Vec2 Character2DController::ShotVelocity(float shoot, float angleDegrees, bool inAir, bool humanOnLeft) {
+  // The arc tangent of the angle in radians, as the shot has always been tuned, not its tangent.
+  const float k = inAir ? kAirShotFactor : std::atan(angleDegrees * 0.017453292f);
+  return {humanOnLeft ? shoot : -shoot, shoot * k};
+}
+
+Vec3 Character2DController::ShadowScale(float y, float yScale, bool active) {
+  if (y >= 0 || !active) return {0, 0, 0};
+  const float s = y * -0.05f * yScale / 1.3f;
+  return {s, s, 0};
+}
+
+// ---- Start-up ----
+
+void Character2DController::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void Character2DController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Character2DController::OnStart() {
+  FindControls();
+  // Online play re-wires the controls to the room's commands here.
+  time_ok_x2 = 0;
+  chargeLook_ = ChargeLook::Charging;
+  if (img_shot_power) {
+    img_shot_power->color = kGrey.WithAlpha(img_shot_power->color.a);
+    FadeTo(img_shot_power->gameObject(), kPressedAlpha, kLookFade);
+  }
+  isIce = isX2 = isHeadShoot = canShoot = grounded = false;
+  if (!_rigidbody) _rigidbody = gameObject().GetComponent<Rigidbody2D>();
+  if (OnlineMode() && _rigidbody) _rigidbody->SetKinematic(true);
+  StartSequence(waitSetupPlayer());
+}
+
+void Character2DController::FindControls() {
+  btnLeft = FindWithTag("ControlButtonLeft");
+  btnRight = FindWithTag("ControlButtonRight");
+  btnJump = FindWithTag("ControlButtonJump");
+  btnShoot = FindWithTag("ControlButtonShoot");
+  btnShootLow = FindWithTag("ControlButtonShootLow");
+  if (btnShootLow) img_shot_power = btnShootLow->GetComponent<Image>();
+  if (GameObject* ring = FindWithTag("ControlButtonImageLoading")) img_circle_loadding = ring->GetComponent<Image>();
+}
+
+Sequence Character2DController::waitSetupPlayer() {
+  co_await Wait(0.1f);
+  const int head = Prefs().GetInt(StringUtils::id_player, 17);
+  _velocity = Prefs().GetFloat(StringUtils::Key(StringUtils::str_speed, head - 1));
+  _shoot = Prefs().GetFloat(StringUtils::Key(StringUtils::str_shoot, head - 1));
+  _jumpForce = Prefs().GetFloat(StringUtils::Key(StringUtils::str_jump, head - 1));
+  angle_shot = Prefs().GetFloat(StringUtils::Key(StringUtils::str_angle_shoot, head - 1));
+  _sizePlayer = 1.25f;
+  if (OnlineMode()) co_return;
+  const bool left = GameController::HumanOnLeft();
+  transform().localScale = {_sizePlayer, _sizePlayer, 0};
+  transform().SetPosition({left ? -pitch::kCharacterX : pitch::kCharacterX, pitch::kCharacterY, 0});
+  transform().localEulerAngles = {0, left ? 180.0f : 0.0f, 0};
+}
+
+// ---- Every frame ----
+
+void Character2DController::OnFrame() {
+  ReadKeyboard();
+  ChargeFireShot();
+  UpdateAirState();
+  if (_rigidbody) _rigidbody->SetGravityScale(grounded ? 2.0f : _rigidbody->velocity().y >= 0 ? 4.0f : 5.0f);
+  PlaceShadow();
+}
+
+void Character2DController::ReadKeyboard() {
+  if (Input::GetKey(Key::L)) Jump();
+  if (Input::GetKey(Key::K)) Shoot();
+  if (Input::GetKey(Key::J)) Shoot2();
+  // Online play sends the room's run and jump commands from A, D and the space bar here.
+  if (OnlineMode()) return;
+  // A desktop player also runs with the arrows or A/D and jumps with the up arrow or W. A run
+  // key held through the kick-off or a goal pause starts running as soon as running is allowed.
+  const bool left = Input::GetKey(Key::Left) || Input::GetKey(Key::A);
+  const bool right = Input::GetKey(Key::Right) || Input::GetKey(Key::D);
+  if (Input::GetKeyUp(Key::Left) || Input::GetKeyUp(Key::A)) {
+    if (!left && horizontalAxis < 0) StopMoveLeft();
+  }
+  if (Input::GetKeyUp(Key::Right) || Input::GetKeyUp(Key::D)) {
+    if (!right && horizontalAxis > 0) StopMoveRigh();
+  }
+  if (left && !right && horizontalAxis >= 0 && (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || horizontalAxis == 0))
+    Move(-1);
+  if (right && !left && horizontalAxis <= 0 && (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || horizontalAxis == 0))
+    Move(1);
+  if (Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W)) Jump();
+  if (Input::GetKeyUp(Key::Up) || Input::GetKeyUp(Key::W)) StopJump();
+}
+
+void Character2DController::ChargeFireShot() {
+  GameController* gc = GameController::Instance;
+  if (!gc || !gc->start_game) return;
+  const bool charging = time_ok_x2 < kFullCharge;
+  if (charging) time_ok_x2 += Time::deltaTime();
+  if (img_circle_loadding) img_circle_loadding->fillAmount = charging ? time_ok_x2 / kFullCharge : 1;
+  const ChargeLook look = charging ? ChargeLook::Charging : ChargeLook::Ready;
+  if (look == chargeLook_ || !img_shot_power) return;
+  chargeLook_ = look;
+  GameObject& button = img_shot_power->gameObject();
+  CancelTweens(button);
+  img_shot_power->color = (charging ? kGrey : Color::White()).WithAlpha(img_shot_power->color.a);
+  FadeTo(button, charging ? kPressedAlpha : 1.0f, kLookFade);
+}
+
+void Character2DController::UpdateAirState() {
+  const GameController* gc = GameController::Instance;
+  if (gc && (gc->Scored || gc->EndMatch)) return;
+  isJump = !grounded;
+  if (!_animator) return;
+  if (grounded)
+    _animator->SetBool(headShootHash, false);
+  else
+    _animator->SetBool(moveHash, false);
+}
+
+void Character2DController::PlaceShadow() {
+  if (!shadow) return;
+  const Vec3 p = transform().position();
+  shadow->transform.SetPosition({p.x, pitch::kShadowY, 0});
+  shadow->transform.localScale =
+      ShadowScale(p.y, transform().localScale.y, gameObject().activeInHierarchy());
+}
+
+// ---- Each physics step ----
+
+void Character2DController::OnPhysicsStep() {
+  if (_rigidbody)
+    _rigidbody->SetVelocity(
+        {horizontalAxis * Time::fixedDeltaTime() * 0.8f * _velocity, _rigidbody->velocity().y});
+  grounded = checkGround &&
+             Physics2D::OverlapCircle(checkGround->transform.position().xy(), 0.25f, ground_layers) != nullptr;
+}
+
+void Character2DController::OnDisable() {
+  if (_animator) _animator->SetBool(headShootHash, false);
+}
+
+// ---- Controls ----
+
+bool Character2DController::CanAct() const {
+  const GameController* gc = GameController::Instance;
+  return gc && !gc->Scored && !gc->EndMatch && gc->start_game && !isIce;
+}
+
+float Character2DController::Forward() const { return GameController::HumanOnLeft() ? 1.0f : -1.0f; }
+
+void Character2DController::Move(int value) {
+  if (OnlineMode() || !CanAct()) return;
+  const bool left = GameController::HumanOnLeft();
+  isMove = (value == -1 && !left) || (value == 1 && left);
+  if (_animator && !isJump) _animator->SetBool(moveHash, true);
+  horizontalAxis = float(value);
+  Pressed(value == 1 ? btnRight : btnLeft);
+}
+
+void Character2DController::StopMoveLeft() {
+  isMove = false;
+  if (_animator) _animator->SetBool(moveHash, false);
+  horizontalAxis = 0;
+  Released(btnLeft);
+}
+
+void Character2DController::StopMoveRigh() {
+  isMove = false;
+  if (_animator) _animator->SetBool(moveHash, false);
+  horizontalAxis = 0;
+  Released(btnRight);
+}
+
+void Character2DController::Jump() {
+  Sounds().Play(Sounds().jump);
+  if (isIce) return;
+  isJump = true;
+  Pressed(btnJump);
+  const GameController* gc = GameController::Instance;
+  if (!gc || gc->Scored || gc->EndMatch || !gc->start_game || !grounded || !_rigidbody) return;
+  _rigidbody->SetVelocity({_rigidbody->velocity().x / 3, _jumpForce});
+}
+
+void Character2DController::StopJump() { Released(btnJump); }
+
+void Character2DController::ShowKickEffect() {
+  Sounds().Play(Sounds().ballKick);
+  if (isShoot) return;
+  if (Ball::instance && Ball::instance->eff_head && _ball) Spawn(Ball::instance->eff_head, _ball->transform.position());
+  isShoot = true;
+}
+
+void Character2DController::Shoot() {
+  Pressed(btnShoot);
+  if (!CanAct()) return;
+  if (_animator) _animator->SetTrigger(shootTrigger);
+  if (!canShoot) return;
+  ShowKickEffect();
+  if (_animator) _animator->SetBool(moveHash, false);
+  if (Ball::instance && Ball::instance->rigid2D)
+    Ball::instance->rigid2D->SetVelocity(ShotVelocity(_shoot, angle_shot, isJump, GameController::HumanOnLeft()));
+}
+
+void Character2DController::Shoot2() {
+  if (!FireShotReady()) return;
+  // Online play sends "shoot_fire" and restarts the charge here.
+  if (OnlineMode()) return;
+  Pressed(btnShootLow);
+  chargeLook_ = ChargeLook::Unknown;
+  if (!CanAct()) return;
+  if (_animator) _animator->SetTrigger(shootTrigger);
+  if (!canShoot) return;
+  time_ok_x2 = 0;
+  ShowKickEffect();
+  if (_animator) _animator->SetBool(moveHash, false);
+  Ball* ball = Ball::instance;
+  if (!ball) return;
+  ball->SetFireLook(true);
+  if (ball->rigid2D) ball->rigid2D->SetVelocity({25 * Forward(), 4});
+  StartFireLookTimer();
+  // The opponent answers a fire shot in the middle of the match by growing.
+  AIPlayer* ai = AIPlayer::instance;
+  if (Menu::mode == Menu::MODE::SIRVIVAL || !ai) return;
+  if (AIPlayer::time >= 41 && AIPlayer::time <= 80 && AIPlayer::number_x2 == 1 &&
+      ball->transform().position().y >= -0.5f && !ai->isIce) {
+    --AIPlayer::number_x2;
+    ai->X2AI();
+  }
+}
+
+void Character2DController::StopShoot(GameObject& button) {
+  Released(ObjectRef(&button));
+  if (&button == btnShootLow.get()) chargeLook_ = ChargeLook::Unknown;
+  isShoot = false;
+}
+
+bool Character2DController::FireShotReady() const {
+  return img_circle_loadding ? img_circle_loadding->fillAmount >= 1 : time_ok_x2 >= kFullCharge;
+}
+
+void Character2DController::StartFireLookTimer() {
+  StopSequence(fireLookTimer_);
+  fireLookTimer_ = StartSequence(waitDisEffBallFire());
+}
+
+Sequence Character2DController::waitDisEffBallFire() {
+  co_await Wait(1);
+  if (Ball::instance) Ball::instance->SetFireLook(false);
+}
+
+// ---- Items ----
+
+void Character2DController::ButtonX2Player(GameObject& button) {
+  // Online play sends "use_x2" to the room here instead.
+  if (OnlineMode()) return;
+  if (!ItemFilled(button)) return;
+  Sounds().Play(Sounds().buttonClick);
+  if (Menu::mode == Menu::MODE::SIRVIVAL) --StringUtils::item_x2_survival;
+  const bool wasFrozen = isIce;
+  isX2 = true;
+  transform().localScale = {2, 2, 0};
+  if (eff_x2_player) eff_x2_player->Show();
+  button.Hide();
+  StartSequence(waitX2Player());
+  if (!wasFrozen) return;
+  // Growing breaks the ice at once.
+  if (_animator) _animator->SetEnabled(true);
+  if (eff_ice_block) eff_ice_block->Hide();
+  Shatter(eff_explo_ice, transform().parent());
+  isIce = false;
+  if (AIPlayer::instance) AIPlayer::instance->StopIceSequence();
+}
+
+Sequence Character2DController::waitX2Player() {
+  co_await Wait(kX2Seconds);
+  isX2 = false;
+  transform().localScale = {_sizePlayer, _sizePlayer, 0};
+}
+
+void Character2DController::ButtonItemIce(GameObject& button) {
+  // Online play sends "use_ice" to the room here instead.
+  if (OnlineMode()) return;
+  if (!ItemFilled(button)) return;
+  Sounds().Play(Sounds().buttonClick);
+  button.Hide();
+  if (Menu::mode == Menu::MODE::SIRVIVAL) --StringUtils::item_ice_survival;
+  AIPlayer* ai = AIPlayer::instance;
+  if (!ai) return;
+  if (ai->isX2) {
+    ai->isX2 = false;
+    if (ai->eff_x2_ai) ai->eff_x2_ai->Hide();
+    ai->transform().localScale = {-ai->_sizePlayer, ai->_sizePlayer, 0};
+  }
+  StopFreezingOpponent();
+  freezeOpponent_ = StartSequence(WaitFreezeOpponent());
+}
+
+// The opponent stands frozen for 4.65 s: 0.15 s until the block closes, 4 s in it, 0.5 s to thaw.
+Sequence Character2DController::WaitFreezeOpponent() {
+  Ref<AIPlayer> ai = AIPlayer::instance;
+  ai->isIce = true;
+  if (ai->anim) {
+    ai->anim->SetBool(moveHash, true);
+    ai->anim->SetBool(celebrateHash, false);
+    ai->anim->SetEnabled(false);
+  }
+  co_await Wait(0.15f);
+  if (!ai) co_return;
+  if (ai->eff_ice_block) ai->eff_ice_block->Show();
+  co_await Wait(4);
+  if (!ai) co_return;
+  if (ai->anim) ai->anim->SetEnabled(true);
+  if (ai->eff_ice_block) ai->eff_ice_block->Hide();
+  Shatter(ai->eff_explo_ice, transform().parent());
+  co_await Wait(0.5f);
+  if (ai) ai->isIce = false;
+}
+
+void Character2DController::StopFreezingOpponent() {
+  StopSequence(freezeOpponent_);
+  freezeOpponent_ = 0;
+}

@@ -1,0 +1,3 @@
+#include "match/DestroyEffect.h"
+
+void DestroyEffect::DestroyObj() { Destroy(&gameObject()); }

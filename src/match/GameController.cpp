@@ -1,0 +1,419 @@
+#include "match/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/Loadding.h"
+#include "app/Menu.h"
+#include "app/Scenes.h"
+#include "app/SoundManager.h"
+#include "competitions/FriendMatchController.h"
+#include "competitions/WCController.h"
+#include "match/AIPlayer.h"
+#include "match/Character2DController.h"
+#include "match/Pitch.h"
+#include "match/UIManager.h"
+#include "platform/Physics2D.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "profile/StringUtils.h"
+
+static StaticReset resetGameController([] {
+  GameController::Instance = nullptr;
+  GameController::goals = 0;
+  GameController::goalsConceded = 0;
+  GameController::int_SaveMe = 0;
+});
+
+namespace {
+
+using MODE = Menu::MODE;
+
+// The lifetime goal counts that earn achievements 0 to 4 (the 10th, 20th, 50th, 100th, 500th goal).
+constexpr int kGoalMilestones[] = {10, 20, 50, 100, 500};
+
+Rigidbody2D* BodyOf(const ObjectRef& obj) { return obj ? obj->GetComponent<Rigidbody2D>() : nullptr; }
+
+void SetVelocity(const ObjectRef& obj, Vec2 v) {
+  if (Rigidbody2D* body = BodyOf(obj)) body->SetVelocity(v);
+}
+
+void Show(const ObjectRef& obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+
+}  // namespace
+
+bool GameController::HumanOnLeft() { return Loadding::leftOrRight != 0; }
+
+// ---- Creation ----
+
+void GameController::OnCreate() {
+  if (Instance && Instance != this) {
+    Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  isMatchStage = Prefs().GetInt("isStage1", 1);
+
+  const bool hard = (Menu::mode == MODE::FRIENDMATCH && FriendMatchController::mode_friendmatch == "HARD") ||
+                    (Menu::mode == MODE::WORLDCUP && WCController::str_difficul_wc == "HARD");
+  if (hard) {
+    CreatObs();
+  } else if (Menu::mode != MODE::ONLINE_MODE) {
+    PlaceGoals(0);
+  }
+}
+
+void GameController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameController::PlaceGoals(size_t templateIndex) {
+  Show(staticGoal, false);
+  if (templateIndex >= targetGoal.size() || !stadium) return;
+  GameObject& goal = Spawn(targetGoal[templateIndex], stadium->transform.position(), {}, stadium.get());
+  goal.transform.localScale = {1, 1, 1};
+}
+
+void GameController::CreatObs() {
+  if (Menu::mode == MODE::ONLINE_MODE) return;
+  const int a = RandomInt(0, 7);
+  const int c = RandomInt(0, 1);
+  PlaceGoals(c == 0 ? 0 : HumanOnLeft() ? 2 : 1);
+  if (a < int(obsPlay.size())) Spawn(obsPlay[size_t(a)], {0, 0.5f, 0});
+}
+
+// ---- Start of the match ----
+
+void GameController::OnStart() {
+  int_SaveMe = 1;
+  Show(img_whistle, false);
+  Show(panelGoldGoal, false);
+  isShowPanelGoldGoal = start_game = isMoveBoss = false;
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+
+  SetUpMode();
+  disMatch = Prefs().GetInt("disMatch", 0);
+
+  Show(ball, false);
+  Show(player, false);
+  Show(playerComputer, false);
+  Show(btnSetting, false);
+
+  StartGame();
+  StartSequence(SetPlayerTrue());
+  StartSequence(waitStartGame());
+}
+
+void GameController::SetUpMode() {
+  if (Menu::mode == MODE::WORLDCUP) {
+    // Each World Cup match advances the stage.
+    const int s = Prefs().GetInt("isStage1", 1);
+    isMatchStage = s + 1;
+    Prefs().SetInt("isStage1", s + 1);
+  }
+}
+
+void GameController::StartGame() {
+  Reset();
+  goals = goalsConceded = 0;
+  SetScoreLabels("0", "0");
+}
+
+void GameController::Reset() {
+  SetupPositionPlayer();
+  Scored = EndMatch = false;
+  timeKeepBall = 0;
+  goals = goalsConceded = 0;
+  PutBallOnCentre();
+}
+
+void GameController::PutBallOnCentre() {
+  if (!ball) return;
+  ball->transform.SetPosition(posCenter);
+  SetVelocity(ball, {0, 0});
+  if (Rigidbody2D* body = BodyOf(ball)) body->SetAngularVelocity(0);
+}
+
+void GameController::SetupPositionPlayer() {
+  const bool left = HumanOnLeft();
+  // Facing: mirrored (turned 180 degrees about the vertical axis) when the human plays on the left.
+  const Vec3 facing = left ? Vec3{0, 180, 0} : Vec3{0, 0, 0};
+  const float humanX = left ? -pitch::kCharacterX : pitch::kCharacterX;
+  auto place = [&](const ObjectRef& obj, bool frozen, float x) {
+    if (!obj) return;
+    obj->transform.localEulerAngles = facing;
+    // A frozen character keeps its position but is still turned.
+    if (!frozen) obj->transform.SetPosition({x, pitch::kCharacterDropY, 0});
+  };
+  place(player, HumanFrozen(), humanX);
+  place(playerComputer, OpponentFrozen(), -humanX);
+}
+
+// ---- Opening ----
+
+Sequence GameController::SetPlayerTrue() {
+  Show(player, true);
+  Show(playerComputer, true);
+  co_await Wait(3);
+  Sounds().Play(Sounds().refereeStartGame);
+  co_await Wait(1);
+  Show(ball, true);
+  Show(btnSetting, true);
+  StartClock();
+}
+
+Sequence GameController::waitStartGame() {
+  if (item) {
+    // Survival hands out a limited number of items; without one its button stays hidden.
+    if (StringUtils::item_ice_survival <= 0) Show(item->GetChild(1), false);
+    if (StringUtils::item_x2_survival <= 0) Show(item->GetChild(0), false);
+  }
+  co_await Wait(4);
+  start_game = true;
+  co_await Wait(RandomFloat(1, 2));
+  isMoveBoss = true;
+  if (!item) co_return;
+  auto fill = [&](int i) { return item->GetChild(i)->GetChild(0)->GetComponent<Image>(); };
+  while (fill(0)->fillAmount < 1 || fill(1)->fillAmount < 1) {
+    co_await Wait(0.08f);
+    fill(0)->fillAmount += 0.02f;
+    fill(1)->fillAmount += 0.02f;
+  }
+  for (int i = 0; i < 2; ++i) {
+    GameObject* button = item->GetChild(i);
+    if (Image* img = button->GetComponent<Image>()) img->color = Color::White();
+    if (Animator* anim = button->GetComponent<Animator>()) anim->SetEnabled(true);
+  }
+  item->Show();
+}
+
+void GameController::OnFrame() {
+  if (!img_timeKeepBall) return;
+  if (timeKeepBall > 4)
+    img_timeKeepBall->gameObject().Hide();
+  else
+    timeKeepBall += Time::deltaTime();
+  // The last threshold passed picks the picture: 3, 2, 1, go.
+  const int picture = std::clamp(int(std::floor(timeKeepBall)), 0, 3);
+  if (picture < int(time123.size())) img_timeKeepBall->sprite = time123[size_t(picture)];
+}
+
+// ---- The clock ----
+
+void GameController::StartClock() {
+  if (clock_) StopSequence(clock_);
+  clock_ = StartSequence(RunMatchTime());
+}
+
+Sequence GameController::RunMatchTime() {
+  const int levelUser = Prefs().GetInt(StringUtils::level_user, 1);
+  float t = matchTime;
+  const float length = matchTime;
+  co_await Wait(1);
+  for (;;) {
+    if (t > 0) {
+      t -= 1;
+      AIPlayer::time = int(t);
+      if (AIPlayer::instance) AIPlayer::instance->Retune(t, levelUser, length);
+    }
+    if (t != 0) {
+      SetClockLabel(t);
+      matchTime = t;
+      co_await Wait(1);
+      continue;
+    }
+    SetClockLabel(0);
+    const bool knockOut = Menu::mode == MODE::WORLDCUP && isMatchStage >= 5;
+    if (knockOut && goals == goalsConceded) {
+      // A drawn knock-out match goes to a golden goal; the clock stays at 0 and checks every second.
+      if (!isShowPanelGoldGoal) {
+        Sounds().Play(Sounds().refereeStartGame);
+        GoldGoal();
+      }
+      matchTime = 0;
+      co_await Wait(1);
+      continue;
+    }
+    if (knockOut && isShowPanelGoldGoal) SetVelocity(ball, {0, 0});  // the golden goal is in
+    StartSequence(waitLoadFullTime());
+    break;
+  }
+  FinalCelebration();
+  clock_ = 0;
+}
+
+void GameController::FinalCelebration() {
+  if (goals >= goalsConceded) SetHumanCelebrate(true);
+  if (goals <= goalsConceded) {
+    SetOpponentCelebrate(true);
+    SetOpponentHeadShoot(false);
+  }
+  EndMatch = true;
+}
+
+void GameController::SetClockLabel(float t) {
+  if (UIManager::Instance && UIManager::Instance->timeText)
+    UIManager::Instance->timeText->text = std::to_string(int(t));
+}
+
+// ---- Goals ----
+
+void GameController::ScoredAgainst(bool netOfAIPlayer) {
+  if (EndMatch) return;
+  Scored = true;
+  if (netOfAIPlayer) {
+    ++goals;
+    SetHumanCelebrate(true);
+    CountLifetimeGoal();
+  } else {
+    ++goalsConceded;
+    SetOpponentCelebrate(true);
+  }
+  UpdateScoreLabels();
+  StartSequence(ContinueMatch(netOfAIPlayer));
+}
+
+void GameController::CountLifetimeGoal() {
+  const int g = Prefs().GetInt(StringUtils::str_goal, 0);
+  Prefs().SetInt(StringUtils::str_goal, g + 1);
+  for (int n = 0; n < int(std::size(kGoalMilestones)); ++n) {
+    if (g + 1 != kGoalMilestones[n]) continue;
+    const std::string key = StringUtils::str_is_achievement + std::to_string(n);
+    if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
+  }
+}
+
+void GameController::UpdateScoreLabels() {
+  const std::string human = std::to_string(goals), computer = std::to_string(goalsConceded);
+  if (HumanOnLeft())
+    SetScoreLabels(human, computer);
+  else
+    SetScoreLabels(computer, human);
+}
+
+void GameController::SetScoreLabels(const std::string& left, const std::string& right) {
+  if (text_GoalsLeft) text_GoalsLeft->text = left;
+  if (text_GoalsRight) text_GoalsRight->text = right;
+}
+
+Sequence GameController::ContinueMatch(bool netOfAIPlayer) {
+  // The opponent stands still through the goal pause and the first half second after the whistle.
+  if (aiController) aiController->_velocity = 0;
+  co_await Wait(1.5f);
+  SetHumanCelebrate(false);
+  SetOpponentCelebrate(false);
+  co_await Wait(1.5f);
+  if (EndMatch) co_return;
+  SetupPositionPlayer();
+  timeKeepBall = 0;
+  PutBallOnCentre();
+  // The ball rolls towards the half of the side that conceded, harder the more time is left.
+  const float towards = netOfAIPlayer == HumanOnLeft() ? 1.0f : -1.0f;
+  if (Rigidbody2D* body = BodyOf(ball)) body->AddForce({towards * (50 + 1.5f * matchTime), 50});
+  Scored = false;
+  Sounds().Play(Sounds().refereeStartGame);
+  co_await Wait(0.5f);
+  if (aiController) aiController->_velocity = aiController->a_velocity;
+}
+
+// ---- Golden goal ----
+
+void GameController::GoldGoal() {
+  Show(ball, false);
+  Show(player, false);
+  Show(playerComputer, false);
+  Show(panelGoldGoal, true);
+  if (playerController && playerController->shadow) playerController->shadow->transform.localScale = {0, 0, 0};
+  if (aiController && aiController->shadow) aiController->shadow->transform.localScale = {0, 0, 0};
+  Time::SetTimeScale(0);
+}
+
+void GameController::ButtonYesGoldGoal() {
+  Time::SetTimeScale(1);
+  timeKeepBall = 0;
+  if (img_timeKeepBall) img_timeKeepBall->gameObject().Show();
+  Show(panelGoldGoal, false);
+  isShowPanelGoldGoal = true;
+  StartSequence(WaitGoldGoal());
+}
+
+Sequence GameController::WaitGoldGoal() {
+  co_await Wait(3);
+  Sounds().Play(Sounds().refereeStartGame);
+  co_await Wait(1);
+  EndMatch = false;
+  if (img_timeKeepBall) img_timeKeepBall->gameObject().Hide();
+  Show(ball, true);
+  Show(player, true);
+  Show(playerComputer, true);
+  PutBallOnCentre();
+  SetupPositionPlayer();
+}
+
+// ---- The end ----
+
+Sequence GameController::waitLoadFullTime() {
+  Sounds().Play(Sounds().refereeEndGame);
+  Show(img_whistle, true);
+  co_await Wait(2);
+  Show(img_whistle, false);
+  co_await Wait(1);
+  // The results screen settles the match; a build without it goes back to the first screen.
+  Scenes().Load(Scenes().IsRegistered("FullTime") ? "FullTime" : kFirstScene);
+}
+
+void GameController::RestartMatch() {
+  Reset();
+  SetScoreLabels("0", "0");
+  SetHumanCelebrate(false);
+  SetOpponentCelebrate(false);
+  StartClock();
+}
+
+void GameController::Surrender() {
+  if (clock_) StopSequence(clock_);
+  clock_ = 0;
+  goals = 0;
+  goalsConceded = 3;
+  UpdateScoreLabels();
+  SetOpponentCelebrate(true);
+  SetOpponentHeadShoot(false);
+  Scored = false;
+  EndMatch = true;
+  Show(img_whistle, true);
+  StartSequence(waitLoadFullTime());
+}
+
+// ---- Abandoned-match flag ----
+
+void GameController::OnPause(bool) { SetDisMatch(1); }
+
+void GameController::OnFocus(bool) { SetDisMatch(0); }
+
+void GameController::SetDisMatch(int value) {
+  if (Menu::mode != MODE::WORLDCUP) return;
+  disMatch = value;
+  Prefs().SetInt("disMatch", value);
+}
+
+// ---- The characters' flags ----
+
+bool GameController::HumanFrozen() const { return playerController && playerController->isIce; }
+
+bool GameController::OpponentFrozen() const { return aiController && aiController->isIce; }
+
+void GameController::SetHumanCelebrate(bool on) {
+  if (playerController && playerController->_animator) playerController->_animator->SetBool("Celebrate", on);
+}
+
+void GameController::SetOpponentCelebrate(bool on) {
+  if (aiController && aiController->anim) aiController->anim->SetBool(AIPlayer::CelebrateHash, on);
+}
+
+void GameController::SetOpponentHeadShoot(bool on) {
+  if (aiController && aiController->anim) aiController->anim->SetBool(AIPlayer::headShoot, on);
+}

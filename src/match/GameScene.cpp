@@ -1,0 +1,366 @@
+#include "match/GameScene.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/KeptObjects.h"
+#include "app/SelectTeam.h"
+#include "match/BGScaler.h"
+#include "match/Ball.h"
+#include "match/DestroyEffect.h"
+#include "match/GameController.h"
+#include "match/GoalEffect.h"
+#include "match/NetWall.h"
+#include "match/NetWallUp.h"
+#include "match/Pitch.h"
+#include "platform/Physics2D.h"
+#include "platform/Rendering.h"
+#include "platform/SettingsStore.h"
+#include "platform/Tween.h"
+#include "profile/StringUtils.h"
+
+void BuildGameScene() {
+  EnsureKeptObjects();
+  GameSceneParts parts;
+  BuildPitch(parts);
+  BuildHumanCharacter(parts);
+  BuildOpponent(parts);
+  BuildMatchHud(parts);
+
+  GameController& match = *parts.controller;
+  match.player = parts.humanObject;
+  match.playerController = parts.human;
+  match.playerComputer = parts.opponentObject;
+  match.aiPlayer = parts.opponentObject;
+  match.aiController = parts.opponent;
+}
+
+namespace {
+
+using namespace pitch;
+
+// Drawing order inside the layers of the match.
+constexpr int kNetOrder = 10, kShadowOrder = 20;     // on the pitch layer
+constexpr int kBallOrder = 50, kGoalFrameOrder = 80;  // on the characters' layer: the ball passes behind a post
+
+SpriteRenderer& AddSprite(GameObject& obj, const std::string& art, int layer, int order, Vec2 size = {}) {
+  SpriteRenderer& s = obj.AddComponent<SpriteRenderer>();
+  s.sprite = art;
+  s.sortingLayer = layer;
+  s.sortingOrder = order;
+  s.size = size;
+  return s;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec2 position, const std::string& tag = "Untagged") {
+  GameObject& o = CreateObject(name, &parent);
+  o.transform.localPosition = position;
+  o.tag = tag;
+  o.layer = parent.layer;
+  return o;
+}
+
+BoxCollider2D& AddBox(GameObject& obj, Vec2 size, bool trigger = false) {
+  BoxCollider2D& box = obj.AddComponent<BoxCollider2D>();
+  box.size = size;
+  box.isTrigger = trigger;
+  return box;
+}
+
+// ---- Goals ----
+
+// One goal, drawn as the left one (mouth facing +x at the goal object's origin, on the ground line);
+// the right one is its mirror image. `heightScale` makes a goal taller or lower.
+void BuildGoal(GameObject& parent, bool right, float heightScale) {
+  GameObject& goal = CreateObject(right ? "RightGoal" : "LeftGoal", &parent);
+  goal.layer = kLayerGoal;
+  goal.transform.localPosition = {right ? kGoalMouthX : -kGoalMouthX, kGroundTop, 0};
+  goal.transform.localScale = {right ? -1.0f : 1.0f, heightScale, 1};
+
+  const float w = kGoalWidth, h = kGoalHeight;
+  AddSprite(Child(goal, "goal_net", {-w / 2, h / 2}), "goal_net", SortingLayer::Pitch, kNetOrder, {w, h});
+  AddSprite(Child(goal, "goal_frame", {-w / 2, h / 2}), "goal_frame", SortingLayer::Characters, kGoalFrameOrder,
+            {w, h});
+
+  // The front end of the crossbar, where a high shot clips it.
+  AddBox(Child(goal, "crossbar", {-0.225f, 0.933f * h}, "UpCol"), {0.45f, 0.22f});
+
+  // The net's roof is slippery and slopes gently towards the pitch over the crossbar, so a ball
+  // that lands on it slides back into play instead of resting up there.
+  GameObject& roof = Child(goal, "net_roof", {0, 0});
+  EdgeCollider2D& roofEdge = roof.AddComponent<EdgeCollider2D>();
+  roofEdge.points = {{-w - 0.2f, h + 0.12f}, {0.05f, 0.975f * h}};
+  roofEdge.sharedMaterial = std::make_shared<PhysicsMaterial2D>(0, 0);
+  roof.AddComponent<NetWallUp>();
+
+  // The back of the net follows the sloping rear stanchion.
+  GameObject& back = Child(goal, "net_back", {0, 0});
+  back.AddComponent<EdgeCollider2D>().points = {{-0.945f * w, 0}, {-0.67f * w, 0.94f * h}};
+  back.AddComponent<NetWall>();
+
+  // The whole ball is over the line once it touches this area.
+  constexpr float kLineDepth = 0.7f;  // two ball radii behind the line
+  const float netDepth = 0.62f * w;   // short of the sloping back
+  AddBox(Child(goal, right ? "RightNet" : "LeftNet", {-(kLineDepth + netDepth) / 2, 0.41f * h},
+               right ? "RightNet" : "LeftNet"),
+         {netDepth - kLineDepth, 0.75f * h}, true);
+
+  // A ball flying over the goal towards the wall stops there and drops onto the roof.
+  AddBox(Child(goal, "BehindCol", {-w + 0.35f, h + 4.6f}, "BehindCol"), {1.1f, 8.4f}, true);
+}
+
+GameObject& BuildGoals(float leftHeight, float rightHeight) {
+  GameObject& goals = CreateObject("Goals");
+  BuildGoal(goals, false, leftHeight);
+  BuildGoal(goals, true, rightHeight);
+  return goals;
+}
+
+// Element 0 is the normal pair; the variants make the human's own goal taller and the other lower
+// (element 1 for a human on the right, element 2 for a human on the left).
+std::vector<Template> GoalTemplates() {
+  constexpr float kTall = 1.12f, kLow = 0.88f;
+  return {
+      [] () -> GameObject& { return BuildGoals(1, 1); },
+      [] () -> GameObject& { return BuildGoals(kLow, kTall); },
+      [] () -> GameObject& { return BuildGoals(kTall, kLow); },
+  };
+}
+
+// ---- Obstacles ----
+
+struct Cone {
+  float x;
+  float scale;
+};
+
+// Cones stand on the ground; the obstacle object itself is placed at (0, 0.5).
+GameObject& BuildObstacle(const std::vector<Cone>& cones) {
+  GameObject& obs = CreateObject("Obstacle");
+  obs.layer = kLayerObstacle;
+  const Vec2 art = SpriteSize("obstacle");
+  for (const Cone& c : cones) {
+    const float halfHeight = art.y * c.scale / 2;
+    GameObject& cone = Child(obs, "cone", {c.x, kGroundTop - 0.5f + halfHeight});
+    cone.transform.localScale = {c.scale, c.scale, 1};
+    AddSprite(cone, "obstacle", SortingLayer::Characters, kBallOrder - 5);
+    // The cone's two slanted sides; the ball glances off them.
+    const float hw = art.x / 2 * 0.85f, hh = art.y / 2;
+    cone.AddComponent<EdgeCollider2D>().points = {{-hw, -hh}, {-0.08f, hh * 0.9f}, {0.08f, hh * 0.9f}, {hw, -hh}};
+  }
+  return obs;
+}
+
+std::vector<Template> ObstacleTemplates() {
+  const std::vector<std::vector<Cone>> layouts = {
+      {{0, 1}},
+      {{-2.5f, 1}, {2.5f, 1}},
+      {{0, 1.5f}},
+      {{-3, 1}, {0, 1}, {3, 1}},
+      {{-4.5f, 1.2f}, {4.5f, 1.2f}},
+      {{-1.5f, 0.8f}, {1.5f, 0.8f}},
+      {{-3.5f, 1.4f}, {3.5f, 1.4f}},
+      {{-4, 0.8f}, {-2, 0.8f}, {2, 0.8f}, {4, 0.8f}},
+  };
+  std::vector<Template> out;
+  for (const auto& layout : layouts) out.push_back([layout]() -> GameObject& { return BuildObstacle(layout); });
+  return out;
+}
+
+// ---- Effects ----
+
+ParticleSystem& Burst(GameObject& parent, const std::string& name, const std::string& art, Color colour, int count,
+                      float speed) {
+  GameObject& o = Child(parent, name, {0, 0});
+  ParticleSystem& p = o.AddComponent<ParticleSystem>();
+  p.sprite = art;
+  p.startColor = colour;
+  p.loop = false;
+  p.emissionRate = 0;
+  p.burstCount = count;
+  p.minSpeed = speed * 0.4f;
+  p.maxSpeed = speed;
+  p.coneAngle = 360;
+  p.lifetime = 1.2f;
+  return p;
+}
+
+GameObject& BuildGoalEffect() {
+  GameObject& fx = CreateObject("Goal_Effect");
+  fx.AddComponent<GoalEffect>();
+  GameObject& text = Child(fx, "goal_text", {0, 0});
+  AddSprite(text, "goal_text", SortingLayer::Effects, 50, {5.6f, 2.0f});
+  ScaleFrom(text, {0.2f, 0.2f, 1}, 0.45f, {.ease = Ease::OutBack});
+  FadeTo(text, 0, 0.5f, {.delay = 2.4f});
+
+  const Color confetti[] = {Color::FromHex("#ffd43b"), Color::FromHex("#ff6b6b"), Color::FromHex("#4dabf7"),
+                            Color::FromHex("#69db7c")};
+  for (const Color& c : confetti) {
+    ParticleSystem& p = Burst(fx, "confetti", "confetti", c, 30, 9);
+    p.gravity = {0, -6};
+    p.lifetime = 2.6f;
+    p.startSize = p.endSize = 0.2f;
+    p.emitRadius = 0.8f;
+  }
+  ParticleSystem& sparks = Burst(fx, "sparks", "spark", Color::FromHex("#fff3bf"), 24, 6);
+  sparks.startSize = 0.45f;
+  sparks.endSize = 0.05f;
+  sparks.lifetime = 0.9f;
+  return fx;
+}
+
+// A quick flash of sparks where a head meets the ball; its animation removes it when done.
+GameObject& BuildHeaderEffect() {
+  GameObject& fx = CreateObject("eff_head");
+  DestroyEffect& end = fx.AddComponent<DestroyEffect>();
+  GameObject& flash = Child(fx, "flash", {0, 0});
+  AddSprite(flash, "spark", SortingLayer::Effects, 10, {0.9f, 0.9f});
+  ScaleFrom(flash, {0.3f, 0.3f, 1}, 0.15f, {.ease = Ease::OutQuad});
+  FadeTo(flash, 0, 0.35f, {.delay = 0.1f, .onComplete = [&end] { end.DestroyObj(); }});
+  ParticleSystem& sparks = Burst(fx, "sparks", "spark", Color::FromHex("#ffe066"), 8, 4);
+  sparks.startSize = 0.3f;
+  sparks.endSize = 0;
+  sparks.lifetime = 0.4f;
+  return fx;
+}
+
+// ---- Ball ----
+
+void BuildTrail(GameObject& ball) {
+  ParticleSystem& trail = Child(ball, "Trail", {0, 0}).AddComponent<ParticleSystem>();
+  trail.sprite = "trail_dot";
+  trail.startColor = Ball::kTrailColour;
+  trail.emissionRate = 45;
+  trail.lifetime = 0.3f;
+  trail.minSpeed = trail.maxSpeed = 0;
+  trail.startSize = kBallRadius * 1.6f;
+  trail.endSize = 0.1f;
+  trail.sortingLayer = SortingLayer::Characters;
+  trail.sortingOrder = kBallOrder - 2;
+}
+
+void BuildFlame(GameObject& ball) {
+  GameObject& flame = Child(ball, "Flame", {0, 0});
+  SpriteRenderer& picture = AddSprite(flame, "flame", SortingLayer::Characters, kBallOrder - 1, {2.1f, 1.3f});
+  picture.pivot = {0.84f, 0.5f};  // the fireball's head sits on the ball
+  ParticleSystem& embers = flame.AddComponent<ParticleSystem>();
+  embers.sprite = "trail_dot";
+  embers.startColor = Color::FromHex("#ff922b");
+  embers.emissionRate = 70;
+  embers.lifetime = 0.4f;
+  embers.direction = 180;  // behind the ball
+  embers.coneAngle = 40;
+  embers.minSpeed = 1;
+  embers.maxSpeed = 3;
+  embers.startSize = 0.35f;
+  embers.endSize = 0.05f;
+  embers.sortingLayer = SortingLayer::Characters;
+  embers.sortingOrder = kBallOrder - 3;
+  flame.Hide();
+}
+
+Ball& BuildBall(GameSceneParts& parts) {
+  GameObject& obj = CreateObject("Ball");
+  obj.tag = "Ball";
+  obj.layer = kLayerBall;
+  obj.transform.localPosition = kKickOffPoint;
+  Rigidbody2D& body = obj.AddComponent<Rigidbody2D>();
+  body.SetMass(kBallMass);
+  body.SetAngularDrag(1);
+  body.SetBullet(true);  // a fire shot must not pass through a crossbar, a net or a head
+  CircleCollider2D& circle = obj.AddComponent<CircleCollider2D>();
+  circle.radius = kBallRadius;
+  auto material = std::make_shared<PhysicsMaterial2D>(Ball::kFriction, Ball::kBounciness);
+  circle.sharedMaterial = material;
+  AddSprite(obj, "ball_0", SortingLayer::Characters, kBallOrder, {2 * kBallRadius, 2 * kBallRadius});
+  BuildTrail(obj);  // child 0
+  BuildFlame(obj);  // child 1
+
+  Ball& ball = obj.AddComponent<Ball>();
+  ball.rigid2D = &body;
+  ball.material = material;
+  GameObject& shadow = CreateObject("BallShadow");
+  // Scaled by the ball's height to about 0.035 of this at rest.
+  AddSprite(shadow, "shadow", SortingLayer::Pitch, kShadowOrder, {9.0f, 2.25f});
+  shadow.transform.localPosition = {kKickOffPoint.x, kShadowY, 0};
+  shadow.transform.localScale = {0, 0, 0};
+  ball.shadow = &shadow;
+  ball.Goal_Effect = BuildGoalEffect;
+  GameObject& goalPos = CreateObject("goalPos");
+  goalPos.transform.localPosition = kGoalEffectPoint;
+  ball.goalPos = &goalPos;
+  ball.eff_head = BuildHeaderEffect;
+
+  parts.ball = &ball;
+  parts.ballObject = &obj;
+  return ball;
+}
+
+// ---- Pitch ----
+
+void BuildBounds() {
+  GameObject& ground = CreateObject("Ground");
+  ground.layer = kLayerGround;
+  ground.transform.localPosition = {0, kGroundTop - 1, 0};
+  AddBox(ground, {2 * kWallX + 4, 2});
+
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& wall = CreateObject(side < 0 ? "WallLeft" : "WallRight");
+    wall.tag = "Wall";
+    wall.transform.localPosition = {side * (kWallX + 0.5f), (kGroundTop + kCeilingY) / 2, 0};
+    AddBox(wall, {1, kCeilingY - kGroundTop + 2});
+  }
+  GameObject& ceiling = CreateObject("Ceiling");
+  ceiling.tag = "Wall";
+  ceiling.transform.localPosition = {0, kCeilingY + 0.5f, 0};
+  AddBox(ceiling, {2 * kWallX + 2, 1});
+
+  // The obstacles are in the ball's way only.
+  Physics2D::IgnoreLayerCollision(kLayerObstacle, kLayerCharacter);
+}
+
+}  // namespace
+
+void BuildPitch(GameSceneParts& parts) {
+  GameObject& controllerObj = CreateObject("GameController");
+  GameController& match = controllerObj.AddComponent<GameController>();
+  parts.controller = &match;
+
+  GameObject& cameraObj = CreateObject("Main Camera");
+  cameraObj.transform.localPosition = {0, kCameraCentreY, -10};
+  Camera& camera = cameraObj.AddComponent<Camera>();
+  camera.orthographicSize = kCameraHalfHeight;
+  camera.minWorldWidth = kMinWorldWidth;
+  parts.camera = &cameraObj;
+
+  // The stadium picture behind everything, stretched over the whole view.
+  GameObject& background = CreateObject("img_Stadium");
+  background.transform.localPosition = {0, kCameraCentreY, 0};
+  const auto& stadiums = EnsureKeptObjects().sp_Stadiums;
+  const size_t stadiumIndex = size_t(Prefs().GetInt(StringUtils::id_stadium, 0));
+  SpriteRenderer& picture = AddSprite(background, stadiumIndex < stadiums.size() ? stadiums[stadiumIndex].art : "",
+                                      SortingLayer::Background, 0);
+  background.AddComponent<BGScaler>();
+  parts.stadiumBackground = &picture;
+
+  BuildBounds();
+
+  GameObject& stadium = CreateObject("Stadium");
+  parts.stadium = &stadium;
+  match.stadium = &stadium;
+  GameObject& staticGoal = BuildGoals(1, 1);
+  staticGoal.transform.SetParent(&stadium, false);
+  match.staticGoal = &staticGoal;
+  match.targetGoal = GoalTemplates();
+  match.obsPlay = ObstacleTemplates();
+
+  GameObject& targetLeft = CreateObject("targetLeft");
+  targetLeft.transform.localPosition = {-(kGoalMouthX + kGoalWidth / 2), kGroundTop + kGoalHeight / 2, 0};
+  GameObject& targetRight = CreateObject("targetRight");
+  targetRight.transform.localPosition = {kGoalMouthX + kGoalWidth / 2, kGroundTop + kGoalHeight / 2, 0};
+  match.targetLeft = &targetLeft;
+  match.targetRight = &targetRight;
+
+  match.posCenter = kKickOffPoint;
+  match.ball = &BuildBall(parts).gameObject();
+}

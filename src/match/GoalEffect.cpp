@@ -1,0 +1,3 @@
+#include "match/GoalEffect.h"
+
+void GoalEffect::OnStart() { Destroy(&gameObject(), 3); }

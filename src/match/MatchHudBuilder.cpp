@@ -1,0 +1,299 @@
+// The match scene's HUD and scenery: the score board with the clock and both sides' names, the
+// countdown, the whistle, the golden-goal panel, the item buttons, the on-screen controls, the
+// pause button and panel, the survival objects, and the helicopters over the stadium.
+#include "app/UIBuilder.h"
+#include "match/Character2DController.h"
+#include "match/GameController.h"
+#include "match/GameScene.h"
+#include "match/GetHead_Shoe.h"
+#include "match/Helicopter.h"
+#include "match/HelicopterController.h"
+#include "match/Pitch.h"
+#include "match/PressButton.h"
+#include "match/UIManager.h"
+
+using namespace ui;
+
+namespace {
+
+constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
+constexpr Color kDim{0.02f, 0.04f, 0.12f, 0.6f};
+constexpr Color kWaiting{0.55f, 0.55f, 0.6f, 1};  // an item button until its fill completes
+
+// A picture on top of a button that lets its pointers through to the button.
+Image& Icon(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 size) {
+  Image& icon = MakeImage(parent, name, sprite, kCenter, {}, size);
+  icon.raycastTarget = false;
+  return icon;
+}
+
+// A darkened layer over the whole screen that catches every pointer below a panel.
+void Dim(GameObject& panel) {
+  Image& dim = MakeBackground(panel, "Dim", "");
+  dim.color = kDim;
+  dim.raycastTarget = true;
+}
+
+// Press, release and leave feel for a menu button.
+void AddPressFeel(Button& button, PressButton& press) {
+  GameObject& obj = button.gameObject();
+  button.pressedScale = 1;  // PressButton does the growing
+  button.onPress.Add([&press, &obj] { press.MoveDownButton(obj); });
+  button.onRelease.Add([&press, &obj] { press.MoveUpButton(obj); });
+  button.onExit.Add([&press, &obj] { press.MoveExitButton(obj); });
+}
+
+void BuildScoreBoard(GameObject& canvas, GameSceneParts& parts, GetHead_Shoe& dress) {
+  GameObject& board = MakeGroup(canvas, "ScoreBoard", kTop, {0, -10}, {330, 88});
+  MakeBackground(board, "Plate", "button_blue");
+  Image& clockBack = MakeImage(board, "ClockPlate", "bar_back", kCenter, {0, 0}, {118, 60});
+  clockBack.preserveAspect = false;
+  Label& clock = MakeLabel(board, "timeText", "90", kCenter, {0, 1}, {118, 60}, 46, TextFont::Display);
+  clock.color = kGold;
+  parts.ui->timeText = &clock;
+  Label& left = MakeLabel(board, "text_GoalsLeft", "0", kLeft, {26, 2}, {76, 72}, 58, TextFont::Display);
+  Label& right = MakeLabel(board, "text_GoalsRight", "0", kRight, {-26, 2}, {76, 72}, 58, TextFont::Display);
+  if (parts.controller) {
+    parts.controller->text_GoalsLeft = &left;
+    parts.controller->text_GoalsRight = &right;
+  }
+
+  // Each side's head and name, outward from the board.
+  dress.img_headLeft = &MakeImage(canvas, "img_headLeft", "head_01", kTop, {-218, -8}, {92, 92});
+  dress.img_headRight = &MakeImage(canvas, "img_headRight", "head_02", kTop, {218, -8}, {92, 92});
+  dress.nameTeamAI = &MakeLabel(canvas, "nameTeamAI", "", kTop, {-372, -30}, {210, 44}, 30, TextFont::Display);
+  dress.nameTeamAI->alignment = TextAnchor::MiddleRight;
+  dress.nameTeamPlayer = &MakeLabel(canvas, "nameTeamPlayer", "", kTop, {372, -30}, {210, 44}, 30, TextFont::Display);
+  dress.nameTeamPlayer->alignment = TextAnchor::MiddleLeft;
+  for (Label* name : {dress.nameTeamAI, dress.nameTeamPlayer}) {
+    name->wrap = false;
+    name->bestFit = true;
+  }
+}
+
+void BuildMatchSignals(GameObject& canvas, GameController& gc) {
+  gc.time123 = {"countdown_3", "countdown_2", "countdown_1", "countdown_go"};
+  Image& countdown = MakeImage(canvas, "img_timeKeepBall", gc.time123[0], kCenter, {0, 60}, {260, 260});
+  countdown.raycastTarget = false;
+  gc.img_timeKeepBall = &countdown;
+
+  Image& whistle = MakeImage(canvas, "img_whistle", "whistle", kCenter, {0, 60}, {220, 220});
+  whistle.raycastTarget = false;
+  whistle.gameObject().Hide();
+  gc.img_whistle = &whistle.gameObject();
+
+  GameObject& gold = CreateObject("panelGoldGoal", &canvas);
+  RectTransform::Of(gold).Stretch();
+  Dim(gold);
+  MakeImage(gold, "Title", "golden_goal_text", kCenter, {0, 90}, {760, 190}).raycastTarget = false;
+  Label& rule = MakeLabel(gold, "Rule", "NEXT GOAL WINS", kCenter, {0, -20}, {700, 50}, 36, TextFont::Display);
+  rule.color = kGold;
+  Button& play = MakeButton(gold, "btn_YesGoldGoal", "button_yellow", "PLAY ON", kCenter, {0, -120}, {300, 100}, 44);
+  play.onClick.Add([&gc] { gc.ButtonYesGoldGoal(); });
+  gold.Hide();
+  gc.panelGoldGoal = &gold;
+}
+
+// The two item buttons; the fill picture must be the first child of each.
+void BuildItems(GameObject& canvas, GameController* gc, Character2DController* human) {
+  GameObject& items = MakeGroup(canvas, "item", kBottomLeft, {290, 31}, {200, 92});
+  const auto item = [&](const char* name, const char* icon, Vec2 at) -> Button& {
+    Button& button = MakeButton(items, name, "item_frame", "", kLeft, at, {92, 92});
+    Image& fill = MakeImage(button.gameObject(), "item_fill", "item_fill", kCenter, {}, {92, 92});
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillAmount = 0;
+    fill.raycastTarget = false;
+    Icon(button.gameObject(), "Icon", icon, {58, 58});
+    button.gameObject().GetComponent<Image>()->color = kWaiting;
+    return button;
+  };
+  Button& x2 = item("btn_x2", "icon_x2", {0, 0});
+  Button& ice = item("btn_ice", "icon_ice", {104, 0});
+  if (human) {
+    GameObject& x2Obj = x2.gameObject();
+    GameObject& iceObj = ice.gameObject();
+    x2.onClick.Add([human, &x2Obj] { human->ButtonX2Player(x2Obj); });
+    ice.onClick.Add([human, &iceObj] { human->ButtonItemIce(iceObj); });
+  }
+  if (gc) gc->item = &items;
+}
+
+// The on-screen controls, found by the character through their tags. The character gives them
+// their pressed look.
+void BuildControls(GameObject& canvas, Character2DController* human) {
+  const auto control = [&](const char* tag, const char* sprite, Vec2 anchor, Vec2 at, float size) -> Button& {
+    Button& button = MakeButton(canvas, tag, sprite, "", anchor, at, {size, size});
+    button.gameObject().tag = tag;
+    button.pressedScale = 1;
+    return button;
+  };
+  // One row along the bottom edge, over the strip of ground in front of the stand.
+  Button& left = control("ControlButtonLeft", "control_left", kBottomLeft, {18, 18}, 120);
+  Button& right = control("ControlButtonRight", "control_right", kBottomLeft, {150, 18}, 120);
+  Button& jump = control("ControlButtonJump", "control_jump", kBottomRight, {-18, 18}, 120);
+  Button& shoot = control("ControlButtonShoot", "control_kick", kBottomRight, {-150, 18}, 120);
+
+  Image& ring = MakeImage(canvas, "ControlButtonImageLoading", "charge_ring", kBottomRight, {-276, 12}, {132, 132});
+  ring.gameObject().tag = "ControlButtonImageLoading";
+  ring.fillMethod = FillMethod::Radial360;
+  ring.fillAmount = 0;
+  ring.raycastTarget = false;
+  Button& fire = control("ControlButtonShootLow", "button_round_red", kBottomRight, {-292, 28}, 100);
+  Icon(fire.gameObject(), "Icon", "icon_fire", {66, 66});
+
+  if (!human) return;
+  left.onPress.Add([human] { human->Move(-1); });
+  left.onRelease.Add([human] { human->StopMoveLeft(); });
+  right.onPress.Add([human] { human->Move(1); });
+  right.onRelease.Add([human] { human->StopMoveRigh(); });
+  jump.onPress.Add([human] { human->Jump(); });
+  jump.onRelease.Add([human] { human->StopJump(); });
+  GameObject& shootObj = shoot.gameObject();
+  shoot.onPress.Add([human] { human->Shoot(); });
+  shoot.onRelease.Add([human, &shootObj] { human->StopShoot(shootObj); });
+  GameObject& fireObj = fire.gameObject();
+  fire.onPress.Add([human] { human->Shoot2(); });
+  fire.onRelease.Add([human, &fireObj] { human->StopShoot(fireObj); });
+}
+
+void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressButton& press) {
+  Button& pause = MakeButton(canvas, "btnSetting", "button_round_blue", "", kTopRight, {-22, -14}, {84, 84});
+  Icon(pause.gameObject(), "Icon", "icon_pause", {52, 52});
+  AddPressFeel(pause, press);
+  pause.onClick.Add([&menu] { menu.ButtonSetting(); });
+  if (gc) gc->btnSetting = &pause.gameObject();
+
+  GameObject& panel = CreateObject("panelSetting", &canvas);
+  RectTransform::Of(panel).Stretch();
+  Dim(panel);
+  GameObject& frame = MakeGroup(panel, "Frame", kCenter, {0, 0}, {660, 470});
+  MakeBackground(frame, "Back", "panel");
+  MakeLabel(frame, "Title", "PAUSED", kTop, {0, -10}, {500, 70}, 52, TextFont::Display);
+
+  struct Choice {
+    const char* name;
+    const char* sprite;
+    const char* text;
+    Vec2 at;
+    void (UIManager::*action)();
+  };
+  const Choice choices[] = {
+      {"btn_Resume", "button_green", "RESUME", {-140, 70}, &UIManager::ButtonResumeGame},
+      {"btn_Restart", "button_blue", "RESTART", {140, 70}, &UIManager::RestartMatch},
+      {"btn_Surrender", "button_orange", "SURRENDER", {-140, -40}, &UIManager::Surrender},
+      {"btn_Home", "button_red", "HOME", {140, -40}, &UIManager::ButtonHome},
+  };
+  for (const Choice& c : choices) {
+    Button& button = MakeButton(frame, c.name, c.sprite, c.text, kCenter, c.at, {250, 84}, 38);
+    AddPressFeel(button, press);
+    button.onClick.Add([&menu, action = c.action] { (menu.*action)(); });
+  }
+
+  const auto toggle = [&](const char* name, float x, void (UIManager::*action)()) -> Image& {
+    Button& button = MakeButton(frame, name, "button_round_blue", "", kCenter, {x, -150}, {92, 92});
+    AddPressFeel(button, press);
+    button.onClick.Add([&menu, action] { (menu.*action)(); });
+    return Icon(button.gameObject(), "Icon", "", {58, 58});
+  };
+  menu.soundImg = &toggle("btn_Sound", -60, &UIManager::ButtonSound);
+  menu.musicImg = &toggle("btn_Music", 60, &UIManager::ButtonMusic);
+  menu.soundImg->gameObject().name = "soundImg";
+  menu.musicImg->gameObject().name = "musicImg";
+
+  panel.Hide();
+  menu.panelSetting = &panel;
+}
+
+// Objects the survival run shows; hidden in every other mode.
+void BuildSurvival(GameObject& canvas, GameController* gc, GetHead_Shoe& dress) {
+  GameObject& stage = MakeGroup(canvas, "obj_stage_survival", kTopLeft, {22, -112}, {220, 50});
+  Label& stageText = MakeLabel(stage, "txt_stage", "STAGE 1", kCenter, {}, {220, 50}, 34, TextFont::Display);
+  stageText.color = kGold;
+  Image& lives = MakeImage(canvas, "img_life_player", "icon_heart", kTopLeft, {22, -168}, {56, 56});
+  GameObject& time = MakeGroup(canvas, "obj_time", kTop, {0, -104}, {200, 40});
+  GameObject& saveMe = CreateObject("panelSaveMe", &canvas);
+  RectTransform::Of(saveMe).Stretch();
+  Dim(saveMe);
+  dress.txt_nameTeam_left_survival =
+      &MakeLabel(canvas, "txt_nameTeam_left_survival", "", kTop, {-372, -30}, {210, 44}, 30, TextFont::Display);
+  dress.txt_nameTeam_right_survival =
+      &MakeLabel(canvas, "txt_nameTeam_right_survival", "", kTop, {372, -30}, {210, 44}, 30, TextFont::Display);
+  for (GameObject* obj : {&stage, &lives.gameObject(), &time, &saveMe, &dress.txt_nameTeam_left_survival->gameObject(),
+                          &dress.txt_nameTeam_right_survival->gameObject()})
+    obj->Hide();
+  if (!gc) return;
+  gc->obj_stage_survival = &stage;
+  gc->txt_stage = &stageText;
+  gc->img_life_player = &lives.gameObject();
+  gc->obj_time = &time;
+  gc->panelSaveMe = &saveMe;
+}
+
+// The characters' head, body and shoe pictures.
+void DressCharacters(GameSceneParts& parts, GetHead_Shoe& dress) {
+  const auto picture = [](GameObject* character, const char* part) -> SpriteRenderer* {
+    GameObject* obj = character ? character->Find(std::string("Root/") + part) : nullptr;
+    return obj ? obj->GetComponent<SpriteRenderer>() : nullptr;
+  };
+  dress.headPlayer = picture(parts.humanObject, "Head");
+  dress.bodyPlayer = picture(parts.humanObject, "Body");
+  dress.shoePlayer = picture(parts.humanObject, "Shoe");
+  dress.headAI = picture(parts.opponentObject, "Head");
+  dress.bodyAI = picture(parts.opponentObject, "Body");
+  dress.shoeAI = picture(parts.opponentObject, "Shoe");
+}
+
+// A helicopter copy: the picture on the root (mirrored, since the art faces right and it flies
+// left) and the banner it tows behind it.
+GameObject& HelicopterTemplate() {
+  GameObject& heli = CreateObject("Helicopter");
+  heli.transform.localScale = {0.62f, 0.62f, 1};
+  SpriteRenderer& body = heli.AddComponent<SpriteRenderer>();
+  body.sprite = "helicopter";
+  body.flipX = true;
+  body.sortingOrder = 11;
+  heli.AddComponent<Helicopter>();
+  GameObject& banner = CreateObject("banner", &heli);
+  banner.transform.localPosition = {5.5f, -0.35f, 0};  // just clear of the tail
+  banner.transform.localScale = {1.3f, 1.3f, 1};  // big enough to read the advert
+  SpriteRenderer& cloth = banner.AddComponent<SpriteRenderer>();
+  cloth.sprite = "banner";
+  cloth.sortingOrder = 10;
+  return heli;
+}
+
+void BuildHelicopters() {
+  GameObject& obj = CreateObject("HelicopterController");
+  HelicopterController& heli = obj.AddComponent<HelicopterController>();
+  heli.helicopters = {"helicopter", "helicopter_1", "helicopter_2"};
+  heli.ads = {"banner_1", "banner_2", "banner_3"};
+  heli.helicopter = HelicopterTemplate;
+  GameObject& start = CreateObject("heliStartPoint", &obj);
+  // Off the right edge of the view, in the sky below the score board.
+  start.transform.localPosition = {pitch::kMinWorldWidth / 2 + 2.5f, pitch::kCameraCentreY + 0.5f * pitch::kCameraHalfHeight, 0};
+  heli.heliStartPoint = &start;
+}
+
+}  // namespace
+
+void BuildMatchHud(GameSceneParts& parts) {
+  GameObject& canvas = MakeCanvas("Canvas");
+  parts.canvas = &canvas;
+  UIManager& menu = canvas.AddComponent<UIManager>();
+  parts.ui = &menu;
+  PressButton& press = canvas.AddComponent<PressButton>();
+  GetHead_Shoe& dress = canvas.AddComponent<GetHead_Shoe>();
+  GameController* gc = parts.controller;
+
+  if (parts.stadiumBackground) menu.img_Stadium = parts.stadiumBackground;
+  DressCharacters(parts, dress);
+
+  // Later siblings draw on top: the play controls first, the panels last.
+  BuildControls(canvas, parts.human);
+  BuildItems(canvas, gc, parts.human);
+  BuildScoreBoard(canvas, parts, dress);
+  BuildSurvival(canvas, gc, dress);
+  if (gc) BuildMatchSignals(canvas, *gc);
+  BuildPause(canvas, gc, menu, press);
+  BuildHelicopters();
+}

@@ -1,0 +1,48 @@
+// The computer's character in the match scene: the shared rig with its kick zone and heading
+// zone, a defence point, tagged "AIPlayer" so the ball and the match find it, driven by AIPlayer.
+#include "app/Loadding.h"
+#include "match/AIPlayer.h"
+#include "match/CharacterRig.h"
+#include "match/GameScene.h"
+#include "match/NetHead.h"
+#include "match/Pitch.h"
+
+void BuildOpponent(GameSceneParts& parts) {
+  // The shoe is chosen again when the match dresses both sides.
+  CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", LookOfHead(Loadding::teamAI, 1));
+  rig.root->tag = "AIPlayer";
+  AddKickZone(rig, "Shoot2");
+  NetHead& head = rig.head->AddComponent<NetHead>();
+  head._ball = parts.ballObject;
+  head._head = rig.head;
+
+  // The heading zone above the head; the opponent moves it forwards and back (local x).
+  GameObject& checkHead = CreateObject("checkHead", rig.root);
+  checkHead.transform.localPosition = {0, 3, 0};
+  GameObject& headZone = CreateObject("CheckHead", &checkHead);
+  headZone.tag = "CheckHead";
+  headZone.layer = pitch::kLayerCharacter;
+  BoxCollider2D& zone = headZone.AddComponent<BoxCollider2D>();
+  zone.isTrigger = true;
+  zone.size = {1.4f, 1.2f};
+
+  // Only its x is used: where the opponent falls back to.
+  GameObject& defensePos = CreateObject("defensePos");
+  defensePos.transform.localPosition = {pitch::kCharacterX - 1.5f, 0, 0};
+
+  AIPlayer& ai = rig.root->AddComponent<AIPlayer>();
+  ai._rigidbody = rig.rigidbody;
+  if (parts.ballObject) ai.rig2d_ball = parts.ballObject->GetComponent<Rigidbody2D>();
+  ai.defensePos = &defensePos;
+  ai.checkGround = rig.checkGround;
+  ai.checkHead = &checkHead;
+  ai.ground_layers = pitch::kGroundMask;
+  ai.anim = rig.animator;
+  ai.shadow = rig.shadow;
+  ai.eff_x2_ai = rig.effX2;
+  ai.eff_ice_block = rig.effIceBlock;
+  ai.eff_explo_ice = rig.effIceShatter;
+
+  parts.opponent = &ai;
+  parts.opponentObject = rig.root;
+}

@@ -1,0 +1,245 @@
+// The ball in the real match scene: its flight, shadow, goals, headers and the pitch colliders.
+#include <cmath>
+#include <string>
+
+#include "app/SelectTeam.h"
+#include "app/SoundManager.h"
+#include "match/HeadPlayer.h"
+#include "match/MatchFixture.h"
+#include "match/Pitch.h"
+#include "platform/Audio.h"
+#include "platform/Rendering.h"
+#include "profile/StringUtils.h"
+
+namespace {
+
+using namespace pitch;
+
+// Points on the pitch, by side (-1 left, +1 right).
+Vec2 InsideNet(float side) { return {side * (kGoalMouthX + 1.2f), kGroundTop + 1.6f}; }
+Vec2 AboveRoof(float side) { return {side * (kGoalMouthX + 1.2f), kGroundTop + kGoalHeight + 1.2f}; }
+
+class BallTest : public MatchFixture {
+ protected:
+  // A match at kick-off with both characters left to stand (the opponent's play switched off).
+  void Kick(MatchSetup setup = {}) {
+    game.prefs().SetFloat(StringUtils::Key(StringUtils::str_jump, setup.player - 1), 9.11f);  // a roster head's jump
+    LoadMatch(setup);
+    match().aiController->SetEnabled(false);
+    game.RunFor(4.1f);
+  }
+
+  void Throw(Vec2 from, Vec2 velocity) {
+    ball().transform().SetPosition(from);
+    ballBody().SetVelocity(velocity);
+    ballBody().SetAngularVelocity(0);
+  }
+
+  void Pin(Vec2 at) {
+    ballBody().SetConstraints(kFreezeAll);
+    Throw(at, {0, 0});
+  }
+
+  int GoalEffects() const {
+    int n = 0;
+    for (GameObject* o : AllObjects())
+      if (o->name == "Goal_Effect" && !o->destroyed()) ++n;
+    return n;
+  }
+
+  std::string Score() const { return game.LabelText("text_GoalsLeft") + "-" + game.LabelText("text_GoalsRight"); }
+};
+
+TEST_F(BallTest, StartUpPopsTheBallAndDressesIt) {
+  game.prefs().SetInt("indexBall", 3);
+  LoadMatch();
+  game.RunFor(1);
+  ASSERT_FALSE(match().ball->activeSelf());
+  ASSERT_TRUE(game.RunUntil([&] { return match().ball->activeSelf(); }, 3.1f));
+  ASSERT_TRUE(game.RunUntil([&] { return ballBody().velocity().y != 0; }, 0.1f));
+  // (0, 150) over one physics step, less that step's gravity.
+  EXPECT_NEAR(ballBody().velocity().y, 150 * Time::kPhysicsStep / ballBody().mass() - 9.81f * Time::kPhysicsStep,
+              0.02f);
+  EXPECT_EQ(ball().gameObject().GetComponent<SpriteRenderer>()->sprite, SelectTeam::Instance->sp_ball[3].art);
+  EXPECT_EQ(ballBody().angularDrag(), 1);
+  EXPECT_TRUE(ballBody().bullet());
+  EXPECT_EQ(ball().player.get(), game.Find("Player"));
+  EXPECT_EQ(ball()._AIPlayer.get(), FindWithTag("AIPlayer"));
+}
+
+TEST_F(BallTest, FlightIsLighterOnTheWayUp) {
+  Kick();
+  const struct {
+    float vy;
+    bool pinned;
+    float gravity, drag;
+  } cases[] = {{5, false, 1, 0.1f}, {-5, false, 1.25f, 0}, {0, true, 1, 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("vertical velocity " + std::to_string(c.vy));
+    ballBody().SetConstraints(c.pinned ? kFreezeAll : kConstraintsNone);
+    Throw({0, 3}, {0, c.vy});
+    game.RunFrames(1);
+    EXPECT_EQ(ballBody().gravityScale(), c.gravity);
+    EXPECT_EQ(ballBody().linearDrag(), c.drag);
+  }
+}
+
+TEST_F(BallTest, ShadowGrowsAsTheBallComesDown) {
+  Kick();
+  const struct {
+    float y;
+    Vec3 scale;
+  } cases[] = {{-2, {0.07f, -0.07f, 0}}, {-2.5f, {0.0875f, -0.0875f, 0}}, {-0.5f, {0, 0, 0}}, {3, {0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ball at y = " + std::to_string(c.y));
+    Pin({2.5f, c.y});
+    game.RunFrames(1);
+    const Transform& shadow = ball().shadow->transform;
+    EXPECT_NEAR(shadow.localScale.x, c.scale.x, 1e-5);
+    EXPECT_NEAR(shadow.localScale.y, c.scale.y, 1e-5);
+    EXPECT_EQ(shadow.localScale.z, 0);
+    EXPECT_NEAR(shadow.position().x, 2.5f, 1e-5);
+    EXPECT_NEAR(shadow.position().y, kShadowY, 1e-5);
+  }
+}
+
+TEST_F(BallTest, DistanceToTheOpponentIsKeptEachFrame) {
+  Kick();
+  Pin({1, 0});
+  game.RunFrames(1);
+  EXPECT_NEAR(ball().dirAITarget, std::abs(1 - FindWithTag("AIPlayer")->transform.position().x), 1e-4);
+}
+
+TEST_F(BallTest, NetsCountForTheSideThatAttacksThem) {
+  const struct {
+    bool humanOnLeft;
+    float net;  // -1 the left goal, +1 the right
+    int goals, conceded;
+    const char* labels;
+  } cases[] = {{true, 1, 1, 0, "1-0"}, {true, -1, 0, 1, "0-1"}, {false, -1, 1, 0, "0-1"}, {false, 1, 0, 1, "1-0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.humanOnLeft ? "human left" : "human right") + (c.net > 0 ? ", right net" : ", left net"));
+    Kick({.humanOnLeft = c.humanOnLeft});
+    Throw(InsideNet(c.net), {0, 0});
+    ASSERT_TRUE(game.RunUntil([&] { return match().Scored; }, 0.2f));
+    EXPECT_EQ(GameController::goals, c.goals);
+    EXPECT_EQ(GameController::goalsConceded, c.conceded);
+    EXPECT_EQ(Score(), c.labels);
+    EXPECT_EQ(GoalEffects(), 1);
+    game.RunFor(3.1f);
+    EXPECT_EQ(GoalEffects(), 0);  // it removes itself after 3 s
+  }
+}
+
+TEST_F(BallTest, ANetDuringAPauseOrAfterTheEndChangesNothing) {
+  game.prefs().SetInt("sound", 1);
+  for (bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "after the end" : "during a goal pause");
+    Kick();
+    Throw(InsideNet(1), {0, 0});
+    ASSERT_TRUE(game.RunUntil([&] { return match().Scored; }, 0.2f));
+    if (ended) match().Surrender();
+    const int goals = GameController::goals, conceded = GameController::goalsConceded;
+    const std::string labels = Score();
+    game.RunFor(0.5f);
+    Sounds().goal1->Stop();
+    Sounds().goal2->Stop();
+    Throw(InsideNet(-1), {0, 0});
+    game.RunFor(0.2f);
+    EXPECT_EQ(GameController::goals, goals);
+    EXPECT_EQ(GameController::goalsConceded, conceded);
+    EXPECT_EQ(Score(), labels);
+    EXPECT_EQ(GoalEffects(), 1);
+    EXPECT_FALSE(Sounds().goal1->isPlaying());
+    EXPECT_FALSE(Sounds().goal2->isPlaying());
+  }
+}
+
+TEST_F(BallTest, BehindTheGoalTheBallStopsDead) {
+  Kick();
+  Throw({-(kWallX - 0.5f), kGroundTop + kGoalHeight + 3}, {-6, 4});
+  ASSERT_TRUE(game.RunUntil([&] { return ballBody().velocity().x == 0; }, 0.3f));
+  EXPECT_NEAR(ballBody().velocity().y, 0, 1e-4);
+}
+
+// A ball that drops onto a goal must not stay there out of everyone's reach.
+TEST_F(BallTest, ABallOnAGoalRollsBackIntoPlay) {
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side < 0 ? "left goal" : "right goal");
+    Kick();
+    Throw(AboveRoof(side), {0, 0});
+    game.RunFor(3);
+    EXPECT_LT(std::abs(ballPosition().x), kGoalMouthX);
+    EXPECT_FALSE(match().Scored);
+  }
+}
+
+// Fire shots fly at about 30 m/s; at that speed the ball must still bounce off everything solid.
+TEST_F(BallTest, AFireShotNeverPassesThroughThePitch) {
+  const float crossbarY = kGroundTop + 0.933f * kGoalHeight;
+  const struct {
+    const char* what;
+    Vec2 from, velocity;
+    bool (*stayed)(Vec3);
+  } cases[] = {
+      {"crossbar", {-kGoalMouthX + 2.5f, crossbarY}, {-30, 0}, [](Vec3 p) { return p.x > -kGoalMouthX; }},
+      {"back of the net", {kGoalMouthX + 0.5f, kGroundTop + 1}, {30, 0}, [](Vec3 p) { return p.x < kWallX; }},
+      {"side wall", {-kWallX + 2.5f, 5}, {-30, 0}, [](Vec3 p) { return p.x > -kWallX; }},
+      {"ceiling", {0, kCeilingY - 2}, {0, 30}, [](Vec3 p) { return p.y < kCeilingY; }},
+      {"ground", {0, 0}, {0, -30}, [](Vec3 p) { return p.y > kGroundTop; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kick();
+    Throw(c.from, c.velocity);
+    for (int frame = 0; frame < 30; ++frame) {
+      game.RunFrames(1);
+      ASSERT_TRUE(c.stayed(ballPosition())) << "frame " << frame << " at " << ballPosition().x << ", "
+                                            << ballPosition().y;
+    }
+  }
+}
+
+TEST_F(BallTest, AFireShotBouncesOffAHead) {
+  Kick();
+  const Vec3 head = FindWithTag("AIPlayer")->Find("Root/Head")->transform.position();
+  Throw({head.x - 3, head.y}, {30, 0});
+  for (int frame = 0; frame < 20; ++frame) {
+    game.RunFrames(1);
+    ASSERT_LT(ballPosition().x, head.x) << "frame " << frame;
+  }
+}
+
+// A header sends a ball in front of the head at the attacked goal; one behind the head keeps going.
+TEST_F(BallTest, HeaderFromBehindKeepsTheBallsVelocity) {
+  const struct {
+    bool humanOnLeft, inFront;
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.humanOnLeft ? "human left" : "human right") + (c.inFront ? ", in front" : ", behind"));
+    Kick({.humanOnLeft = c.humanOnLeft});
+    GameObject& human = *match().player;
+    human.transform.SetPosition({0, kCharacterY, 0});
+    game.RunFor(0.3f);
+    match().playerController->Jump();
+    game.RunFor(0.12f);
+    ASSERT_TRUE(match().playerController->isJump);
+
+    GameObject& head = FindComponent<HeadPlayer>()->gameObject();
+    const float forward = c.humanOnLeft ? 1.0f : -1.0f;
+    const float side = c.inFront ? forward : -forward;
+    const Vec3 h = head.transform.position();
+    Throw({h.x + side * 1.6f, h.y + 0.2f}, {-side * 12, 0});
+    ASSERT_TRUE(game.RunUntil([] { return FindByName("eff_head") != nullptr; }, 0.3f));
+    const Vec2 v = ballBody().velocity();
+    if (c.inFront) {
+      EXPECT_EQ(v, (Vec2{forward * 10, 5}));
+    } else {
+      EXPECT_NE(v, (Vec2{forward * 10, 5}));
+      EXPECT_NE(v, (Vec2{0, 0}));
+    }
+    EXPECT_TRUE(match().playerController->_animator->GetBool("HeadShoot"));
+  }
+}
+
+}  // namespace

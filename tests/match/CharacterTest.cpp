@@ -1,0 +1,296 @@
+// The person's character in a real match scene: shots, jumps, the fire shot, both items, shadows.
+#include <cmath>
+
+#include "match/MatchFixture.h"
+#include "platform/SettingsStore.h"
+#include "profile/StringUtils.h"
+
+namespace {
+
+struct HeadValues {
+  float speed = 310, shoot = 11, jump = 9.11f, angle = 50;
+};
+
+class CharacterTest : public MatchFixture {
+ protected:
+  void TearDown() override {
+    StringUtils::item_x2_survival = StringUtils::item_ice_survival = 3;
+  }
+  // The roster's playing values of the player's head, as the profile holds them.
+  void Start(MatchSetup setup = {}, HeadValues v = {}) {
+    const int i = setup.player - 1;
+    game.prefs().SetFloat(StringUtils::Key("speed", i), v.speed);
+    game.prefs().SetFloat(StringUtils::Key("shoot", i), v.shoot);
+    game.prefs().SetFloat(StringUtils::Key("jump", i), v.jump);
+    game.prefs().SetFloat(StringUtils::Key("angle_shoot", i), v.angle);
+    StartMatch(setup);
+  }
+  // Runs until the opening fill of the item buttons has completed.
+  void WaitForItems() {
+    auto filled = [&](int i) { return itemButton(i).GetChild(0)->GetComponent<Image>()->fillAmount >= 1; };
+    ASSERT_TRUE(match().item);
+    ASSERT_TRUE(game.RunUntil([&] { return filled(0) && filled(1); }, 10));
+  }
+  GameObject& itemButton(int i) const { return *match().item->GetChild(i); }
+  Character2DController& human() const { return *Character2DController::instance; }
+  AIPlayer& opponent() const { return *AIPlayer::instance; }
+  Vec2 humanVelocity() const { return human()._rigidbody->velocity(); }
+  // Runs until cond stops holding; returns the seconds it held.
+  float SecondsWhile(const std::function<bool()>& cond, float limit = 10) {
+    int frames = 0;
+    while (cond() && frames < int(limit * 60)) {
+      game.RunFrames(1);
+      ++frames;
+    }
+    return float(frames) / 60;
+  }
+};
+
+// ---- Shots ----
+
+TEST(CharacterRules, ShotVelocityRisesByTheArcTangentOfTheAngleInRadians) {
+  struct Case {
+    float shoot, angle;
+    bool inAir, left;
+    Vec2 expected;
+  } cases[] = {
+      {10, 45, false, true, {10, 6.6577f}},   // atan(0.7854), not tan(45°) = 1
+      {10, 45, false, false, {-10, 6.6577f}},
+      {11, 50, false, true, {11, 11 * 0.717506f}},
+      {10, 0, false, true, {10, 0}},
+      {10, 45, true, true, {10, 5.48370361f}},  // in the air the angle does not matter
+      {10, 80, true, false, {-10, 5.48370361f}},
+      {12, 0, true, true, {12, 12 * 0.548370361328125f}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 v = Character2DController::ShotVelocity(c.shoot, c.angle, c.inAir, c.left);
+    EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.angle << (c.inAir ? " air" : " ground");
+    EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.angle << (c.inAir ? " air" : " ground");
+  }
+}
+
+TEST_F(CharacterTest, AGroundShotSendsTheBallTowardsTheAttackedGoal) {
+  for (const bool left : {true, false}) {
+    Start({.humanOnLeft = left}, {.shoot = 10, .angle = 45});
+    human().canShoot = true;
+    human().Shoot();
+    EXPECT_NEAR(ballBody().velocity().x, left ? 10 : -10, 1e-4f);
+    EXPECT_NEAR(ballBody().velocity().y, 10 * 0.6658f, 1e-3f);
+    EXPECT_TRUE(human().isShoot);
+  }
+}
+
+TEST_F(CharacterTest, AShotInTheAirUsesTheAirFactor) {
+  Start({}, {.shoot = 10, .angle = 70});
+  human().Jump();
+  game.RunFor(0.2f);
+  ASSERT_TRUE(human().isJump);
+  human().canShoot = true;
+  human().Shoot();
+  EXPECT_NEAR(ballBody().velocity().y, 10 * 0.548370361328125f, 1e-4f);
+}
+
+TEST_F(CharacterTest, NothingActsBeforeKickOff) {
+  Start();
+  LoadMatch();  // again, and stay in the opening countdown
+  game.RunFor(1);
+  human().canShoot = true;
+  human().Shoot();
+  human().Move(1);
+  EXPECT_EQ(human().horizontalAxis, 0);
+  EXPECT_FALSE(human().isShoot);
+}
+
+// ---- Running and jumping ----
+
+TEST_F(CharacterTest, RunningSpeedIsTheAxisTimesStepTimesSpeedFactor) {
+  Start({}, {.speed = 310});
+  human().Move(1);
+  game.RunFor(0.3f);
+  EXPECT_NEAR(humanVelocity().x, 1 * 0.02f * 0.8f * 310, 1e-3f);
+  EXPECT_TRUE(human().isMove);  // running forward on the left side
+  human().StopMoveRigh();
+  game.RunFor(0.1f);
+  EXPECT_EQ(humanVelocity().x, 0);
+}
+
+TEST_F(CharacterTest, AJumpKeepsAThirdOfTheHorizontalSpeed) {
+  Start({}, {.speed = 310, .jump = 9.5f});
+  human().Move(-1);
+  game.RunFor(0.3f);
+  ASSERT_TRUE(human().grounded);
+  const float vx = humanVelocity().x;
+  human().Jump();
+  EXPECT_NEAR(humanVelocity().x, vx / 3, 1e-4f);
+  EXPECT_NEAR(humanVelocity().y, 9.5f, 1e-4f);
+}
+
+TEST_F(CharacterTest, StandsAtItsRestingHeightAndFacesTheAttackedGoal) {
+  for (const bool left : {true, false}) {
+    Start({.humanOnLeft = left});
+    EXPECT_NEAR(human().transform().position().y, -2.908148f, 0.005f);
+    EXPECT_NEAR(human().transform().position().x, left ? -7.5f : 7.5f, 0.05f);
+    // The head picture is drawn facing right: on the left it must show unmirrored.
+    const GameObject* head = human().gameObject().Find("Root/Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->transform.mirrored(), !left);
+  }
+}
+
+// ---- Shadow ----
+
+TEST(CharacterRules, ShadowShrinksAsTheCharacterRises) {
+  struct Case {
+    float y, yScale;
+    bool active;
+    float expected;
+  } cases[] = {
+      {-2.908148f, 1.25f, true, 2.908148f * 0.05f * 1.25f / 1.3f},
+      {-1, 1.25f, true, 0.05f * 1.25f / 1.3f},
+      {-2.9f, 2, true, 2.9f * 0.05f * 2 / 1.3f},  // double size
+      {0, 1.25f, true, 0},
+      {0.5f, 1.25f, true, 0},
+      {-2.9f, 1.25f, false, 0},
+  };
+  for (const Case& c : cases) {
+    const Vec3 s = Character2DController::ShadowScale(c.y, c.yScale, c.active);
+    EXPECT_NEAR(s.x, c.expected, 1e-5f) << c.y;
+    EXPECT_NEAR(s.y, c.expected, 1e-5f) << c.y;
+    EXPECT_EQ(s.z, 0);
+  }
+}
+
+TEST_F(CharacterTest, ShadowFollowsTheCharacterOnTheGroundLine) {
+  Start();
+  const GameObject& shadow = *human().shadow;
+  EXPECT_NEAR(shadow.transform.position().x, human().transform().position().x, 1e-4f);
+  EXPECT_NEAR(shadow.transform.position().y, -2.9f, 1e-5f);
+  const float y = human().transform().position().y;
+  EXPECT_NEAR(shadow.transform.localScale.x, y * -0.05f * 1.25f / 1.3f, 1e-3f);
+}
+
+// ---- Fire shot ----
+
+TEST_F(CharacterTest, FireShotOutOfReachKicksTheAirAndKeepsTheCharge) {
+  Start();
+  Character2DController::time_ok_x2 = 15;
+  game.RunFrames(1);
+  ASSERT_TRUE(human().FireShotReady());
+  human().canShoot = false;
+  human().Shoot2();
+  EXPECT_TRUE(human()._animator->IsTriggerSet("Shoot"));
+  EXPECT_GE(Character2DController::time_ok_x2, 15);
+  EXPECT_TRUE(human().FireShotReady());
+}
+
+TEST_F(CharacterTest, FireShotInReachFliesFlatAndRestartsTheCharge) {
+  for (const bool left : {true, false}) {
+    Start({.humanOnLeft = left});
+    Character2DController::time_ok_x2 = 15;
+    game.RunFrames(1);
+    human().canShoot = true;
+    human().Shoot2();
+    EXPECT_EQ(ballBody().velocity(), Vec2(left ? 25.0f : -25.0f, 4));
+    EXPECT_EQ(Character2DController::time_ok_x2, 0);
+    GameObject* flame = ball().gameObject().GetChild(1);
+    ASSERT_NE(flame, nullptr);
+    EXPECT_TRUE(flame->activeSelf());
+    game.RunFor(1.05f);
+    EXPECT_FALSE(flame->activeSelf());  // the fire look lasts 1 s
+  }
+}
+
+TEST_F(CharacterTest, TheChargeFillsInFifteenSecondsAfterKickOff) {
+  Start();
+  const float charge = Character2DController::time_ok_x2;
+  EXPECT_LT(charge, 0.2f);
+  game.RunFor(7);
+  EXPECT_FALSE(human().FireShotReady());
+  game.RunFor(8.1f - charge);
+  EXPECT_TRUE(human().FireShotReady());
+}
+
+// ---- Items ----
+
+TEST_F(CharacterTest, DoubleSizeLastsFiveSeconds) {
+  Start();
+  WaitForItems();
+  GameObject& button = itemButton(0);
+  human().ButtonX2Player(button);
+  EXPECT_TRUE(human().isX2);
+  EXPECT_EQ(human().transform().localScale, Vec3(2, 2, 0));
+  EXPECT_FALSE(button.activeSelf());  // one use per match
+  EXPECT_NEAR(SecondsWhile([&] { return human().isX2; }), 5, 1.0f / 60 + 1e-4f);
+  EXPECT_EQ(human().transform().localScale, Vec3(1.25f, 1.25f, 0));
+}
+
+TEST_F(CharacterTest, ItemsWaitForTheirOpeningFill) {
+  Start();
+  ASSERT_TRUE(match().item);
+  GameObject& button = itemButton(0);
+  Image* fill = button.GetChild(0)->GetComponent<Image>();
+  ASSERT_NE(fill, nullptr);
+  fill->fillAmount = 0.5f;
+  human().ButtonX2Player(button);
+  EXPECT_FALSE(human().isX2);
+}
+
+TEST_F(CharacterTest, TheOpponentStaysFrozenFor465Seconds) {
+  Start();
+  WaitForItems();
+  human().ButtonItemIce(itemButton(1));
+  EXPECT_TRUE(opponent().isIce);
+  EXPECT_FALSE(opponent().anim->enabled());
+  game.RunFor(0.2f);
+  EXPECT_TRUE(opponent().eff_ice_block->activeSelf());
+  const float frozen = 0.2f + SecondsWhile([&] { return opponent().isIce; });
+  EXPECT_NEAR(frozen, 4.65f, 1.0f / 60 + 1e-4f);
+  EXPECT_TRUE(opponent().anim->enabled());
+  EXPECT_FALSE(opponent().eff_ice_block->activeSelf());
+}
+
+TEST_F(CharacterTest, IceOnADoubleSizeOpponentShrinksItFirst) {
+  Start();
+  WaitForItems();
+  opponent().isX2 = true;
+  opponent().transform().localScale = {-2, 2, 0};
+  human().ButtonItemIce(itemButton(1));
+  EXPECT_FALSE(opponent().isX2);
+  EXPECT_EQ(opponent().transform().localScale, Vec3(-1.25f, 1.25f, 0));
+  EXPECT_TRUE(opponent().isIce);
+}
+
+TEST_F(CharacterTest, DoubleSizeThawsAFrozenCharacterAtOnce) {
+  Start();
+  WaitForItems();
+  // Frozen the way the opponent's ice leaves it.
+  human().isIce = true;
+  human()._animator->SetEnabled(false);
+  human().eff_ice_block->Show();
+  human().ButtonX2Player(itemButton(0));
+  EXPECT_FALSE(human().isIce);
+  EXPECT_TRUE(human()._animator->enabled());
+  EXPECT_FALSE(human().eff_ice_block->activeSelf());
+  EXPECT_TRUE(human().eff_explo_ice->activeSelf());
+  EXPECT_EQ(human().eff_explo_ice->transform.parent(), human().transform().parent());
+  human().Move(1);
+  EXPECT_EQ(human().horizontalAxis, 1);  // free to run again
+}
+
+TEST_F(CharacterTest, OnlySurvivalSpendsTheRunsItems) {
+  struct Case {
+    Menu::MODE mode;
+    int expected;
+  } cases[] = {{Menu::MODE::SIRVIVAL, 2}, {Menu::MODE::FRIENDMATCH, 3}, {Menu::MODE::LEAGUE, 3}};
+  for (const Case& c : cases) {
+    StringUtils::item_x2_survival = StringUtils::item_ice_survival = 3;
+    Start({.mode = c.mode});
+    WaitForItems();
+    human().ButtonX2Player(itemButton(0));
+    human().ButtonItemIce(itemButton(1));
+    EXPECT_EQ(StringUtils::item_x2_survival, c.expected) << int(c.mode);
+    EXPECT_EQ(StringUtils::item_ice_survival, c.expected) << int(c.mode);
+  }
+}
+
+}  // namespace
