@@ -2,6 +2,7 @@
 // grows along the longer side elsewhere, and rects follow their anchors.
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "UITestFixture.h"
 #include "engine/SdlRenderDevice.h"
@@ -12,6 +13,9 @@ struct Screen {
   const char* name;
   int width, height;
 };
+
+// Test listings show the screen, not the bytes of the record.
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class LayoutTest : public UITest, public ::testing::WithParamInterface<Screen> {
  protected:
