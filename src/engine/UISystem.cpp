@@ -60,6 +60,7 @@ void UISystem::ProcessInput() {
 
 void UISystem::Render() {
   RenderDevice& device = Renderer();
+  if (device.headless()) return;  // nothing to see; hit tests lay the canvas out for themselves
   std::optional<RectF> clip;
   for (const UINode& node : CollectUINodes()) {
     if (!SameClip(clip, node.clip)) device.SetClip(clip = node.clip);

@@ -105,7 +105,7 @@ void AutoPlayer::OnFrame() {
   const bool hurdle = ahead < 0 && ahead > -1.3f && height < 1.2f;
   if (character_->grounded && (overhead || hurdle)) {
     character_->Jump();
-    if (character_->btnJump) character_->StopJump();
+    character_->StopJump();
   }
   Kick();
 }

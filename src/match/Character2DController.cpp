@@ -263,8 +263,7 @@ void Character2DController::Shoot() {
 
 void Character2DController::Shoot2() {
   if (!FireShotReady()) return;
-  // Online play sends "shoot_fire" and restarts the charge here.
-  if (OnlineMode()) return;
+  // Online play sends "shoot_fire" and restarts the charge here, then goes on as offline.
   Pressed(btnShootLow);
   chargeLook_ = ChargeLook::Unknown;
   if (!CanAct()) return;

@@ -1,5 +1,6 @@
 #include "match/GameScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "match/NetWall.h"
 #include "match/NetWallUp.h"
 #include "match/Pitch.h"
+#include "platform/Device.h"
 #include "platform/Physics2D.h"
 #include "platform/Rendering.h"
 #include "platform/SettingsStore.h"
@@ -64,6 +66,8 @@ BoxCollider2D& AddBox(GameObject& obj, Vec2 size, bool trigger = false) {
   BoxCollider2D& box = obj.AddComponent<BoxCollider2D>();
   box.size = size;
   box.isTrigger = trigger;
+  // A trigger is never ground to stand on, whatever layer its parent is on.
+  if (trigger) obj.layer = kLayerDefault;
   return box;
 }
 
@@ -214,11 +218,11 @@ GameObject& BuildHeaderEffect() {
   GameObject& fx = CreateObject("eff_head");
   DestroyEffect& end = fx.AddComponent<DestroyEffect>();
   GameObject& flash = Child(fx, "flash", {0, 0});
-  AddSprite(flash, "spark", SortingLayer::Effects, 10, {0.9f, 0.9f});
+  AddSprite(flash, "spark", SortingLayer::Effects, 10, {1.5f, 1.5f}).color = Color::FromHex("#fff3a0");
   ScaleFrom(flash, {0.3f, 0.3f, 1}, 0.15f, {.ease = Ease::OutQuad});
   FadeTo(flash, 0, 0.35f, {.delay = 0.1f, .onComplete = [&end] { end.DestroyObj(); }});
-  ParticleSystem& sparks = Burst(fx, "sparks", "spark", Color::FromHex("#ffe066"), 8, 4);
-  sparks.startSize = 0.3f;
+  ParticleSystem& sparks = Burst(fx, "sparks", "spark", Color::FromHex("#ffd43b"), 12, 5);
+  sparks.startSize = 0.4f;
   sparks.endSize = 0;
   sparks.lifetime = 0.4f;
   return fx;
@@ -280,8 +284,8 @@ Ball& BuildBall(GameSceneParts& parts) {
   ball.rigid2D = &body;
   ball.material = material;
   GameObject& shadow = CreateObject("BallShadow");
-  // Scaled by the ball's height to about 0.035 of this at rest.
-  AddSprite(shadow, "shadow", SortingLayer::Pitch, kShadowOrder, {9.0f, 2.25f});
+  // The ball scales it by about 0.09 when it rests on the ground.
+  AddSprite(shadow, "shadow", SortingLayer::Pitch, kShadowOrder, {11.0f, 2.6f});
   shadow.transform.localPosition = {kKickOffPoint.x, kShadowY, 0};
   shadow.transform.localScale = {0, 0, 0};
   ball.shadow = &shadow;
@@ -327,15 +331,17 @@ void BuildPitch(GameSceneParts& parts) {
   parts.controller = &match;
 
   GameObject& cameraObj = CreateObject("Main Camera");
-  cameraObj.transform.localPosition = {0, kCameraCentreY, -10};
   Camera& camera = cameraObj.AddComponent<Camera>();
   camera.orthographicSize = kCameraHalfHeight;
   camera.minWorldWidth = kMinWorldWidth;
+  const float aspect = float(Device::screenWidth()) / float(std::max(1, Device::screenHeight()));
+  const float centreY = CameraCentreY(camera.HalfHeight(aspect));
+  cameraObj.transform.localPosition = {0, centreY, -10};
   parts.camera = &cameraObj;
 
   // The stadium picture behind everything, stretched over the whole view.
   GameObject& background = CreateObject("img_Stadium");
-  background.transform.localPosition = {0, kCameraCentreY, 0};
+  background.transform.localPosition = {0, centreY, 0};
   const auto& stadiums = EnsureKeptObjects().sp_Stadiums;
   const size_t stadiumIndex = size_t(Prefs().GetInt(StringUtils::id_stadium, 0));
   SpriteRenderer& picture = AddSprite(background, stadiumIndex < stadiums.size() ? stadiums[stadiumIndex].art : "",

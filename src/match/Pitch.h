@@ -25,10 +25,14 @@ inline constexpr float kBallMass = 0.5f;
 inline constexpr Vec3 kKickOffPoint{0, 1.5f, 0};
 inline constexpr Vec3 kGoalEffectPoint{0, 3.4f, 0};
 
-// The camera shows the whole pitch from wall to wall at 16:9 and widens to keep it at 4:3.
+// The camera shows the whole pitch from wall to wall at 16:9 and widens to keep it at 4:3. The
+// ground line sits this fraction of the view's height above its bottom edge, just above the
+// on-screen controls; a taller screen shows more sky.
 inline constexpr float kMinWorldWidth = 2 * kWallX + 0.36f;
 inline constexpr float kCameraHalfHeight = kMinWorldWidth * 9 / 32;
-inline constexpr float kCameraCentreY = 1.3f;  // the ground line just above the on-screen controls
+inline constexpr float kGroundLineHeight = 0.18f;
+inline constexpr float CameraCentreY(float halfHeight) { return kGroundTop + (1 - 2 * kGroundLineHeight) * halfHeight; }
+inline constexpr float kCameraCentreY = CameraCentreY(kCameraHalfHeight);  // at 16:9
 
 // Physics layers (GameObject::layer) and their masks.
 inline constexpr int kLayerDefault = 0;

@@ -22,12 +22,7 @@
 
 namespace {
 
-// A sanitizer build runs several times slower; its matches are shorter.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr float kMatchLength = 30;
-#else
 constexpr float kMatchLength = 90;
-#endif
 
 struct MatchResult {
   int goals = 0, conceded = 0;

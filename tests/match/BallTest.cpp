@@ -4,6 +4,7 @@
 
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
+#include "competitions/FriendMatchController.h"
 #include "match/HeadPlayer.h"
 #include "match/MatchFixture.h"
 #include "match/Pitch.h"
@@ -155,6 +156,18 @@ TEST_F(BallTest, ANetDuringAPauseOrAfterTheEndChangesNothing) {
   }
 }
 
+TEST_F(BallTest, OnlineANetOnlyPlaysTheGoalSounds) {
+  game.prefs().SetInt("sound", 1);
+  Kick({.mode = Menu::MODE::ONLINE_MODE});
+  Throw(InsideNet(1), {0, 0});
+  game.RunFor(0.2f);
+  EXPECT_TRUE(Sounds().goal1->isPlaying());
+  EXPECT_TRUE(Sounds().goal2->isPlaying());
+  EXPECT_FALSE(match().Scored);
+  EXPECT_EQ(GameController::goals + GameController::goalsConceded, 0);
+  EXPECT_EQ(GoalEffects(), 0);
+}
+
 TEST_F(BallTest, BehindTheGoalTheBallStopsDead) {
   Kick();
   Throw({-(kWallX - 0.5f), kGroundTop + kGoalHeight + 3}, {-6, 4});
@@ -198,6 +211,21 @@ TEST_F(BallTest, AFireShotNeverPassesThroughThePitch) {
                                             << ballPosition().y;
     }
   }
+}
+
+// On "HARD" the cones are in the ball's way, though not in the characters'.
+TEST_F(BallTest, ObstaclesTurnTheBallBack) {
+  FriendMatchController::mode_friendmatch = "HARD";
+  for (int match = 0; match < 4; ++match) {
+    Kick();
+    GameObject* obstacle = game.Find("Obstacle");
+    ASSERT_NE(obstacle, nullptr);
+    const Vec3 cone = obstacle->GetChild(0)->transform.position();
+    Throw({cone.x - 2.5f, cone.y - 0.1f}, {15, 0});
+    game.RunFor(0.4f);
+    EXPECT_LT(ballPosition().x, cone.x) << "cone at " << cone.x;
+  }
+  FriendMatchController::mode_friendmatch = "NORMAL";
 }
 
 TEST_F(BallTest, AFireShotBouncesOffAHead) {

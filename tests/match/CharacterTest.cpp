@@ -32,6 +32,16 @@ class CharacterTest : public MatchFixture {
     ASSERT_TRUE(game.RunUntil([&] { return filled(0) && filled(1); }, 10));
   }
   GameObject& itemButton(int i) const { return *match().item->GetChild(i); }
+  // The opponent's ice, as it uses it with the ball in reach near the centre.
+  void FreezeByOpponent() {
+    AIPlayer::random_item = 3;
+    AIPlayer::rd_time_ice = 200;
+    AIPlayer::number_ice = 1;
+    ball().transform().SetPosition({0, 0, 0});
+    game.RunFrames(1);  // the ball leaves wherever it was
+    opponent().canShoot = true;
+    ASSERT_TRUE(game.RunUntil([&] { return human().isIce; }, 0.1f));
+  }
   Character2DController& human() const { return *Character2DController::instance; }
   AIPlayer& opponent() const { return *AIPlayer::instance; }
   Vec2 humanVelocity() const { return human()._rigidbody->velocity(); }
@@ -135,6 +145,37 @@ TEST_F(CharacterTest, StandsAtItsRestingHeightAndFacesTheAttackedGoal) {
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->transform.mirrored(), !left);
   }
+}
+
+TEST_F(CharacterTest, DesktopKeysRunAndJump) {
+  struct Case {
+    Key key;
+    float axis;
+  } cases[] = {{Key::Left, -1}, {Key::A, -1}, {Key::Right, 1}, {Key::D, 1}};
+  for (const Case& c : cases) {
+    Start();
+    game.HoldKey(c.key);
+    game.RunFor(0.1f);
+    EXPECT_EQ(human().horizontalAxis, c.axis) << int(c.key);
+    game.ReleaseKey(c.key);
+    game.RunFor(0.1f);
+    EXPECT_EQ(human().horizontalAxis, 0) << int(c.key);
+  }
+  for (const Key jump : {Key::Up, Key::W, Key::L}) {
+    Start();
+    game.PressKey(jump);
+    game.RunFor(0.1f);
+    EXPECT_GT(humanVelocity().y, 0) << int(jump);
+  }
+}
+
+TEST_F(CharacterTest, ARunKeyHeldThroughTheCountdownRunsFromKickOff) {
+  LoadMatch();
+  game.HoldKey(Key::Right);
+  game.RunFor(3);
+  EXPECT_EQ(human().horizontalAxis, 0);  // nobody runs before kick-off
+  game.RunFor(1.2f);
+  EXPECT_EQ(human().horizontalAxis, 1);
 }
 
 // ---- Shadow ----
@@ -260,13 +301,23 @@ TEST_F(CharacterTest, IceOnADoubleSizeOpponentShrinksItFirst) {
   EXPECT_TRUE(opponent().isIce);
 }
 
+TEST_F(CharacterTest, TheOpponentsIceFreezesTheCharacterFor475Seconds) {
+  Start();
+  FreezeByOpponent();
+  EXPECT_FALSE(human()._animator->enabled());
+  human().Move(1);
+  EXPECT_EQ(human().horizontalAxis, 0);  // frozen: no running
+  EXPECT_NEAR(SecondsWhile([&] { return human().isIce; }), 4.75f, 2.0f / 60);
+  EXPECT_TRUE(human()._animator->enabled());
+  EXPECT_FALSE(human().eff_ice_block->activeSelf());
+}
+
 TEST_F(CharacterTest, DoubleSizeThawsAFrozenCharacterAtOnce) {
   Start();
   WaitForItems();
-  // Frozen the way the opponent's ice leaves it.
-  human().isIce = true;
-  human()._animator->SetEnabled(false);
-  human().eff_ice_block->Show();
+  FreezeByOpponent();
+  game.RunFor(1);
+  ASSERT_TRUE(human().eff_ice_block->activeSelf());
   human().ButtonX2Player(itemButton(0));
   EXPECT_FALSE(human().isIce);
   EXPECT_TRUE(human()._animator->enabled());
@@ -275,6 +326,11 @@ TEST_F(CharacterTest, DoubleSizeThawsAFrozenCharacterAtOnce) {
   EXPECT_EQ(human().eff_explo_ice->transform.parent(), human().transform().parent());
   human().Move(1);
   EXPECT_EQ(human().horizontalAxis, 1);  // free to run again
+  // The rest of the opponent's freeze never comes: no second ice block, no late thaw.
+  human()._animator->SetEnabled(false);
+  game.RunFor(4.5f);
+  EXPECT_FALSE(human().eff_ice_block->activeSelf());
+  EXPECT_FALSE(human()._animator->enabled());
 }
 
 TEST_F(CharacterTest, OnlySurvivalSpendsTheRunsItems) {
