@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   run.screenshotPath = cl->screenshotPath;
   run.screenshotAfter = cl->screenshotAfter;
   run.benchFrames = cl->benchFrames;
+  run.width = cl->width;
+  run.height = cl->height;
   run.seed = cl->seed;
   // The window comes first: without a display nothing else is worth starting.
   if (!run.headless && !InitWindowedBackend(run, &error)) {

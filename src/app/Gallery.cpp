@@ -7,6 +7,7 @@
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
+#include "platform/SceneManager.h"
 #include "platform/Time.h"
 
 static StaticReset resetGallery([] { Gallery::instance = nullptr; });
@@ -129,6 +130,12 @@ void Gallery::BuildScene() {
   Label& selected = MakeLabel(canvas, "txt_selected", "Tap a head", kTopLeft, {32, -22}, {420, 44}, 30, TextFont::Display);
   selected.alignment = TextAnchor::MiddleLeft;
   gallery.txt_selected = &selected;
+  Button& home = MakeButton(canvas, "btn_home", "button_round_blue", "", kTopRight, {-24, -12}, {60, 60});
+  MakeImage(home.gameObject(), "icon", "icon_home", kCenter, {0, 2}, {38, 38}).raycastTarget = false;
+  home.onClick.Add([] {
+    Sounds().Play(Sounds().buttonClick);
+    Scenes().Load("Menu");
+  });
 
   // The roster: a scrolling grid of every head.
   GameObject& heads = MakeGroup(canvas, "pn_heads", kTopLeft, {20, -88}, {760, 612});

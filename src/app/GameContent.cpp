@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kFiles[] = {"heads.json", "balls.json", "shoes.json", "stadiums.json",
-                                  "progression.json"};
+                                  "progression.json", "settings.json"};
 constexpr int kMinLevels = 20;
 constexpr size_t kMinBalls = 8, kMinShoes = 9, kMinStadiums = 6;
 constexpr int kMaxNameChars = 20;  // what a roster or menu label can show
@@ -108,6 +108,16 @@ class Field {
           return std::isxdigit(static_cast<unsigned char>(c));
         });
     if (!hex) Fail(rule);
+    return s;
+  }
+
+  // An http or https address, the only kind the device opens.
+  std::string WebAddress() const {
+    constexpr std::string_view rule = "an http:// or https:// address";
+    if (!value_.is_string()) Fail(rule);
+    const auto& s = value_.get_ref<const std::string&>();
+    const bool web = (s.starts_with("https://") && s.size() > 8) || (s.starts_with("http://") && s.size() > 7);
+    if (!web || s.find_first_of(" \t\n") != std::string::npos) Fail(rule);
     return s;
   }
 
@@ -240,12 +250,14 @@ void ReadProgression(const Field& root, GameContent& c) {
     c.upgrade_prices.push_back(p.Positive());
 }
 
+void ReadSettings(const Field& root, GameContent& c) { c.policy_url = root["policy_url"].WebAddress(); }
+
 }  // namespace
 
 std::optional<GameContent> GameContent::FromTexts(const std::map<std::string, std::string>& files,
                                                   std::string* error) {
   using Reader = void (*)(const Field&, GameContent&);
-  constexpr Reader kReaders[] = {ReadHeads, ReadBalls, ReadShoes, ReadStadiums, ReadProgression};
+  constexpr Reader kReaders[] = {ReadHeads, ReadBalls, ReadShoes, ReadStadiums, ReadProgression, ReadSettings};
   GameContent content;
   try {
     for (size_t i = 0; i < std::size(kFiles); ++i) {

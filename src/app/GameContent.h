@@ -54,7 +54,7 @@ class GameContent {
   static constexpr int kHeadCount = 46;
   static constexpr int kUpgradeLevels = 10;
 
-  // Reads and validates the five content files. On failure returns nullopt and sets *error to one
+  // Reads and validates the six content files. On failure returns nullopt and sets *error to one
   // line naming the file and the field, e.g.
   // "assets/content/heads.json: heads[12].grade: must be a single digit 0..9 (got 12)".
   static std::optional<GameContent> Load(std::string* error);
@@ -89,4 +89,5 @@ class GameContent {
   std::vector<StadiumInfo> stadiums;
   std::vector<int> kn_level_user;   // [L − 1]: experience needed to pass level L
   std::vector<int> upgrade_prices;  // [L − 1]: price of the upgrade from level L
+  std::string policy_url;           // the privacy policy page the menu opens
 };

@@ -1,7 +1,102 @@
 #include "app/Loadding.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/GameContent.h"
+#include "app/Menu.h"
+#include "app/SelectTeam.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "profile/StringUtils.h"
+
+using SU = StringUtils;
+using MODE = Menu::MODE;
+
 static StaticReset resetLoadding([] {
   Loadding::leftOrRight = 1;
   Loadding::teamPlayer = 1;
   Loadding::teamAI = 2;
+  Loadding::rotation_z = 0;
 });
+
+namespace {
+
+// A stored head id kept inside the catalogue, so a damaged profile never reads past it.
+int HeadId(int stored) { return std::clamp(stored, 1, int(SelectTeam::Instance->AI_Head.size())); }
+
+int StoredHead(const std::string& key, int def = 1) { return HeadId(Prefs().GetInt(key, def)); }
+
+}  // namespace
+
+void Loadding::OnStart() {
+  SettingsStore& p = Prefs();
+  leftOrRight = RandomInt(0, 1);
+
+  switch (Menu::mode) {
+    case MODE::WORLDCUP:
+      teamAI = StoredHead(SU::value_team_ai_wc);
+      teamPlayer = StoredHead(SU::value_team_player_wc);
+      p.SetInt(SU::id_player, teamPlayer);
+      break;
+    case MODE::FRIENDMATCH:
+      teamAI = StoredHead(SU::value_team_ai_friendmatch);
+      break;
+    case MODE::TRAINING:
+      teamAI = StoredHead(SU::value_team_ai_friendmatch);
+      teamPlayer = StoredHead(SU::value_team_player_friendmatch);
+      p.SetInt(SU::id_player, teamPlayer);
+      break;
+    case MODE::SIRVIVAL: {
+      const std::vector<int>& opponents = SelectTeam::lst_id_ai;
+      const int match = p.GetInt(SU::match_survival, 0);
+      if (!opponents.empty()) teamAI = opponents[size_t(std::clamp(match, 0, int(opponents.size()) - 1))];
+      txt_stage->gameObject().Show();
+      txt_stage->text = "Stage:  " + std::to_string(match + 1);
+      break;
+    }
+    case MODE::LEAGUE:
+      teamAI = StoredHead(SU::str_value_team_ai_league);
+      break;
+    case MODE::DAILY_CHALLENGE:
+      teamAI = HeadId(p.GetInt(SU::str_nunber_daily_challenge, 1) - 1);
+      break;
+    case MODE::ONLINE_MODE:
+    case MODE::FAKE_ONLINE_MODE:
+      break;  // the lobby and the match setup have set the opponent
+  }
+  teamPlayer = StoredHead(SU::id_player);
+
+  const SelectTeam& cat = *SelectTeam::Instance;
+  img_ShoeLeft->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
+  img_ShoeRight->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
+
+  // The online sides come from the room's players (online play's issue).
+  const bool playerLeft = leftOrRight == 1;
+  ShowSide(*teamLeft, *img_HeadLeft, *img_BodyLeft, playerLeft ? teamPlayer : teamAI);
+  ShowSide(*teamRight, *img_HeadRight, *img_BodyRight, playerLeft ? teamAI : teamPlayer);
+
+  StartSequence(waitLoadGame());
+}
+
+void Loadding::ShowSide(Label& name, Image& head, Image& body, int headId) const {
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const size_t i = size_t(HeadId(headId) - 1);
+  name.text = GameContent::DisplayName(cat.AI_Head[i].name);
+  head.sprite = cat.AI_Head[i].art;
+  body.sprite = cat.sp_Body[i].art;
+}
+
+Sequence Loadding::waitLoadGame() {
+  co_await Wait(3);
+  // Online play loads "TabletGame" when the room uses the tablet layout, and activates it only
+  // once every player of the room has loaded (online play's issue).
+  async_ = Scenes().LoadAsync("Game");
+  co_await WaitUntil([this] { return async_->progress() >= 0.9f; });
+  async_->allowSceneActivation = true;
+}
+
+void Loadding::OnFrame() {
+  rotation_z = (rotation_z - 5) % 360;  // the same angle, without ever running out of range
+  img_BallRotation->transform().localEulerAngles.z = float(rotation_z);
+}

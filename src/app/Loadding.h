@@ -1,7 +1,13 @@
 #pragma once
-// The versus screen's results, read by the match: which side the player plays on and the two
-// heads of the coming match.
+// The versus screen before every match: draws the sides, fixes the two heads of the coming match,
+// shows them with a spinning ball, and loads the match in the background. Its results are statics
+// the match reads.
+#include <memory>
+
+#include "platform/SceneManager.h"
 #include "platform/SceneObjects.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
 
 class Loadding : public Component {
  public:
@@ -9,4 +15,25 @@ class Loadding : public Component {
   static inline int leftOrRight = 1;
   static inline int teamPlayer = 1;  // head ids, 1..46
   static inline int teamAI = 2;
+  static inline int rotation_z = 0;  // the spinning ball's angle, kept from one versus screen to the next
+
+  // Set by the scene.
+  Label* teamLeft = nullptr;
+  Label* teamRight = nullptr;
+  Image* img_HeadLeft = nullptr;
+  Image* img_HeadRight = nullptr;
+  Image* img_BodyLeft = nullptr;
+  Image* img_BodyRight = nullptr;
+  Image* img_ShoeLeft = nullptr;
+  Image* img_ShoeRight = nullptr;
+  Image* img_BallRotation = nullptr;
+  Label* txt_stage = nullptr;  // survival only
+
+ private:
+  void OnStart() override;
+  void OnFrame() override;
+
+  void ShowSide(Label& name, Image& head, Image& body, int headId) const;
+  Sequence waitLoadGame();
+  std::shared_ptr<AsyncLoad> async_;
 };

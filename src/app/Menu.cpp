@@ -1,8 +1,242 @@
 #include "app/Menu.h"
 
+#include <algorithm>
+
+#include "app/GameContent.h"
+#include "app/SelectTeam.h"
+#include "app/SoundManager.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "profile/GameConstants.h"
+#include "profile/StringUtils.h"
+
+using SU = StringUtils;
+
 static StaticReset resetMenu([] {
   Menu::instance = nullptr;
   Menu::mode = Menu::MODE::WORLDCUP;
   Menu::isLoadding = false;
   Menu::isTraining = false;
 });
+
+namespace {
+
+// The stored head id, kept inside the catalogue so a damaged profile never reads past it.
+int CurrentHead() {
+  return std::clamp(Prefs().GetInt(SU::id_player, 1), 1, int(SelectTeam::Instance->AI_Head.size()));
+}
+
+}  // namespace
+
+void Menu::OnCreate() {
+  if (!instance) instance = this;
+  Prefs().SetInt(SU::id_player, Prefs().GetInt(SU::id_player, 1));
+}
+
+void Menu::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Menu::OnStart() {
+  // The advert-consent panel opens here when the choice has not been recorded (adverts' issue).
+  time_start_loading = 0;
+  img_Loadding->fillAmount = 0;
+  eff_loadding->Hide();
+  isTraining = false;
+
+  SoundManager& sounds = Sounds();
+  sounds.musicBG->SetClip(RandomInt(0, 1) == 0 ? sounds.music1 : sounds.music2);
+  sounds.musicBG->Play();
+  ApplySoundSettings();
+
+  if (isLoadding) {
+    // Re-entry: the daily-reward panel's re-entry test goes here (daily rewards' issue).
+    panelLoadScene->Hide();
+    img_bg->sprite = sp_BGMenu[2];
+    eff_player->Show();
+    panelLoadding->Hide();
+  } else {
+    StartSequence(waitStartLoading());
+  }
+
+  UpdateLevelBar();
+  ShowPlayer();
+  if (Time::timeScale() == 0) Time::SetTimeScale(1);
+  // The World Cup's abandoned-match forfeit ("disMatch", "isStage1") and its group table are
+  // handled here by the World Cup.
+}
+
+void Menu::ApplySoundSettings() {
+  SoundManager& sounds = Sounds();
+  sounds.matchLost->Stop();
+  sounds.matchWon->Stop();
+  soundImg->sprite = SoundManager::SoundOn() ? soundSprite : muteSoundSprite;
+  musicImg->sprite = SoundManager::MusicOn() ? musicSprite : muteMusicSprite;
+  sounds.ApplyMusicSetting();
+}
+
+Sequence Menu::waitStartLoading() {
+  img_bg->sprite = sp_BGMenu[0];
+  co_await Wait(0.01f);
+  while (true) {
+    if (time_start_loading <= 1) {
+      time_start_loading += 1;
+      eff_loadding->Hide();
+    } else {
+      eff_loadding->Show();
+      img_Loadding->fillAmount = std::min(1.0f, img_Loadding->fillAmount + 0.005f);
+      eff_loadding->transform.localPosition = {img_Loadding->fillAmount * loadingBarWidth, 0, 0};
+      if (img_Loadding->fillAmount >= 1) {
+        isLoadding = true;
+        co_await Wait(0.15f);
+        break;
+      }
+    }
+    co_await Wait(0.01f);
+  }
+  eff_loadding->Hide();
+  co_await Wait(0.25f);
+  panelLoadScene->Show();
+  co_await Wait(1.5f);
+  FinishLoading();
+}
+
+void Menu::FinishLoading() {
+  panelLoadScene->Hide();
+  // The daily-reward panel's start-up test goes here (daily rewards' issue).
+  panelLoadding->Hide();
+  img_bg->sprite = sp_BGMenu[2];
+  eff_player->Show();
+}
+
+void Menu::UpdateLevelBar() {
+  SettingsStore& p = Prefs();
+  const GameContent& content = GameContent::Current();
+  const int level = p.GetInt(SU::level_user, 1);
+  const int experience = p.GetInt(SU::kn_user, 0);
+  const int needed = content.ExperienceToPass(level);
+  img_level_user->fillAmount = std::clamp(float(experience) / float(needed), 0.0f, 1.0f);
+  // At most one level per menu start; the rest of the experience waits for the next start.
+  const int rest = experience - needed;
+  if (rest >= 0) {
+    p.SetInt(SU::kn_user, rest);
+    p.SetInt(SU::level_user, level + 1);
+    img_level_user->fillAmount = std::clamp(float(rest) / float(content.ExperienceToPass(level + 1)), 0.0f, 1.0f);
+  }
+}
+
+void Menu::ShowPlayer() {
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const size_t i = size_t(CurrentHead() - 1);
+  const Sprite& head = cat.AI_Head[i];
+  img_player->sprite = head.art;
+  img_body->sprite = cat.sp_Body[i].art;
+  img_shoe->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
+  name_player->text = GameContent::DisplayName(head.name);
+  RectTransform::Of(*eff_player).anchoredPosition = RectTransform::Of(img_player->gameObject()).anchoredPosition;
+  img_star->sprite = cat.star[size_t(GameContent::StarGrade(head.name))].art;
+}
+
+void Menu::OnFrame() {
+  SettingsStore& p = Prefs();
+  const std::string coins = std::to_string(p.GetInt(SU::str_money, 0));
+  textMoney->text = coins;
+  if (txt_money_dailygift) txt_money_dailygift->text = coins;
+  txt_level_user->text = std::to_string(p.GetInt(SU::level_user, 1));
+  const int w = p.GetInt(SU::win, 0), d = p.GetInt(SU::draw, 0), l = p.GetInt(SU::lose, 0);
+  txt_win->text = std::to_string(w);
+  txt_draw->text = std::to_string(d);
+  txt_lose->text = std::to_string(l);
+  txt_win_rate->text = WinRateText(w, d, l);
+  // The World Cup's per-frame group check runs here, in its mode and stages.
+}
+
+std::string Menu::WinRateText(int wins, int draws, int losses) {
+  const long long played = (long long)wins + draws + losses;
+  if (played <= 0) return " - ";
+  return std::to_string((long long)wins * 100 / played) + "%";
+}
+
+// ---- Mode buttons ----
+
+std::string_view Menu::FirstScene(MODE m) {
+  switch (m) {
+    case MODE::WORLDCUP: return "WorldCup";
+    case MODE::FRIENDMATCH: return "FriendMatch";
+    case MODE::TRAINING: return "Training";
+    case MODE::SIRVIVAL: return "SetupStadium";
+    case MODE::LEAGUE: return "League";
+    case MODE::ONLINE_MODE: return "OnlineMode";
+    case MODE::DAILY_CHALLENGE:   // entered from its own panel
+    case MODE::FAKE_ONLINE_MODE:  // set by the online lobby
+      break;
+  }
+  return {};
+}
+
+void Menu::StartMode(MODE m, bool guarded) {
+  if (guarded && obj_daily_challenge && obj_daily_challenge->activeSelf()) return;
+  const std::string_view scene = FirstScene(m);
+  if (!Scenes().IsRegistered(scene)) return;  // a mode still to come: its button is shown disabled
+  Sounds().Play(Sounds().buttonClick);
+  mode = m;
+  Scenes().Load(scene);
+}
+
+// The World Cup, friend match and league buttons also ask for an interstitial advert here
+// (adverts' issue).
+void Menu::ButtonWorldCup() { StartMode(MODE::WORLDCUP, true); }
+void Menu::ButtonFriendMatch() { StartMode(MODE::FRIENDMATCH, true); }
+void Menu::ButtonTraining() { StartMode(MODE::TRAINING, false); }
+void Menu::ButtonSurvival() { StartMode(MODE::SIRVIVAL, true); }
+void Menu::ButtonLeague() { StartMode(MODE::LEAGUE, true); }
+void Menu::ButtonOnline() { StartMode(MODE::ONLINE_MODE, true); }
+
+// ---- Coins, sound and music ----
+
+void Menu::ButtonAddCoins() {
+  Sounds().Play(Sounds().buttonClick);
+  // The interstitial advert request goes here (adverts' issue).
+  OpenShop();
+}
+
+void Menu::ButtonOpenShop() {
+  Sounds().Play(Sounds().buttonClick);
+  OpenShop();
+}
+
+void Menu::OpenShop() {
+  if (txt_money_shop) txt_money_shop->text = std::to_string(Prefs().GetInt(SU::str_money, 0));
+  panelShop->Show();
+}
+
+void Menu::ButtonCloseShop() {
+  Sounds().Play(Sounds().buttonClick);
+  panelShop->Hide();
+}
+
+void Menu::ButtonSound() {
+  Sounds().Play(Sounds().buttonClick);  // before the change: heard only when sound was on
+  if (soundImg->sprite == soundSprite) {
+    soundImg->sprite = muteSoundSprite;
+    Prefs().SetInt(GameConstants::SOUND, 0);
+  } else if (soundImg->sprite == muteSoundSprite) {
+    soundImg->sprite = soundSprite;
+    Prefs().SetInt(GameConstants::SOUND, 1);
+  }
+}
+
+void Menu::ButtonMusic() {
+  SoundManager& sounds = Sounds();
+  sounds.Play(sounds.buttonClick);
+  if (musicImg->sprite == musicSprite) {
+    sounds.musicBG->mute = true;
+    musicImg->sprite = muteMusicSprite;
+    Prefs().SetInt(GameConstants::MUSIC, 0);
+  } else if (musicImg->sprite == muteMusicSprite) {
+    sounds.musicBG->mute = false;
+    musicImg->sprite = musicSprite;
+    Prefs().SetInt(GameConstants::MUSIC, 1);
+  }
+}

@@ -1,7 +1,14 @@
 #pragma once
-// The main menu's process-wide state: the game mode of everything that follows and the training
-// flag. The menu screen itself is built on this class.
+// The main menu: the start-up loading bar on the first start of a process, the player's head,
+// coins, level and record, the sound and music toggles, the coin panel and one button per game
+// mode. It also holds the process-wide game mode of everything that follows and the training flag.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/SceneObjects.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
 
 class Menu : public Component {
  public:
@@ -20,4 +27,73 @@ class Menu : public Component {
   static inline MODE mode = MODE::WORLDCUP;
   static inline bool isLoadding = false;  // the start-up loading bar has run in this process
   static inline bool isTraining = false;  // the training course is in charge
+
+  // Set by the scene; a null reference is a part this menu does not show.
+  Label* textMoney = nullptr;
+  Label* txt_money_dailygift = nullptr;  // the coin label of the daily-reward panel
+  Label* txt_level_user = nullptr;
+  Image* img_level_user = nullptr;  // the level bar, filled by the experience gathered
+  Label* txt_win = nullptr;
+  Label* txt_draw = nullptr;
+  Label* txt_lose = nullptr;
+  Label* txt_win_rate = nullptr;
+  Label* txt_power = nullptr;       // written by the roster and the upgrade panel
+  Label* txt_level_head = nullptr;  // likewise
+  Image* img_player = nullptr;
+  Image* img_body = nullptr;
+  Image* img_shoe = nullptr;
+  Image* img_star = nullptr;
+  Label* name_player = nullptr;
+  GameObject* eff_player = nullptr;  // the glow behind the player's head
+
+  Image* soundImg = nullptr;
+  Image* musicImg = nullptr;
+  std::string soundSprite, muteSoundSprite, musicSprite, muteMusicSprite;
+
+  GameObject* panelLoadding = nullptr;  // the start-up loading screen
+  Image* img_Loadding = nullptr;        // its bar
+  GameObject* eff_loadding = nullptr;   // the marker riding the bar
+  float loadingBarWidth = 0;            // reference units the marker travels
+  GameObject* panelLoadScene = nullptr;  // shown for a moment after the bar is full
+  GameObject* panelShop = nullptr;       // the coin panel
+  Label* txt_money_shop = nullptr;       // its coin count
+  GameObject* obj_daily_challenge = nullptr;  // the daily-challenge panel; while open, mode buttons rest
+  Image* img_bg = nullptr;
+  std::vector<std::string> sp_BGMenu;  // backgrounds: [0] while loading, [2] the menu
+
+  float time_start_loading = 0;
+
+  // Mode buttons: each sets the mode and loads the mode's first scene.
+  void ButtonWorldCup();
+  void ButtonFriendMatch();
+  void ButtonTraining();
+  void ButtonSurvival();
+  void ButtonLeague();
+  void ButtonOnline();
+  // The first scene of each mode a menu button starts; modes without a scene yet have none.
+  static std::string_view FirstScene(MODE m);
+
+  void ButtonAddCoins();
+  void ButtonOpenShop();
+  void ButtonCloseShop();
+  void ButtonSound();
+  void ButtonMusic();
+  // Shows the coin panel without a sound (the control that asked for it already played one).
+  void OpenShop();
+
+  // "33%" for one win, draw and loss; " - " before the first match.
+  static std::string WinRateText(int wins, int draws, int losses);
+
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  Sequence waitStartLoading();
+  void ApplySoundSettings();
+  void FinishLoading();
+  void UpdateLevelBar();
+  void ShowPlayer();
+  void StartMode(MODE m, bool guarded);
 };

@@ -1,10 +1,20 @@
 #include "app/Scenes.h"
 
 #include "app/Gallery.h"
+#include "app/LoaddingScene.h"
+#include "app/MenuScene.h"
+#include "competitions/FriendMatchController.h"
+#include "competitions/FullTime.h"
+#include "competitions/SetupStatium.h"
 #include "match/GameScene.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
+  Scenes().Register("Menu", BuildMenuScene);
+  Scenes().Register("Loading", BuildLoaddingScene);
   Scenes().Register("Gallery", Gallery::BuildScene);
   Scenes().Register("Game", BuildGameScene);
+  Scenes().Register("SetupStadium", SetupStatium::BuildScene);
+  Scenes().Register("FriendMatch", FriendMatchController::BuildScene);
+  Scenes().Register("FullTime", FullTime::BuildScene);
 }

@@ -3,4 +3,4 @@
 void RegisterGameScenes();
 
 // The scene the game opens in.
-inline constexpr const char* kFirstScene = "Gallery";
+inline constexpr const char* kFirstScene = "Menu";

@@ -1,5 +1,7 @@
 #include "app/UIBuilder.h"
 
+#include "platform/Tween.h"
+
 namespace ui {
 
 GameObject& MakeCanvas(const std::string& name, int sortingOrder) {
@@ -60,6 +62,56 @@ Button& MakeButton(GameObject& parent, const std::string& name, const std::strin
     label.outlineColor = {0, 0, 0, 0.6f};
   }
   return button;
+}
+
+void ShowButtonPicture(Button& button, const std::string& sprite, const std::string& caption) {
+  Image& img = *button.gameObject().GetComponent<Image>();
+  img.sprite = sprite;
+  img.color = Color::White();
+  if (GameObject* text = button.gameObject().Find("Text")) text->GetComponent<Label>()->text = caption;
+}
+
+void SetAttention(GameObject& obj, bool on) {
+  CancelTweens(obj);
+  obj.transform.localScale = {1, 1, 1};
+  if (on) ScaleTo(obj, {1.08f, 1.08f, 1}, 0.45f, {.ease = Ease::InOutSine, .passes = 0, .loop = TweenLoop::PingPong});
+}
+
+Button& MakeIconButton(GameObject& parent, const std::string& name, const std::string& sprite,
+                       const std::string& icon, Vec2 anchor, Vec2 position, float size) {
+  Button& button = MakeButton(parent, name, sprite, "", anchor, position, {size, size});
+  MakeImage(button.gameObject(), "icon", icon, kCenter, {}, {size * 0.6f, size * 0.6f}).raycastTarget = false;
+  return button;
+}
+
+GameObject& MakeSection(GameObject& parent, const std::string& name, const std::string& title, Vec2 anchor,
+                        Vec2 position, Vec2 size) {
+  GameObject& section = MakeGroup(parent, name, anchor, position, size);
+  Image& back = section.AddComponent<Image>();
+  back.color = {0.05f, 0.09f, 0.22f, 0.72f};
+  Label& heading = MakeLabel(section, "txt_title", title, kTop, {0, -6}, {size.x - 24, 44}, 36, TextFont::Display);
+  heading.color = Color::FromHex("#ffd43b");
+  return section;
+}
+
+CoinPanel MakeCoinPanel(GameObject& canvas) {
+  GameObject& shade = CreateObject("panelShop", &canvas);
+  RectTransform::Of(shade).Stretch();
+  shade.AddComponent<Image>().color = {0, 0, 0, 0.6f};  // dims the screen and catches taps
+  GameObject& panel = MakeGroup(shade, "pn_shop", kCenter, {}, {600, 400});
+  Image& back = panel.AddComponent<Image>();
+  back.sprite = "panel_small";
+  MakeLabel(panel, "txt_title", "COINS", kTop, {0, -10}, {400, 60}, 46, TextFont::Display);
+  MakeImage(panel, "icon_coin", "icon_coin", kCenter, {-70, 40}, {80, 80}).raycastTarget = false;
+  Label& coins = MakeLabel(panel, "txt_money_shop", "0", kCenter, {40, 40}, {200, 70}, 54, TextFont::Display);
+  coins.alignment = TextAnchor::MiddleLeft;
+  coins.color = Color::FromHex("#ffd43b");
+  Label& note = MakeLabel(panel, "txt_note", "Win matches to earn more coins.", kCenter, {0, -50}, {520, 40}, 26);
+  note.color = Color::FromHex("#23304f");
+  note.shadowOffset = {};
+  Button& close = MakeButton(panel, "btn_close_shop", "button_red", "CLOSE", kBottom, {0, 28}, {220, 70});
+  shade.Hide();
+  return {shade, coins, close};
 }
 
 }  // namespace ui

@@ -14,10 +14,23 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && p == end;
 }
 
+// "960x720": a width and a height the renderer can make.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  constexpr int kMin = 160, kMax = 7680;
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < kMin || w > kMax || h < kMin || h > kMax) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS]\n"
+  return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n";
 }
@@ -77,6 +90,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       afterGiven = true;
+    } else if (a == "--size") {
+      if (!value(&v)) return std::nullopt;
+      if (!ParseSize(v, cl.width, cl.height)) {
+        *error = "brovanta: --size needs a width and height in pixels such as 960x720 (160 to 7680 each), not \"" + v +
+                 "\"";
+        return std::nullopt;
+      }
     } else if (a == "--bench-frames") {
       if (!value(&v)) return std::nullopt;
       if (!ParseNumber(v, cl.benchFrames) || cl.benchFrames <= 0) {

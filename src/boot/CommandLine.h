@@ -10,6 +10,7 @@ struct CommandLine {
   bool headless = false;
   std::string screenshotPath;
   float screenshotAfter = 1.0f;  // seconds of game time
+  int width = 1280, height = 720;  // the window, or the picture of a headless run, in pixels
   int benchFrames = 0;
   std::string profilePath;     // empty = BROVANTA_PROFILE or the data directory
   std::optional<uint64_t> seed;

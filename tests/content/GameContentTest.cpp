@@ -14,7 +14,7 @@
 namespace {
 
 const char* const kFiles[] = {"heads.json", "balls.json", "shoes.json", "stadiums.json",
-                              "progression.json"};
+                              "progression.json", "settings.json"};
 
 // The shipped content files, as texts keyed by file name.
 std::map<std::string, std::string> ShippedTexts() {
@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"progression.json", "/upgrade_prices/9", std::nullopt,
                    "upgrade_prices: must hold exactly 10 entries (got 9)"},
         BrokenCase{"progression.json", "/upgrade_prices/0", 0, "upgrade_prices[0]: "},
-        BrokenCase{"progression.json", "", Json::array(), "must be an object"}));
+        BrokenCase{"progression.json", "", Json::array(), "must be an object"},
+        BrokenCase{"settings.json", "/policy_url", "javascript:alert(1)",
+                   "policy_url: must be an http:// or https:// address"},
+        BrokenCase{"settings.json", "/policy_url", "https://", "policy_url: "}));
 
 TEST(GameContent, InvalidJsonNamesFileLineAndColumn) {
   auto files = ShippedTexts();

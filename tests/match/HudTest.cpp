@@ -96,14 +96,14 @@ TEST_F(HudTest, PanelButtonsRunTheMatchAgain) {
 }
 
 TEST_F(HudTest, HomeLeavesThePauseAndTheNextMatchRepairsIt) {
-  if (!Scenes().IsRegistered("Menu")) Scenes().Register("Menu", [] { CreateObject("MenuStandIn"); });
   LoadFriendMatch();
   game.RunFor(6);
   ASSERT_TRUE(game.Tap("btnSetting"));
   ASSERT_TRUE(game.Tap("btn_Home"));
   game.RunFrames(1);
   EXPECT_EQ(Scenes().activeScene(), "Menu");
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(Time::timeScale(), 1);  // the menu sets it back when it starts
+  Time::SetTimeScale(0);
   game.Load("Game");
   game.RunFrames(2);
   EXPECT_EQ(Time::timeScale(), 1);

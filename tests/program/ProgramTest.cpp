@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -50,6 +51,15 @@ Outcome RunGame(const std::vector<std::string>& args, const std::vector<std::str
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ss.str()};
 }
 
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
 int Lines(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';
@@ -70,11 +80,21 @@ class ProgramTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ProgramTest, HeadlessScreenshotOfTheGallery) {
-  const std::string png = (dir_ / "gallery.png").string();
-  Outcome o = RunGame({"--headless", "--profile", Profile(), "--screenshot", png, "--after", "0.2"}, {}, dir_);
-  EXPECT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_GT(fs::file_size(png), 10000u);
+TEST_F(ProgramTest, HeadlessScreenshotOfTheMenuAtEachSize) {
+  const struct {
+    const char* option;
+    std::pair<int, int> size;
+  } cases[] = {{"1280x720", {1280, 720}}, {"960x720", {960, 720}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string png = (dir_ / "menu.png").string();
+    Outcome o = RunGame({"--headless", "--profile", Profile(), "--size", c.option, "--screenshot", png, "--after",
+                         "0.2"},
+                        {}, dir_);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_GT(fs::file_size(png), 10000u);
+    EXPECT_EQ(PngSize(png), c.size);
+  }
 }
 
 TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
@@ -108,6 +128,8 @@ TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
       {"head id not a number", {"--headless", "--opponent", "two"}, {}, 2, "--opponent needs a head id"},
       {"unknown side", {"--headless", "--side", "up"}, {}, 2, "--side needs left or right"},
       {"unknown mode", {"--headless", "--mode", "SURVIVAL"}, {}, 2, "--mode needs a game mode"},
+      {"size without a height", {"--headless", "--size", "960"}, {}, 2, "--size needs a width and height"},
+      {"size too small", {"--headless", "--size", "10x720"}, {}, 2, "--size needs a width and height"},
       {"match options elsewhere", {"--headless", "--scene", "Gallery", "--autoplay"}, {}, 2, "go with --scene Game"},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// Big words: the kick-off countdown, GOAL!, GOLDEN GOAL and the game's wordmark.
+// Big words: the kick-off countdown, GOAL!, GOLDEN GOAL, the results banners and the game's wordmark.
 
 #include <cairo.h>
 
@@ -38,6 +38,26 @@ void GoalText(cairo_t* cr) {
 void GoldenGoalText(cairo_t* cr) {
   BigLetters(cr, "GOLDEN GOAL", 400, 102, 190, 760, Color{1, 0.95, 0.55}, Color{0.9, 0.55, 0.02}, 11);
   Twinkles(cr, {{24, 34}, {770, 164}}, 18);
+}
+
+// A results banner: the verdict on a ribbon, gold for a win, sky blue for a draw, red for a loss.
+void ResultText(cairo_t* cr, const char* text, Color top, Color bottom, Color ribbon, bool twinkles) {
+  const Shape band = [&](cairo_t* c) {
+    cairo_move_to(c, 30, 60);
+    cairo_curve_to(c, 250, 40, 450, 40, 670, 60);
+    cairo_line_to(c, 640, 100);
+    cairo_line_to(c, 670, 140);
+    cairo_curve_to(c, 450, 120, 250, 120, 30, 140);
+    cairo_line_to(c, 60, 100);
+    cairo_close_path(c);
+  };
+  DropShadow(cr, band, 0, 8, 6, 0.45, 10);
+  Outline(cr, band, 10);
+  cairo_new_path(cr);
+  band(cr);
+  FillPattern(cr, Linear(0, 40, 0, 140, {{0, ribbon}, {1, ribbon.Darker(0.35)}}));
+  BigLetters(cr, text, 350, 100, 150, 560, top, bottom, 12);
+  if (twinkles) Twinkles(cr, {{40, 28}, {662, 30}, {640, 176}, {66, 172}}, 20);
 }
 
 // BROVANTA with a football for the O, tilted up a touch like a sports crest.
@@ -107,6 +127,15 @@ void AddLettering(Pictures& out) {
   out.push_back({"goal_text", 700, 250, GoalText});
   out.push_back({"golden_goal_text", 800, 200, GoldenGoalText});
   out.push_back({"logo", 900, 300, Logo});
+  const Color gold{1, 0.95, 0.55}, amber{0.95, 0.6, 0.05}, green{0.15, 0.6, 0.25};
+  const Color ice{0.85, 0.97, 1}, sky{0.35, 0.7, 1}, navy{0.15, 0.3, 0.6};
+  const Color rose{1, 0.6, 0.55}, red{0.85, 0.12, 0.15}, slate{0.3, 0.3, 0.38};
+  out.push_back({"result_win_0", 700, 200, [=](cairo_t* cr) { ResultText(cr, "YOU WIN!", gold, amber, green, true); }});
+  out.push_back({"result_win_1", 700, 200, [=](cairo_t* cr) { ResultText(cr, "VICTORY!", gold, amber, green, true); }});
+  out.push_back({"result_draw_0", 700, 200, [=](cairo_t* cr) { ResultText(cr, "DRAW", ice, sky, navy, false); }});
+  out.push_back({"result_draw_1", 700, 200, [=](cairo_t* cr) { ResultText(cr, "ALL SQUARE", ice, sky, navy, false); }});
+  out.push_back({"result_lose_0", 700, 200, [=](cairo_t* cr) { ResultText(cr, "YOU LOSE", rose, red, slate, false); }});
+  out.push_back({"result_lose_1", 700, 200, [=](cairo_t* cr) { ResultText(cr, "DEFEAT", rose, red, slate, false); }});
 }
 
 }  // namespace artgen

@@ -1,0 +1,3 @@
+#pragma once
+// Builds the "Loading" scene: the versus screen.
+void BuildLoaddingScene();

@@ -1,0 +1,5 @@
+#include "app/Policy.h"
+
+#include "platform/Device.h"
+
+void Policy::ButtonOpenLink() { Device::OpenURL(url); }

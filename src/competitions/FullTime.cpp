@@ -1,0 +1,263 @@
+#include "competitions/FullTime.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/GameContent.h"
+#include "app/Loadding.h"
+#include "app/Menu.h"
+#include "app/SelectTeam.h"
+#include "app/SoundManager.h"
+#include "match/GameController.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "profile/StringUtils.h"
+
+using SU = StringUtils;
+using MODE = Menu::MODE;
+
+static StaticReset resetFullTime([] {
+  FullTime::instance = nullptr;
+  FullTime::fakeOfflineReward = 0;
+  FullTime::hasLeftOnline = false;
+  FullTime::online_player_left_name.clear();
+  FullTime::online_player_left_name1.clear();
+  FullTime::online_player_right_name.clear();
+  FullTime::online_player_right_name1.clear();
+  FullTime::online_player_left_head = 0;
+  FullTime::online_player_right_head = 0;
+});
+
+namespace {
+
+// Achievement flags are raised once; presenting and paying them is the achievements panel's job.
+void SetAchievement(int id) {
+  const std::string key = SU::Key(SU::str_is_achievement, id);
+  if (Prefs().GetInt(key) == 0) Prefs().SetInt(key, 1);
+}
+
+int Increment(const std::string& key, int by = 1) {
+  const int value = Prefs().GetInt(key) + by;
+  Prefs().SetInt(key, value);
+  return value;
+}
+
+// A head id kept inside the catalogue, so a damaged profile never reads past it.
+int HeadInRange(int id) { return std::clamp(id, 1, int(SelectTeam::Instance->AI_Head.size())); }
+
+// The heads of the finished match as each mode records them: {player, opponent}.
+std::pair<int, int> MatchHeads() {
+  const SettingsStore& p = Prefs();
+  switch (Menu::mode) {
+    case MODE::WORLDCUP: return {p.GetInt(SU::value_team_player_wc), p.GetInt(SU::value_team_ai_wc)};
+    case MODE::SIRVIVAL: {
+      const auto& list = SelectTeam::lst_id_ai;
+      const int stage = std::clamp(p.GetInt(SU::match_survival), 0, int(list.size()) - 1);
+      return {p.GetInt(SU::id_player), list.empty() ? 1 : list[size_t(stage)]};
+    }
+    case MODE::LEAGUE: return {p.GetInt(SU::id_player), p.GetInt(SU::str_value_team_ai_league)};
+    case MODE::DAILY_CHALLENGE:
+      return {p.GetInt(SU::id_player), p.GetInt(SU::str_nunber_daily_challenge) - 1};
+    case MODE::FAKE_ONLINE_MODE: return {Loadding::teamPlayer, Loadding::teamAI};
+    default: return {p.GetInt(SU::id_player), p.GetInt(SU::value_team_ai_friendmatch)};
+  }
+}
+
+}  // namespace
+
+int FullTime::WinReward(int teamAI, int teamPlayer) {
+  return std::max(kWinReward, kWinReward + kWinRewardPerRank * (teamAI - teamPlayer));
+}
+
+void FullTime::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void FullTime::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void FullTime::OnStart() {
+  // In online play the home control is hidden here (online play's issue).
+  SoundManager& sounds = Sounds();
+  if (SoundManager::MusicOn()) {
+    sounds.musicMatch->Stop();
+    sounds.musicBG->mute = true;
+  }
+  // The rate prompt counts this visit here and may open over the result (rate prompt's issue).
+  SetMatchAchievements();
+  PlayResultAndCountOpponent();
+
+  const auto& stadiums = SelectTeam::Instance->sp_Stadiums;
+  const int stadiumIndex = std::clamp(Prefs().GetInt(SU::id_stadium), 0, int(stadiums.size()) - 1);
+  stadium->sprite = stadiums[size_t(stadiumIndex)].art;
+  isMatchStage = Prefs().GetInt("isStage1", 1);
+
+  // The survival run's continue panel, the World Cup's tables and knock-out result, and the
+  // online result (which settles on Continue instead) hook in here with their modes.
+  if (Menu::mode == MODE::ONLINE_MODE) return;
+  ShowSides();
+  SetupScoreStage();
+}
+
+void FullTime::SetMatchAchievements() {
+  const int goals = GameController::goals;
+  if (GameController::goalsConceded == 0) {
+    const int cleanSheets = Prefs().GetInt(SU::str_keep_goal);
+    Prefs().SetInt(SU::str_keep_goal, cleanSheets + 1);
+    // The 1st, 5th, 10th and 15th match without a conceded goal.
+    switch (cleanSheets) {
+      case 0: SetAchievement(21); break;
+      case 4: SetAchievement(22); break;
+      case 9: SetAchievement(23); break;
+      case 14: SetAchievement(24); break;
+      default: break;
+    }
+  }
+  if (goals > 4) SetAchievement(25);
+  if (goals > 9) SetAchievement(26);
+  if (goals > 14) SetAchievement(27);
+}
+
+void FullTime::PlayResultAndCountOpponent() {
+  SoundManager& sounds = Sounds();
+  const int goals = GameController::goals, conceded = GameController::goalsConceded;
+  if (goals < conceded) {
+    sounds.Play(sounds.matchLost);
+    return;
+  }
+  if (goals == conceded) {
+    sounds.Play(sounds.matchWon);
+    return;
+  }
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const int voice = HeadInRange(Prefs().GetInt(SU::id_player));
+  sounds.PlayClip(sounds.playerClick, cat.allPlayerAudios[size_t(voice - 1)]);
+  sounds.Play(sounds.matchWon);
+
+  const int opponent = Loadding::teamAI;
+  const std::string key = SU::Key(SU::str_win_ai, opponent - 1);
+  const int before = Prefs().GetInt(key);
+  Prefs().SetInt(key, before + 1);
+
+  bool beatenEveryHead = true;
+  for (int i = 0; i < GameContent::kHeadCount; ++i)
+    beatenEveryHead = beatenEveryHead && Prefs().GetInt(SU::Key(SU::str_win_ai, i)) >= 1;
+  if (beatenEveryHead) SetAchievement(34);
+
+  // The first and the fifth win against three named heads.
+  struct Rival {
+    int head, firstWin, fifthWin;
+  };
+  for (const Rival& r : {Rival{29, 28, 29}, Rival{30, 30, 31}, Rival{45, 32, 33}}) {
+    if (opponent != r.head) continue;
+    if (before == 0) SetAchievement(r.firstWin);
+    if (before == 4) SetAchievement(r.fifthWin);
+  }
+}
+
+void FullTime::ShowSides() {
+  const int goals = GameController::goals, conceded = GameController::goalsConceded;
+  const auto [player, opponent] = MatchHeads();
+  if (Loadding::leftOrRight == 0) {
+    text_resultGoal->text = std::to_string(conceded) + " - " + std::to_string(goals);
+    ShowSide(opponent, text_TeamNameLeft, head_Left, body_Left);
+    ShowSide(player, text_TeamNameRight, head_Right, body_Right);
+  } else {
+    text_resultGoal->text = std::to_string(goals) + " - " + std::to_string(conceded);
+    ShowSide(player, text_TeamNameLeft, head_Left, body_Left);
+    ShowSide(opponent, text_TeamNameRight, head_Right, body_Right);
+  }
+  if (Menu::mode == MODE::FAKE_ONLINE_MODE)
+    text_AmoutMoneyMatch->text = std::to_string(2 * fakeOfflineReward);
+}
+
+void FullTime::ShowSide(int headId, Label* name, Image* head, Image* body) {
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const size_t i = size_t(HeadInRange(headId) - 1);
+  name->text = GameContent::DisplayName(cat.AI_Head[i].name);
+  head->sprite = cat.AI_Head[i].art;
+  body->sprite = cat.sp_Body[i].art;
+}
+
+void FullTime::SetupScoreStage() {
+  SettingsStore& p = Prefs();
+  const int goals = GameController::goals, conceded = GameController::goalsConceded;
+  const bool fakeOnline = Menu::mode == MODE::FAKE_ONLINE_MODE;
+  if (goals > conceded) {
+    const int wins = Increment(SU::win);
+    if (wins >= 1) SetAchievement(5);
+    if (wins >= 10) SetAchievement(6);
+    if (wins >= 50) SetAchievement(7);
+    if (wins >= 100) SetAchievement(8);
+    Increment(SU::kn_user, RandomInt(3, 5));
+    // The daily challenge pays twice its own reward here (daily challenge's issue).
+    amountMoneyMatch = WinReward(Loadding::teamAI, Loadding::teamPlayer);
+    if (!fakeOnline) text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
+    // The league's progression step, and the World Cup's group points and final, run here
+    // (league and World Cup issues).
+    ShowBanner(sp_YouWin);
+    // The voice clip and the win jingle already sounded on entry.
+  } else if (goals == conceded) {
+    Increment(SU::kn_user);
+    Increment(SU::draw);
+    // The daily challenge pays its own reward here (daily challenge's issue).
+    amountMoneyMatch = fakeOnline ? 0 : kDrawReward;
+    text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
+    // The World Cup's group points are adjusted here (World Cup issue).
+    ShowBanner(sp_YouDraw);
+  } else {
+    Increment(SU::lose);
+    // A lost World Cup knock-out match puts the player out here (World Cup issue).
+    amountMoneyMatch = 0;
+    text_AmoutMoneyMatch->text = "0";
+    ShowBanner(sp_YouLose);
+  }
+  p.SetInt(SU::str_money, p.GetInt(SU::str_money) + amountMoneyMatch);
+  GainUserLevel();
+}
+
+void FullTime::ShowBanner(const std::vector<std::string>& pictures) {
+  img_Result->sprite = pictures[size_t(RandomInt(0, int(pictures.size()) - 1))];
+}
+
+// One level at most per match; the surplus stays towards the next. Levels past the end of the
+// experience table need as much as its last entry.
+void FullTime::GainUserLevel() {
+  SettingsStore& p = Prefs();
+  const int level = p.GetInt(SU::level_user, 1);
+  const int needed = GameContent::Current().ExperienceToPass(level);
+  const int experience = p.GetInt(SU::kn_user);
+  if (experience < needed) return;
+  p.SetInt(SU::kn_user, experience - needed);
+  p.SetInt(SU::level_user, level + 1);
+}
+
+void FullTime::OnFrame() {
+  // In online play the amount follows the room's cost here (online play's issue).
+  money->text = std::to_string(Prefs().GetInt(SU::str_money));
+  // While the rate prompt is open the coin display's first element is hidden (rate prompt's issue).
+  // A desktop shortcut: space plays the same match again.
+  if (Input::GetKeyDown(Key::Space)) Scenes().Load("Game");
+  // The World Cup's group table is sorted here each frame (World Cup issue).
+}
+
+void FullTime::ButtonHome() {
+  // An interstitial advert is requested here (adverts' issue).
+  Scenes().Load("Menu");
+}
+
+void FullTime::ButtonContinious() {
+  Sounds().Play(Sounds().buttonClick);
+  // The online settlement of the room stake and leaving the room come here (online play's issue).
+  if (Menu::mode == MODE::FAKE_ONLINE_MODE && GameController::goals > GameController::goalsConceded)
+    Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money) + 2 * fakeOfflineReward);
+  hasLeftOnline = false;
+  online_player_left_name.clear();
+  online_player_left_name1.clear();
+  online_player_right_name.clear();
+  online_player_right_name1.clear();
+  Scenes().Load("Menu");
+}

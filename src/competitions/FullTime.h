@@ -1,0 +1,73 @@
+#pragma once
+// The results screen after every match: shows both sides and the score, pays the coins of the
+// match, counts the win, draw or loss, grants experience and user levels, sets the match
+// achievements and routes back to the main menu.
+#include <string>
+#include <vector>
+
+#include "platform/SceneObjects.h"
+#include "platform/UI.h"
+
+class FullTime : public Component {
+ public:
+  static inline FullTime* instance = nullptr;
+  // The stake of a pretend online match, set by the online lobby.
+  static inline int fakeOfflineReward = 0;
+  // The player quit the online match from the in-match menu.
+  static inline bool hasLeftOnline = false;
+  // Names and heads of the last online match, filled by the online match view.
+  static inline std::string online_player_left_name, online_player_left_name1;
+  static inline std::string online_player_right_name, online_player_right_name1;
+  static inline int online_player_left_head = 0, online_player_right_head = 0;
+
+  // Win coins before the opponent's rank is counted, and per head id the opponent ranks above.
+  static constexpr int kWinReward = 300, kWinRewardPerRank = 30;
+  static constexpr int kDrawReward = 150;
+
+  int amountMoneyMatch = 0;  // the coins this match pays
+  int isMatchStage = 1;      // the World Cup stage counter of this match
+
+  // Set by the scene.
+  Label* text_resultGoal = nullptr;
+  Label* text_AmoutMoneyMatch = nullptr;
+  GameObject* objMoneyMatch = nullptr;
+  Label* text_TeamNameLeft = nullptr;
+  Label* text_TeamNameRight = nullptr;
+  Label* money = nullptr;  // the coin balance
+  Image* img_Result = nullptr;
+  std::vector<std::string> sp_YouWin, sp_YouDraw, sp_YouLose;
+  Image* head_Left = nullptr;
+  Image* head_Right = nullptr;
+  Image* body_Left = nullptr;
+  Image* body_Right = nullptr;
+  Image* stadium = nullptr;
+  GameObject* obj_result = nullptr;
+  GameObject* buttonHome = nullptr;
+  // The double-reward offer (btnx2, btnWatchVideo, textWatchVideo), the survival run's continue
+  // panel (obj_continue_survival) and the two-against-two groups join the scene with adverts,
+  // survival and online play.
+
+  // Settles an offline match: coins, record, experience and level.
+  void SetupScoreStage();
+
+  void ButtonHome();
+  void ButtonContinious();
+
+  // The coins a win pays against opponent head `teamAI` with player head `teamPlayer`.
+  static int WinReward(int teamAI, int teamPlayer);
+
+  static void BuildScene();
+
+ private:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  void SetMatchAchievements();
+  void PlayResultAndCountOpponent();
+  void ShowSides();
+  void ShowSide(int headId, Label* name, Image* head, Image* body);
+  void ShowBanner(const std::vector<std::string>& pictures);
+  void GainUserLevel();
+};
