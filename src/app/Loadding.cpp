@@ -71,7 +71,7 @@ void Loadding::OnStart() {
   img_ShoeLeft->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
   img_ShoeRight->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
 
-  // The online sides come from the room's players (online play's issue).
+  // Online play: the sides come from the room's players here.
   const bool playerLeft = leftOrRight == 1;
   ShowSide(*teamLeft, *img_HeadLeft, *img_BodyLeft, playerLeft ? teamPlayer : teamAI);
   ShowSide(*teamRight, *img_HeadRight, *img_BodyRight, playerLeft ? teamAI : teamPlayer);
@@ -90,7 +90,7 @@ void Loadding::ShowSide(Label& name, Image& head, Image& body, int headId) const
 Sequence Loadding::waitLoadGame() {
   co_await Wait(3);
   // Online play loads "TabletGame" when the room uses the tablet layout, and activates it only
-  // once every player of the room has loaded (online play's issue).
+  // once every player of the room has loaded.
   async_ = Scenes().LoadAsync("Game");
   co_await WaitUntil([this] { return async_->progress() >= 0.9f; });
   async_->allowSceneActivation = true;

@@ -39,7 +39,7 @@ void Menu::OnDestroy() {
 }
 
 void Menu::OnStart() {
-  // The advert-consent panel opens here when the choice has not been recorded (adverts' issue).
+  // Adverts: the consent panel opens here when the choice has not been recorded yet.
   time_start_loading = 0;
   img_Loadding->fillAmount = 0;
   eff_loadding->Hide();
@@ -51,7 +51,7 @@ void Menu::OnStart() {
   ApplySoundSettings();
 
   if (isLoadding) {
-    // Re-entry: the daily-reward panel's re-entry test goes here (daily rewards' issue).
+    // Daily rewards: the panel's re-entry test goes here.
     panelLoadScene->Hide();
     img_bg->sprite = sp_BGMenu[2];
     eff_player->Show();
@@ -104,7 +104,7 @@ Sequence Menu::waitStartLoading() {
 
 void Menu::FinishLoading() {
   panelLoadScene->Hide();
-  // The daily-reward panel's start-up test goes here (daily rewards' issue).
+  // Daily rewards: the panel's start-up test goes here.
   panelLoadding->Hide();
   img_bg->sprite = sp_BGMenu[2];
   eff_player->Show();
@@ -184,8 +184,7 @@ void Menu::StartMode(MODE m, bool guarded) {
   Scenes().Load(scene);
 }
 
-// The World Cup, friend match and league buttons also ask for an interstitial advert here
-// (adverts' issue).
+// Adverts: the World Cup, friend match and league buttons also ask for an interstitial here.
 void Menu::ButtonWorldCup() { StartMode(MODE::WORLDCUP, true); }
 void Menu::ButtonFriendMatch() { StartMode(MODE::FRIENDMATCH, true); }
 void Menu::ButtonTraining() { StartMode(MODE::TRAINING, false); }
@@ -197,7 +196,7 @@ void Menu::ButtonOnline() { StartMode(MODE::ONLINE_MODE, true); }
 
 void Menu::ButtonAddCoins() {
   Sounds().Play(Sounds().buttonClick);
-  // The interstitial advert request goes here (adverts' issue).
+  // Adverts: the interstitial request goes here.
   OpenShop();
 }
 
@@ -207,7 +206,7 @@ void Menu::ButtonOpenShop() {
 }
 
 void Menu::OpenShop() {
-  if (txt_money_shop) txt_money_shop->text = std::to_string(Prefs().GetInt(SU::str_money, 0));
+  txt_money_shop->text = std::to_string(Prefs().GetInt(SU::str_money, 0));
   panelShop->Show();
 }
 

@@ -28,7 +28,8 @@ class Menu : public Component {
   static inline bool isLoadding = false;  // the start-up loading bar has run in this process
   static inline bool isTraining = false;  // the training course is in charge
 
-  // Set by the scene; a null reference is a part this menu does not show.
+  // Set by the scene. The daily-reward and daily-challenge panels' references stay null until
+  // those panels are built.
   Label* textMoney = nullptr;
   Label* txt_money_dailygift = nullptr;  // the coin label of the daily-reward panel
   Label* txt_level_user = nullptr;

@@ -38,11 +38,12 @@ Side BuildSide(GameObject& content, const std::string& suffix, const std::string
   waiting.outlineWidth = 0;
   waiting.shadowOffset = {};
 
-  GameObject& display = MakeGroup(panel, displayName, kCenter, {0, 10}, {260, 360});
-  Image& body = MakeImage(display, "img_body", "", kCenter, {0, -66}, {110, 138});
-  Image& shoe_ = MakeImage(display, "img_shoe", shoe, kCenter, {14, -140}, {66, 37});
-  Image& head = MakeImage(display, "img_head", "", kCenter, {0, 34}, {190, 190});
-  Image& star = MakeImage(display, "img_star", "", kTop, {0, 2}, {200, 40});
+  // Between the header band and the select control: the star grade, then the figure.
+  GameObject& display = MakeGroup(panel, displayName, kCenter, {0, -4}, {260, 380});
+  Image& body = MakeImage(display, "img_body", "", kCenter, {0, -70}, {110, 138});
+  Image& shoe_ = MakeImage(display, "img_shoe", shoe, kCenter, {14, -144}, {66, 37});
+  Image& head = MakeImage(display, "img_head", "", kCenter, {0, 30}, {190, 190});
+  Image& star = MakeImage(display, "img_star", "", kTop, {0, -8}, {200, 40});
   for (Image* img : {&body, &shoe_, &head, &star}) img->raycastTarget = false;
   display.Hide();
 
@@ -68,6 +69,7 @@ void BuildStartRow(GameObject& content, FriendMatchController& fm) {
 // The difficulty choices open above the chooser, over the roster.
 void BuildModeChoices(GameObject& content, FriendMatchController& fm) {
   GameObject& choices = MakeSection(content, "obj_mode", "DIFFICULTY", kBottom, {-120, 84}, {240, 200});
+  choices.GetComponent<Image>()->color.a = 0.96f;  // a pop-up: the roster should not show through
   float y = -58;
   for (const char* difficulty : kDifficulties) {
     const std::string name = difficulty;
@@ -97,7 +99,8 @@ void FriendMatchController::BuildScene() {
   fm.spr_select = {"btnSelect", "button_green"};
   fm.spr_cancel = {"btnCancel", "button_red"};
 
-  Side player = BuildSide(content, "player", "obj_player", "btn_select_player", kLeft, "Select Player", "shoe_0", fm.spr_select);
+  Side player =
+      BuildSide(content, "player", "obj_player", "btn_select_player", kLeft, "Select Player", "shoe_0", fm.spr_select);
   fm.obj_player = &player.display;
   fm.img_head_player = &player.head;
   fm.img_body_player = &player.body;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/GameContent.h"
 #include "app/Loadding.h"
@@ -195,7 +196,6 @@ void FullTime::SetupScoreStage() {
     Increment(SU::kn_user, RandomInt(3, 5));
     // The daily challenge pays twice its own reward here (daily challenge's issue).
     amountMoneyMatch = WinReward(Loadding::teamAI, Loadding::teamPlayer);
-    if (!fakeOnline) text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
     // The league's progression step, and the World Cup's group points and final, run here
     // (league and World Cup issues).
     ShowBanner(sp_YouWin);
@@ -205,16 +205,16 @@ void FullTime::SetupScoreStage() {
     Increment(SU::draw);
     // The daily challenge pays its own reward here (daily challenge's issue).
     amountMoneyMatch = fakeOnline ? 0 : kDrawReward;
-    text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
     // The World Cup's group points are adjusted here (World Cup issue).
     ShowBanner(sp_YouDraw);
   } else {
     Increment(SU::lose);
     // A lost World Cup knock-out match puts the player out here (World Cup issue).
     amountMoneyMatch = 0;
-    text_AmoutMoneyMatch->text = "0";
     ShowBanner(sp_YouLose);
   }
+  // After a pretend online win the label keeps showing the stake's reward.
+  if (!(fakeOnline && goals > conceded)) text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
   p.SetInt(SU::str_money, p.GetInt(SU::str_money) + amountMoneyMatch);
   GainUserLevel();
 }

@@ -49,7 +49,7 @@ void FullTime::BuildScene() {
 
   Image& stadium = MakeBackground(canvas, "stadium", "stadium_0");
   screen.stadium = &stadium;
-  MakeBackground(canvas, "img_shade", "").color = Color::FromHex("#06122aa8");
+  MakeBackground(canvas, "img_shade", "").color = Color::FromHex("#06122ab8");
 
   // The result panel.
   GameObject& panel = MakeGroup(canvas, "obj_result", kCenter, {0, 0}, {1100, 720});
@@ -78,7 +78,7 @@ void FullTime::BuildScene() {
   // The coins of this match.
   GameObject& reward = MakeGroup(panel, "objMoneyMatch", kCenter, {0, -84}, {280, 120});
   Image& rewardBack = reward.AddComponent<Image>();
-  rewardBack.color = Color::FromHex("#06122ac0");
+  rewardBack.color = Color::FromHex("#06122ad8");
   rewardBack.raycastTarget = false;
   Label& rewardTitle = MakeLabel(reward, "txt_reward", "REWARD", kTop, {0, -4}, {240, 38}, 32, TextFont::Display);
   rewardTitle.color = Color::FromHex("#ffffff");

@@ -47,7 +47,8 @@ void BuildHeadStep(GameObject& content, SetupStatium& setup) {
   name.bestFit = true;
   setup.txt_name_player = &name;
 
-  Label& waiting = MakeLabel(card, "txt_waiting", "Select below...", kCenter, {0, 10}, {380, 60}, 40, TextFont::Display);
+  Label& waiting =
+      MakeLabel(card, "txt_waiting", "Select below...", kCenter, {0, 10}, {380, 60}, 40, TextFont::Display);
   waiting.color = Color::FromHex("#23304f");
   waiting.outlineWidth = 0;
   waiting.shadowOffset = {};
@@ -107,7 +108,8 @@ void BuildBallStep(GameObject& content, SetupStatium& setup, const SelectTeam& c
   const float ballGap = (kContentSize.x - float(cat.sp_ball.size()) * ballSize.x) / float(cat.sp_ball.size() + 1);
   for (size_t i = 0; i < cat.sp_ball.size(); ++i) {
     const int index = int(i);
-    Choice c = BuildChoice(balls, "ball" + std::to_string(i), {ballGap + float(i) * (ballSize.x + ballGap), -54}, ballSize);
+    const Vec2 position{ballGap + float(i) * (ballSize.x + ballGap), -54};
+    Choice c = BuildChoice(balls, "ball" + std::to_string(i), position, ballSize);
     MakeImage(c.obj, "img_ball", cat.sp_ball[i].art, kTop, {0, -6}, {100, 100}).raycastTarget = false;
     c.select.onClick.Add([&setup, index] { setup.SelectBall(index); });
     setup.listBalls.push_back(&c.obj);
@@ -125,7 +127,8 @@ void BuildBallStep(GameObject& content, SetupStatium& setup, const SelectTeam& c
                            {stadiumGap + float(i) * (stadiumSize.x + stadiumGap), -54}, stadiumSize);
     Image& preview = MakeImage(c.obj, "img_stadium", cat.stadiumPreviews[i], kTop, {0, -6}, {158, 89});
     preview.raycastTarget = false;
-    Label& name = MakeLabel(c.obj, "txt_stadium", cat.sp_Stadiums[i].name, kTop, {0, -96}, {160, 26}, 20, TextFont::Bold);
+    Label& name =
+        MakeLabel(c.obj, "txt_stadium", cat.sp_Stadiums[i].name, kTop, {0, -96}, {160, 26}, 20, TextFont::Bold);
     name.bestFit = true;
     c.select.onClick.Add([&setup, index] { setup.ButtonSelectStadium(index); });
     setup.listStadiums.push_back(&c.obj);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameContent.h"
 #include "app/Loadding.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
@@ -27,13 +26,11 @@ constexpr int kLastFakeOnlineOpponent = 44;
 constexpr int kSurvivalLives = 3;
 constexpr int kSurvivalItems = 3;
 
-bool Visible(const GameObject* obj) { return obj && obj->activeSelf(); }
-
 // Puts the marker on the chosen entry and hides that entry's select control.
 void MarkChoice(int chosen, const std::vector<GameObject*>& choices, const std::vector<Button*>& selects,
                 GameObject* marker) {
   for (size_t i = 0; i < selects.size(); ++i) selects[i]->gameObject().SetActive(int(i) != chosen);
-  if (!marker || chosen < 0 || chosen >= int(choices.size())) return;
+  if (chosen < 0 || chosen >= int(choices.size())) return;  // a hand-edited profile marks nothing
   const RectTransform& choice = RectTransform::Of(*choices[size_t(chosen)]);
   RectTransform& rt = RectTransform::Of(*marker);
   rt.anchorMin = choice.anchorMin;
@@ -111,8 +108,7 @@ bool SetupStatium::ShowsCancel() const {
 void SetupStatium::ButtonSelectPlayer() {
   Sounds().Play(Sounds().buttonClick);
   if (!ShowsCancel()) {
-    // A head is only ever tapped from the roster; a screen left without a tap keeps the stored head.
-    if (id_head >= 1 && id_head <= GameContent::kHeadCount) Prefs().SetInt(StringUtils::id_player, id_head);
+    Prefs().SetInt(StringUtils::id_player, id_head);
     ui::ShowButtonPicture(*btn_select, spr_cancel.art, "CANCEL");
     ui::SetAttention(btn_select->gameObject(), false);
     obj_start->Show();
@@ -183,7 +179,7 @@ void SetupStatium::ButtonStart() {
 // ---- Navigation and coins ----
 
 bool SetupStatium::CloseShopIfOpen() {
-  if (!Visible(panelShop)) return false;
+  if (!panelShop->activeSelf()) return false;
   panelShop->Hide();
   return true;
 }
@@ -201,7 +197,7 @@ void SetupStatium::ButtonBack() {
     return;
   }
   if (CloseShopIfOpen()) return;
-  const bool choosingHead = Visible(obj_select_player);
+  const bool choosingHead = obj_select_player->activeSelf();
   switch (Menu::mode) {
     case MODE::WORLDCUP:
       Scenes().Load("WorldCup");

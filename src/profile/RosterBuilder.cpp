@@ -78,16 +78,13 @@ Image& AbilityBar(GameObject& panel, const std::string& name, Vec2 position, Vec
 }  // namespace
 
 InsSelectPlayer& BuildRoster(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, int columns) {
-  GameObject& panel = MakeGroup(parent, "pn_roster", anchor, pos, size);
-  Image& back = panel.AddComponent<Image>();
-  back.color = {0.05f, 0.09f, 0.22f, 0.72f};  // also catches drags between the buttons
-  GameObject& listObj = CreateObject("roster", &panel);
-  RectTransform::Of(listObj).Stretch(8, 8, 8, 8);
+  GameObject& listObj = MakeGroup(parent, "roster", anchor, pos, size);
+  listObj.AddComponent<Image>().color = {0.05f, 0.09f, 0.22f, 0.72f};  // also catches drags between the buttons
   ScrollList& list = listObj.AddComponent<ScrollList>();
   list.lineCount = std::max(1, columns);
-  list.padding = 6;
+  list.padding = 12;
   list.spacing = {4, 4};
-  const float cell = (size.x - 16 - 2 * list.padding - list.spacing.x * float(list.lineCount - 1)) / float(list.lineCount);
+  const float cell = (size.x - 2 * list.padding - list.spacing.x * float(list.lineCount - 1)) / float(list.lineCount);
   list.cellSize = {cell, cell};
 
   InsSelectPlayer& roster = listObj.AddComponent<InsSelectPlayer>();

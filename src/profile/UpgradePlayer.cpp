@@ -86,6 +86,7 @@ void UpgradePlayer::CreatePlayerValues() {
 }
 
 void UpgradePlayer::ButtonUpgradePlayer() {
+  if (!btn_upgrade->interactable) return;  // the maximum state does not react
   Sounds().Play(Sounds().buttonClick);
   const int money = Prefs().GetInt(SU::str_money, 0);
   if (InUpgradeState())

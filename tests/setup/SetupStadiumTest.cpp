@@ -126,6 +126,14 @@ TEST_F(SetupStadium, BallAndStadiumChoicesAreStoredAndMarked) {
   EXPECT_TRUE(markerAt(SetupStatium::instance->usedStadium, SetupStatium::instance->listStadiums, 4));
 }
 
+TEST_F(SetupStadium, AStoredBallBeyondTheListMarksNothing) {
+  game.prefs().SetInt(StringUtils::id_ball, 99);  // a profile edited by hand
+  OpenSetup(MODE::FRIENDMATCH);
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(Shown("btn_ball" + std::to_string(i))) << i;
+  Tap("btn_ball2");
+  EXPECT_EQ(game.prefs().GetInt(StringUtils::id_ball, 0), 2);
+}
+
 TEST_F(SetupStadium, StartLoadsTheVersusScreen) {
   OpenSetup(MODE::FRIENDMATCH);
   Tap("btn_start");
