@@ -175,10 +175,17 @@ std::string_view Menu::FirstScene(MODE m) {
   return {};
 }
 
+bool Menu::IsModeAvailable(MODE m) {
+  // Survival starts on the match set-up screen, which exists, but its run (lives, stages, the
+  // payout) is not played yet: offering it would play ordinary matches under its name.
+  if (m == MODE::SIRVIVAL) return false;
+  return Scenes().IsRegistered(FirstScene(m));
+}
+
 void Menu::StartMode(MODE m, bool guarded) {
   if (guarded && obj_daily_challenge && obj_daily_challenge->activeSelf()) return;
+  if (!IsModeAvailable(m)) return;  // a mode still to come: its button is shown disabled
   const std::string_view scene = FirstScene(m);
-  if (!Scenes().IsRegistered(scene)) return;  // a mode still to come: its button is shown disabled
   Sounds().Play(Sounds().buttonClick);
   mode = m;
   Scenes().Load(scene);

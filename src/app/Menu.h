@@ -73,6 +73,8 @@ class Menu : public Component {
   void ButtonOnline();
   // The first scene of each mode a menu button starts; modes without a scene yet have none.
   static std::string_view FirstScene(MODE m);
+  // Whether the mode's button is live: its first scene exists and the mode can be played.
+  static bool IsModeAvailable(MODE m);
 
   void ButtonAddCoins();
   void ButtonOpenShop();

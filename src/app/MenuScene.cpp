@@ -166,7 +166,7 @@ void BuildModeButtons(GameObject& canvas, Menu& menu) {
   };
   for (int i = 0; i < 6; ++i) {
     const Mode& m = modes[i];
-    const bool ready = Scenes().IsRegistered(Menu::FirstScene(m.mode));
+    const bool ready = Menu::IsModeAvailable(m.mode);
     const float x = (float(i) - 2.5f) * 184;
     Button& b = MakeButton(row, m.name, ready ? m.sprite : "button_grey", m.label, kBottom, {x, 0}, {174, 64}, 30);
     b.interactable = ready;

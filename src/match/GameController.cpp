@@ -6,7 +6,6 @@
 
 #include "app/Loadding.h"
 #include "app/Menu.h"
-#include "app/Scenes.h"
 #include "app/SoundManager.h"
 #include "competitions/FriendMatchController.h"
 #include "competitions/WCController.h"
@@ -362,8 +361,7 @@ Sequence GameController::waitLoadFullTime() {
   co_await Wait(2);
   Show(img_whistle, false);
   co_await Wait(1);
-  // The results screen settles the match; a build without it goes back to the first screen.
-  Scenes().Load(Scenes().IsRegistered("FullTime") ? "FullTime" : kFirstScene);
+  Scenes().Load("FullTime");  // the results screen settles the match
 }
 
 void GameController::RestartMatch() {

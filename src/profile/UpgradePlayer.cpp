@@ -103,7 +103,6 @@ void UpgradePlayer::Upgrade(int money, int headId) {
     return;
   }
   if (level >= kMaxLevel) {
-    CountUpgradeAtMaximum();
     SetMaxState();
     return;
   }
@@ -117,6 +116,10 @@ void UpgradePlayer::Upgrade(int money, int headId) {
   const std::string angle = SU::Key(SU::str_angle_shoot, i);
   Prefs().SetFloat(angle, Prefs().GetFloat(angle, arr_angle_shoot[size_t(i)]) + kAnglePerUpgrade);
   Prefs().SetInt(SU::Key(SU::level_head, i), level + 1);
+  // A head reaching the top level counts towards the achievements for maxed heads. (Counting
+  // presses on a head already at the top, as first designed, could never happen: the button
+  // turns inert in the frame the last upgrade lands.)
+  if (level + 1 == kMaxLevel) CountUpgradeAtMaximum();
   SetUpgradeState(level + 1);
   ShowHeadValues(headId);
 }

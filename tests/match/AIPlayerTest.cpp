@@ -336,7 +336,9 @@ TEST_F(OpponentInMatch, ShotsByPositionAndFireCharge) {
       EXPECT_FLOAT_EQ(v.x, c.velocity.x * -Forward());
       EXPECT_FLOAT_EQ(v.y, c.velocity.y);
       EXPECT_EQ(ai->canShoot, c.canShootAfter);
-      if (c.velocity.x == -30) EXPECT_EQ(ai->time_fire_ball, 0);
+      if (c.velocity.x == -30) {
+        EXPECT_EQ(ai->time_fire_ball, 0);
+      }
     }
   }
 }

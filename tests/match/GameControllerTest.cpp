@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/Scenes.h"
 #include "competitions/FriendMatchController.h"
 #include "competitions/WCController.h"
 #include "engine/Engine.h"
@@ -371,14 +370,6 @@ TEST_F(GameControllerTest, TheEndRequestsTheResultsScene) {
   game.RunFor(1);
   EXPECT_EQ(Scenes().activeScene(), "FullTime");
   EXPECT_EQ(GameController::Instance, nullptr);
-}
-
-TEST_F(GameControllerTest, WithoutAResultsSceneTheEndGoesBackToTheFirstScreen) {
-  // Scenes stay registered for the whole process; ctest runs each case in its own.
-  if (Scenes().IsRegistered("FullTime")) GTEST_SKIP() << "an earlier case registered a results scene";
-  StartMatchOf(1);
-  game.RunFor(4.2f);
-  EXPECT_EQ(Scenes().activeScene(), kFirstScene);
 }
 
 TEST_F(GameControllerTest, RestartContinuesFromTheTimeLeftWithOneClock) {

@@ -219,7 +219,9 @@ TEST_F(HudTest, NameLabelsFollowTheSides) {
       EXPECT_EQ(dress.headPlayer->sprite, "head_03");
       EXPECT_EQ(dress.headAI->sprite, "head_07");
     }
-    if (dress.shoePlayer && dress.shoeAI) EXPECT_NE(dress.shoePlayer->sprite, dress.shoeAI->sprite);
+    if (dress.shoePlayer && dress.shoeAI) {
+      EXPECT_NE(dress.shoePlayer->sprite, dress.shoeAI->sprite);
+    }
   }
 }
 

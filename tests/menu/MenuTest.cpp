@@ -170,7 +170,7 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
     const int clicks = Clicks();
     Button* button = game.Find(c.button)->GetComponent<Button>();
     ASSERT_TRUE(game.Tap(c.button));
-    if (Scenes().IsRegistered(c.scene)) {
+    if (Menu::IsModeAvailable(c.mode)) {
       EXPECT_EQ(Menu::mode, c.mode);
       EXPECT_EQ(Scenes().activeScene(), c.scene);
       EXPECT_EQ(Clicks(), clicks + 1);

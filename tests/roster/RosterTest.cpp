@@ -163,7 +163,7 @@ TEST_P(RosterUpgrade, HeadOneUpgradedToTheTopLevel) {
   game.RunFrames(1);
   EXPECT_EQ(game.prefs().GetInt("money"), money);
   EXPECT_EQ(game.prefs().GetInt("level_head0"), 10);
-  EXPECT_EQ(game.prefs().GetInt("upgrade_max", 0), 0);
+  EXPECT_EQ(game.prefs().GetInt("upgrade_max", 0), 1);  // counted once, when it reached the top
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RosterUpgrade, ::testing::Values(1u, 7u, 20261222u));
@@ -180,11 +180,9 @@ TEST_F(Roster, UpgradeWithoutEnoughCoinsChangesNothingAndOpensTheCoinPanel) {
   EXPECT_TRUE(Menu::instance->panelShop->activeSelf());
 }
 
-// Pressing on a head already at level 10 counts "upgrade_max"; the 1st, 3rd and 10th press reach
-// achievements 9, 10 and 11, each only when it is still locked. The per-frame check puts the
-// button into its inert maximum state right after the last upgrade, so the presses are made in
-// that same frame.
-TEST_F(Roster, PressesAtTheTopLevelCountTowardsAchievements) {
+// Each head brought to level 10 counts "upgrade_max"; the 1st, 3rd and 10th reach achievements 9,
+// 10 and 11, each only when it is still locked.
+TEST_F(Roster, HeadsReachingTheTopLevelCountTowardsAchievements) {
   OpenMenu();
   struct Case {
     int countBefore;
@@ -200,7 +198,7 @@ TEST_F(Roster, PressesAtTheTopLevelCountTowardsAchievements) {
     game.RunFrames(1);
     Panel().ShowActionFor(1, true);
     Panel().ButtonUpgradePlayer();  // 9 -> 10
-    Panel().ButtonUpgradePlayer();  // at the top
+    game.RunFrames(1);
     EXPECT_EQ(game.prefs().GetInt("upgrade_max"), c.countBefore + 1) << c.countBefore;
     for (int n = 9; n <= 11; ++n) {
       const int expected = n == 10 ? 2 : n == c.achievement ? 1 : 0;
