@@ -224,13 +224,7 @@ void Menu::ButtonCloseShop() {
 
 void Menu::ButtonSound() {
   Sounds().Play(Sounds().buttonClick);  // before the change: heard only when sound was on
-  if (soundImg->sprite == soundSprite) {
-    soundImg->sprite = muteSoundSprite;
-    Prefs().SetInt(GameConstants::SOUND, 0);
-  } else if (soundImg->sprite == muteSoundSprite) {
-    soundImg->sprite = soundSprite;
-    Prefs().SetInt(GameConstants::SOUND, 1);
-  }
+  SoundManager::ToggleSound(*soundImg, soundSprite, muteSoundSprite);
 }
 
 void Menu::ButtonMusic() {

@@ -27,6 +27,16 @@ void SoundManager::ApplyMusicSetting() const {
   if (musicBG) musicBG->mute = !MusicOn();
 }
 
+void SoundManager::ToggleSound(Image& icon, const std::string& onSprite, const std::string& offSprite) {
+  if (icon.sprite == onSprite) {
+    icon.sprite = offSprite;
+    Prefs().SetInt(GameConstants::SOUND, 0);
+  } else if (icon.sprite == offSprite) {
+    icon.sprite = onSprite;
+    Prefs().SetInt(GameConstants::SOUND, 1);
+  }
+}
+
 SoundManager& SoundManager::Create() {
   GameObject& root = CreateObject("SoundManager");
   SoundManager& sm = root.AddComponent<SoundManager>();

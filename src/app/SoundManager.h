@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/SceneObjects.h"
+#include "platform/UI.h"
 
 class SoundManager : public Component {
  public:
@@ -40,6 +41,10 @@ class SoundManager : public Component {
   void PlayClip(AudioSource* source, const std::string& clip) const;
   // Mutes or unmutes the background music by the "music" setting.
   void ApplyMusicSetting() const;
+
+  // The sound toggle of the menus: an icon showing `onSprite` switches sound off, one showing
+  // `offSprite` switches it on; an icon showing neither changes nothing.
+  static void ToggleSound(Image& icon, const std::string& onSprite, const std::string& offSprite);
 
   // Creates the sound catalogue of the start-up scene.
   static SoundManager& Create();

@@ -99,14 +99,7 @@ void UIManager::ButtonHome() {
 void UIManager::ButtonSound() {
   // The click plays under the old setting: turning sound off still clicks, turning it on does not.
   Click();
-  if (!soundImg) return;
-  if (soundImg->sprite == soundSprite) {
-    soundImg->sprite = muteSoundSprite;
-    Prefs().SetInt(GameConstants::SOUND, 0);
-  } else if (soundImg->sprite == muteSoundSprite) {
-    soundImg->sprite = soundSprite;
-    Prefs().SetInt(GameConstants::SOUND, 1);
-  }
+  if (soundImg) SoundManager::ToggleSound(*soundImg, soundSprite, muteSoundSprite);
 }
 
 void UIManager::ButtonMusic() {
