@@ -1,177 +1,90 @@
 #include "Content.h"
 
-#include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace artgen {
 
 namespace {
 
-using nlohmann::json;
-
-// One value inside a content file, with the path that leads to it, so every error can say
-// exactly which file and field is wrong.
-class Field {
- public:
-  Field(const json& value, std::string file, std::string path)
-      : value_(value), file_(std::move(file)), path_(std::move(path)) {}
-
-  Field operator[](std::string_view key) const {
-    const std::string path = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    if (!value_.is_object()) Fail("expected an object");
-    const auto it = value_.find(key);
-    if (it == value_.end()) Field(value_, file_, path).Fail("missing");
-    return Field(*it, file_, path);
-  }
-
-  std::vector<Field> List(std::size_t minCount) const {
-    if (!value_.is_array()) Fail("expected a list");
-    if (value_.size() < minCount)
-      Fail("expected at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries") +
-           ", found " + std::to_string(value_.size()));
-    std::vector<Field> items;
-    for (std::size_t i = 0; i < value_.size(); ++i)
-      items.emplace_back(value_[i], file_, path_ + "[" + std::to_string(i) + "]");
-    return items;
-  }
-
-  std::int64_t Integer() const {
-    if (!value_.is_number_integer()) Fail("expected a whole number");
-    if (value_.is_number_unsigned() && value_.get<std::uint64_t>() > INT64_MAX)
-      Fail("out of range: " + value_.dump());
-    return value_.get<std::int64_t>();
-  }
-
-  Color Colour() const {
-    if (value_.is_string())
-      if (auto c = Color::FromHex(value_.get<std::string>())) return *c;
-    Fail("expected a colour \"#rrggbb\", found " + value_.dump());
-  }
-
-  template <class E>
-  E OneOf(std::initializer_list<std::pair<std::string_view, E>> choices) const {
-    if (value_.is_string())
-      for (const auto& [name, e] : choices)
-        if (value_.get<std::string>() == name) return e;
-    std::string names;
-    for (const auto& choice : choices) names += (names.empty() ? "" : ", ") + std::string(choice.first);
-    Fail("expected one of " + names + ", found " + value_.dump());
-  }
-
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ContentError(file_ + ": " + (path_.empty() ? "" : path_ + ": ") + what);
-  }
-
- private:
-  const json& value_;
-  std::string file_, path_;
-};
-
-json ReadJson(const std::filesystem::path& dir, const std::string& file) {
-  std::ifstream in(dir / file, std::ios::binary);
-  if (!in) throw ContentError(file + ": cannot be opened");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file + ": not valid JSON (" + e.what() + ")");
-  }
+// The content is checked by the game's loader before it gets here, so every word and colour is
+// one the drawing knows; the first choice stands in for anything else.
+template <class E>
+E Choice(const std::string& word, std::initializer_list<std::pair<std::string_view, E>> choices) {
+  for (const auto& [name, e] : choices)
+    if (word == name) return e;
+  return choices.begin()->second;
 }
 
-HeadArt ReadHead(const Field& entry, int expectedId) {
+Color Colour(const std::string& hex) { return Color::FromHex(hex).value_or(Color{}); }
+
+HeadArt ToArt(const HeadInfo& head) {
+  const ::HeadArt& a = head.art;
   HeadArt h;
-  if (entry["id"].Integer() != expectedId)
-    entry["id"].Fail("expected " + std::to_string(expectedId) + " (ids run 1, 2, 3 ... in order)");
-  h.id = expectedId;
-  const Field art = entry["art"];
-  h.face = art["face"].OneOf<Face>({{"round", Face::Round}, {"oval", Face::Oval},
-                                    {"square", Face::Square}, {"long", Face::Long},
-                                    {"heart", Face::Heart}});
-  h.skin = art["skin"].Colour();
-  h.hair = art["hair"].OneOf<Hair>(
-      {{"short", Hair::Short}, {"spiky", Hair::Spiky}, {"afro", Hair::Afro}, {"bald", Hair::Bald},
-       {"mohawk", Hair::Mohawk}, {"long", Hair::Long}, {"curly", Hair::Curly}, {"buzz", Hair::Buzz},
-       {"ponytail", Hair::Ponytail}, {"bun", Hair::Bun}, {"cap", Hair::Cap}, {"slick", Hair::Slick}});
-  h.hairColor = art["hairColor"].Colour();
-  h.eyes = art["eyes"].OneOf<Eyes>({{"dot", Eyes::Dot}, {"wide", Eyes::Wide}, {"sleepy", Eyes::Sleepy},
-                                    {"angry", Eyes::Angry}, {"happy", Eyes::Happy}});
-  h.eyeColor = art["eyeColor"].Colour();
-  h.brows = art["brows"].OneOf<Brows>(
-      {{"thin", Brows::Thin}, {"thick", Brows::Thick}, {"angry", Brows::Angry}, {"none", Brows::None}});
-  h.mouth = art["mouth"].OneOf<Mouth>({{"smile", Mouth::Smile}, {"grin", Mouth::Grin},
-                                       {"open", Mouth::Open}, {"flat", Mouth::Flat},
-                                       {"smirk", Mouth::Smirk}});
-  h.facialHair = art["facialHair"].OneOf<FacialHair>(
-      {{"none", FacialHair::None}, {"beard", FacialHair::Beard}, {"moustache", FacialHair::Moustache},
-       {"goatee", FacialHair::Goatee}, {"stubble", FacialHair::Stubble}});
-  h.accessory = art["accessory"].OneOf<Accessory>(
-      {{"none", Accessory::None}, {"headband", Accessory::Headband}, {"glasses", Accessory::Glasses},
-       {"sunglasses", Accessory::Sunglasses}, {"earring", Accessory::Earring},
-       {"bandana", Accessory::Bandana}});
-  h.accessoryColor = art["accessoryColor"].Colour();
-  h.kit = art["kit"].Colour();
-  h.kitTrim = art["kitTrim"].Colour();
-  h.kitPattern = art["kitPattern"].OneOf<KitPattern>(
-      {{"plain", KitPattern::Plain}, {"stripes", KitPattern::Stripes}, {"hoops", KitPattern::Hoops},
-       {"sash", KitPattern::Sash}, {"halves", KitPattern::Halves}});
+  h.id = head.id;
+  h.face = Choice<Face>(a.face, {{"round", Face::Round}, {"oval", Face::Oval}, {"square", Face::Square},
+                                 {"long", Face::Long}, {"heart", Face::Heart}});
+  h.skin = Colour(a.skin);
+  h.hair = Choice<Hair>(a.hair, {{"short", Hair::Short}, {"spiky", Hair::Spiky}, {"afro", Hair::Afro},
+                                 {"bald", Hair::Bald}, {"mohawk", Hair::Mohawk}, {"long", Hair::Long},
+                                 {"curly", Hair::Curly}, {"buzz", Hair::Buzz}, {"ponytail", Hair::Ponytail},
+                                 {"bun", Hair::Bun}, {"cap", Hair::Cap}, {"slick", Hair::Slick}});
+  h.hairColor = Colour(a.hairColor);
+  h.eyes = Choice<Eyes>(a.eyes, {{"dot", Eyes::Dot}, {"wide", Eyes::Wide}, {"sleepy", Eyes::Sleepy},
+                                 {"angry", Eyes::Angry}, {"happy", Eyes::Happy}});
+  h.eyeColor = Colour(a.eyeColor);
+  h.brows = Choice<Brows>(a.brows, {{"thin", Brows::Thin}, {"thick", Brows::Thick}, {"angry", Brows::Angry},
+                                    {"none", Brows::None}});
+  h.mouth = Choice<Mouth>(a.mouth, {{"smile", Mouth::Smile}, {"grin", Mouth::Grin}, {"open", Mouth::Open},
+                                    {"flat", Mouth::Flat}, {"smirk", Mouth::Smirk}});
+  h.facialHair = Choice<FacialHair>(a.facialHair, {{"none", FacialHair::None}, {"beard", FacialHair::Beard},
+                                                   {"moustache", FacialHair::Moustache},
+                                                   {"goatee", FacialHair::Goatee}, {"stubble", FacialHair::Stubble}});
+  h.accessory = Choice<Accessory>(a.accessory, {{"none", Accessory::None}, {"headband", Accessory::Headband},
+                                                {"glasses", Accessory::Glasses}, {"sunglasses", Accessory::Sunglasses},
+                                                {"earring", Accessory::Earring}, {"bandana", Accessory::Bandana}});
+  h.accessoryColor = Colour(a.accessoryColor);
+  h.kit = Colour(a.kit);
+  h.kitTrim = Colour(a.kitTrim);
+  h.kitPattern = Choice<KitPattern>(a.kitPattern, {{"plain", KitPattern::Plain}, {"stripes", KitPattern::Stripes},
+                                                   {"hoops", KitPattern::Hoops}, {"sash", KitPattern::Sash},
+                                                   {"halves", KitPattern::Halves}});
   return h;
 }
 
-BallArt ReadBall(const Field& entry) {
-  const Field art = entry["art"];
-  return {art["base"].Colour(), art["patch"].Colour(),
-          art["pattern"].OneOf<BallPattern>(
-              {{"pentagons", BallPattern::Pentagons}, {"stripes", BallPattern::Stripes},
-               {"stars", BallPattern::Stars}, {"swirl", BallPattern::Swirl},
-               {"panels", BallPattern::Panels}, {"beach", BallPattern::Beach}})};
+BallArt ToArt(const BallInfo& ball) {
+  return {Colour(ball.base), Colour(ball.patch),
+          Choice<BallPattern>(ball.pattern, {{"pentagons", BallPattern::Pentagons}, {"stripes", BallPattern::Stripes},
+                                             {"stars", BallPattern::Stars}, {"swirl", BallPattern::Swirl},
+                                             {"panels", BallPattern::Panels}, {"beach", BallPattern::Beach}})};
 }
 
-ShoeArt ReadShoe(const Field& entry) {
-  const Field art = entry["art"];
-  return {art["color"].Colour(), art["sole"].Colour(), art["stripe"].Colour()};
-}
+ShoeArt ToArt(const ShoeInfo& shoe) { return {Colour(shoe.color), Colour(shoe.sole), Colour(shoe.stripe)}; }
 
-StadiumArt ReadStadium(const Field& entry) {
-  const Field art = entry["art"];
+StadiumArt ToArt(const StadiumInfo& stadium) {
   StadiumArt s;
-  s.skyTop = art["skyTop"].Colour();
-  s.skyBottom = art["skyBottom"].Colour();
-  s.stand = art["stand"].Colour();
-  for (const Field& c : art["crowd"].List(1)) s.crowd.push_back(c.Colour());
-  s.grass = art["grass"].Colour();
-  s.grassStripe = art["grassStripe"].Colour();
-  s.time = art["time"].OneOf<TimeOfDay>(
-      {{"day", TimeOfDay::Day}, {"dusk", TimeOfDay::Dusk}, {"night", TimeOfDay::Night}});
-  s.roof = art["roof"].OneOf<Roof>({{"none", Roof::None}, {"arch", Roof::Arch}, {"flat", Roof::Flat}});
+  s.skyTop = Colour(stadium.skyTop);
+  s.skyBottom = Colour(stadium.skyBottom);
+  s.stand = Colour(stadium.stand);
+  for (const std::string& c : stadium.crowd) s.crowd.push_back(Colour(c));
+  s.grass = Colour(stadium.grass);
+  s.grassStripe = Colour(stadium.grassStripe);
+  s.time = Choice<TimeOfDay>(stadium.time, {{"day", TimeOfDay::Day}, {"dusk", TimeOfDay::Dusk},
+                                            {"night", TimeOfDay::Night}});
+  s.roof = Choice<Roof>(stadium.roof, {{"none", Roof::None}, {"arch", Roof::Arch}, {"flat", Roof::Flat}});
   return s;
-}
-
-// Loads one file's list: `minCount` is the least number of entries the game needs.
-template <class Read>
-void ReadList(const std::filesystem::path& dir, const std::string& file, const char* key,
-              std::size_t minCount, Read read) {
-  const json doc = ReadJson(dir, file);
-  const Field root(doc, file, "");
-  for (const Field& entry : root[key].List(minCount)) read(entry);
 }
 
 }  // namespace
 
 Content LoadContent(const std::filesystem::path& dir) {
+  const GameContent game = tools::ReadGameContent(dir);
   Content c;
-  // Picture names carry the head id with two digits.
-  ReadList(dir, "heads.json", "heads", 1, [&](const Field& e) {
-    if (c.heads.size() == 99) e.Fail("more than 99 heads");
-    c.heads.push_back(ReadHead(e, static_cast<int>(c.heads.size()) + 1));
-  });
-  ReadList(dir, "balls.json", "balls", 8, [&](const Field& e) { c.balls.push_back(ReadBall(e)); });
-  ReadList(dir, "shoes.json", "shoes", 9, [&](const Field& e) { c.shoes.push_back(ReadShoe(e)); });
-  ReadList(dir, "stadiums.json", "stadiums", 6,
-           [&](const Field& e) { c.stadiums.push_back(ReadStadium(e)); });
+  for (const HeadInfo& h : game.heads) c.heads.push_back(ToArt(h));
+  for (const BallInfo& b : game.balls) c.balls.push_back(ToArt(b));
+  for (const ShoeInfo& s : game.shoes) c.shoes.push_back(ToArt(s));
+  for (const StadiumInfo& s : game.stadiums) c.stadiums.push_back(ToArt(s));
   return c;
 }
 

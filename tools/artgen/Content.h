@@ -1,19 +1,15 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Color.h"
+#include "common/ContentFiles.h"
 
 namespace artgen {
 
-// Bad content: the message names the file and the field, ready to print on one line.
-class ContentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using tools::ContentError;
 
 enum class Face { Round, Oval, Square, Long, Heart };
 enum class Hair { Short, Spiky, Afro, Bald, Mohawk, Long, Curly, Buzz, Ponytail, Bun, Cap, Slick };
@@ -70,7 +66,8 @@ struct Content {
   std::vector<StadiumArt> stadiums;
 };
 
-// Reads heads.json, balls.json, shoes.json and stadiums.json from `dir`; throws ContentError.
+// Reads and checks the content files of `dir` (the game's own loader) and turns the art
+// parameters into drawing values; throws ContentError.
 Content LoadContent(const std::filesystem::path& dir);
 
 }  // namespace artgen
