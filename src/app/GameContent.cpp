@@ -14,10 +14,12 @@
 namespace {
 
 constexpr const char* kFiles[] = {"heads.json", "balls.json", "shoes.json", "stadiums.json",
-                                  "progression.json", "settings.json"};
+                                  "progression.json", "settings.json", "achievements.json"};
 constexpr int kMinLevels = 20;
 constexpr size_t kMinBalls = 8, kMinShoes = 9, kMinStadiums = 6;
 constexpr int kMaxNameChars = 20;  // what a roster or menu label can show
+constexpr int kMaxMissionChars = 60;  // what one row of the achievement panel can show
+constexpr int kMaxPrize = 100000;     // keeps the coin count far from overflowing
 
 // Thrown by a failed check and turned into the one-line error of Load / FromTexts.
 struct ContentError {
@@ -80,14 +82,8 @@ class Field {
     return static_cast<float>(v);
   }
 
-  std::string Name() const {
-    const std::string rule = "a name of 1 to " + std::to_string(kMaxNameChars) + " characters";
-    if (!value_.is_string()) Fail(rule);
-    const auto& s = value_.get_ref<const std::string&>();
-    const bool blank = s.find_first_not_of(" \t") == std::string::npos;
-    if (blank || CodePoints(s) > kMaxNameChars) Fail(rule);
-    return s;
-  }
+  std::string Name() const { return Text(kMaxNameChars, "a name"); }
+  std::string Mission() const { return Text(kMaxMissionChars, "a text"); }
 
   // The display name is the picture name minus its first two bytes, so the separator between
   // grade and name must be a single byte: a printable ASCII character other than a digit.
@@ -127,6 +123,16 @@ class Field {
     if (!value_.is_string()) Fail(rule);
     const auto& s = value_.get_ref<const std::string&>();
     if (std::find(words.begin(), words.end(), s) == words.end()) Fail(rule);
+    return s;
+  }
+
+  // A one-line text that is not blank and fits its label.
+  std::string Text(int maxChars, std::string_view kind) const {
+    const std::string rule = std::string(kind) + " of 1 to " + std::to_string(maxChars) + " characters";
+    if (!value_.is_string()) Fail(rule);
+    const auto& s = value_.get_ref<const std::string&>();
+    const bool blank = s.find_first_not_of(" \t") == std::string::npos;
+    if (blank || s.find('\n') != std::string::npos || CodePoints(s) > size_t(maxChars)) Fail(rule);
     return s;
   }
 
@@ -248,16 +254,27 @@ void ReadProgression(const Field& root, GameContent& c) {
   for (const Field& p :
        root["upgrade_prices"].Items(GameContent::kUpgradeLevels, GameContent::kUpgradeLevels))
     c.upgrade_prices.push_back(p.Positive());
+  c.champion_cup_prize = root["champion_cup_prize"].Int(1, kMaxPrize, "a whole number 1..100000");
 }
 
-void ReadSettings(const Field& root, GameContent& c) { c.policy_url = root["policy_url"].WebAddress(); }
+void ReadSettings(const Field& root, GameContent& c) {
+  c.policy_url = root["policy_url"].WebAddress();
+  c.store_url = root["store_url"].WebAddress();
+}
+
+void ReadAchievements(const Field& root, GameContent& c) {
+  const size_t count = GameContent::kAchievementCount;
+  for (const Field& a : root["achievements"].Items(count, count))
+    c.achievements.push_back({a["mission"].Mission(), a["reward"].Int(1, kMaxPrize, "a whole number 1..100000")});
+}
 
 }  // namespace
 
 std::optional<GameContent> GameContent::FromTexts(const std::map<std::string, std::string>& files,
                                                   std::string* error) {
   using Reader = void (*)(const Field&, GameContent&);
-  constexpr Reader kReaders[] = {ReadHeads, ReadBalls, ReadShoes, ReadStadiums, ReadProgression, ReadSettings};
+  constexpr Reader kReaders[] = {ReadHeads,       ReadBalls,    ReadShoes,       ReadStadiums,
+                                 ReadProgression, ReadSettings, ReadAchievements};
   GameContent content;
   try {
     for (size_t i = 0; i < std::size(kFiles); ++i) {

@@ -49,12 +49,19 @@ struct StadiumInfo {
   float crowdChant = 1;  // chant tempo in beats per second
 };
 
+// One achievement's row: what the player has to do and the coins its prize pays.
+struct AchievementInfo {
+  std::string mission;
+  int reward = 0;
+};
+
 class GameContent {
  public:
   static constexpr int kHeadCount = 46;
   static constexpr int kUpgradeLevels = 10;
+  static constexpr int kAchievementCount = 35;
 
-  // Reads and validates the six content files. On failure returns nullopt and sets *error to one
+  // Reads and validates the content files. On failure returns nullopt and sets *error to one
   // line naming the file and the field, e.g.
   // "assets/content/heads.json: heads[12].grade: must be a single digit 0..9 (got 12)".
   static std::optional<GameContent> Load(std::string* error);
@@ -89,5 +96,8 @@ class GameContent {
   std::vector<StadiumInfo> stadiums;
   std::vector<int> kn_level_user;   // [L − 1]: experience needed to pass level L
   std::vector<int> upgrade_prices;  // [L − 1]: price of the upgrade from level L
+  int champion_cup_prize = 0;       // coins for a won Champion Cup ladder
   std::string policy_url;           // the privacy policy page the menu opens
+  std::string store_url;            // the game's store page the rate prompt opens
+  std::vector<AchievementInfo> achievements;  // index = achievement number 0..34
 };

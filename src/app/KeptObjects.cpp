@@ -1,11 +1,17 @@
 #include "app/KeptObjects.h"
 
+#include "ads/AdNetworkSetup.h"
+#include "ads/AdsManager.h"
+#include "ads/NotificationsManager.h"
 #include "app/GameContent.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 
 SelectTeam& CreateKeptObjects() {
   SoundManager::Create();
+  NotificationsManager::Create();
+  AdsManager::Create();
+  AdNetworkSetup::Create();
   return SelectTeam::Create(GameContent::Current());
 }
 

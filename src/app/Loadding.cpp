@@ -6,6 +6,7 @@
 #include "app/GameContent.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
+#include "competitions/ChampionCup.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
@@ -60,6 +61,9 @@ void Loadding::OnStart() {
       break;
     case MODE::DAILY_CHALLENGE:
       teamAI = HeadId(p.GetInt(SU::str_nunber_daily_challenge, 1) - 1);
+      break;
+    case MODE::CHAMPION_CUP:
+      teamAI = ChampionCup::CurrentOpponent();
       break;
     case MODE::ONLINE_MODE:
     case MODE::FAKE_ONLINE_MODE:

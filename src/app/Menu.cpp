@@ -1,13 +1,18 @@
 #include "app/Menu.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "ads/NewAds.h"
 #include "app/GameContent.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
+#include "competitions/WorldCupRecord.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "platform/WallClock.h"
 #include "profile/GameConstants.h"
 #include "profile/StringUtils.h"
 
@@ -39,7 +44,7 @@ void Menu::OnDestroy() {
 }
 
 void Menu::OnStart() {
-  // Adverts: the consent panel opens here when the choice has not been recorded yet.
+  if (NewAds::ConsentMissing()) panelAdsPrefs->Show();
   time_start_loading = 0;
   img_Loadding->fillAmount = 0;
   eff_loadding->Hide();
@@ -51,7 +56,7 @@ void Menu::OnStart() {
   ApplySoundSettings();
 
   if (isLoadding) {
-    // Daily rewards: the panel's re-entry test goes here.
+    OfferDailyBonus(false);
     panelLoadScene->Hide();
     img_bg->sprite = sp_BGMenu[2];
     eff_player->Show();
@@ -63,8 +68,26 @@ void Menu::OnStart() {
   UpdateLevelBar();
   ShowPlayer();
   if (Time::timeScale() == 0) Time::SetTimeScale(1);
-  // The World Cup's abandoned-match forfeit ("disMatch", "isStage1") and its group table are
-  // handled here by the World Cup.
+
+  disMatch = Prefs().GetInt(WorldCupRecord::kDisMatch, 0);
+  isMatchStage = Prefs().GetInt(WorldCupRecord::kStage, 1);
+  if (disMatch == 1) {
+    ForfeitWorldCupMatch();
+    disMatch = 0;
+    Prefs().SetInt(WorldCupRecord::kDisMatch, 0);
+    if (isMatchStage > 4) Prefs().SetInt(WorldCupRecord::kWinOrLose, 1);
+  }
+  ValueTeam = WorldCupRecord::LoadGroups(1);
+  ScoreTeam = WorldCupRecord::LoadPoints();
+}
+
+void Menu::ForfeitWorldCupMatch() {
+  const WorldCupRecord::KnockOutRound* round = WorldCupRecord::RoundOfStage(isMatchStage);
+  if (!round) return;  // a group match was already booked as lost at its kick-off
+  const WorldCupRules::Bracket sides = WorldCupRecord::LoadBracket(round->sides, round->matches, round->sideDefault);
+  WorldCupRules::Bracket goals = WorldCupRecord::LoadBracket(round->goals, round->matches, 0);
+  const int match = WorldCupRules::Forfeit(sides, goals, Prefs().GetInt(SU::value_team_player_wc));
+  if (match >= 0) WorldCupRecord::SaveMatch(round->goals, goals, size_t(match));
 }
 
 void Menu::ApplySoundSettings() {
@@ -104,10 +127,29 @@ Sequence Menu::waitStartLoading() {
 
 void Menu::FinishLoading() {
   panelLoadScene->Hide();
-  // Daily rewards: the panel's start-up test goes here.
+  OfferDailyBonus(true);
   panelLoadding->Hide();
   img_bg->sprite = sp_BGMenu[2];
   eff_player->Show();
+}
+
+bool Menu::DailyBonusDue(bool atStartUp) {
+  const std::string stored = Prefs().GetString(SU::str_time_open_daily_bonus);
+  if (stored.empty()) return true;
+  const std::optional<DateTime> claimed = ParseStoredTime(stored);
+  if (!claimed) {
+    // A damaged date must not lock the calendar for good: the next claim writes a sound one.
+    DebugLog("Menu: unreadable \"time_open_daily_bonus\" \"" + stored + "\"; the daily reward is offered");
+    return true;
+  }
+  if (atStartUp) return TotalDays(Clock().Now(), *claimed) >= 1.0;
+  return int(TotalDays(Clock().Today(), *claimed)) >= 1;
+}
+
+void Menu::OfferDailyBonus(bool atStartUp) {
+  const bool available = DailyBonusDue(atStartUp);
+  obj_daily_bonus->SetActive(available);
+  btnMenu->SetActive(!available);
 }
 
 void Menu::UpdateLevelBar() {
@@ -149,7 +191,12 @@ void Menu::OnFrame() {
   txt_draw->text = std::to_string(d);
   txt_lose->text = std::to_string(l);
   txt_win_rate->text = WinRateText(w, d, l);
-  // The World Cup's per-frame group check runs here, in its mode and stages.
+  if (mode == MODE::WORLDCUP && isMatchStage >= 2 && isMatchStage <= 4) {
+    WorldCupRules::SortGroups(ValueTeam, ScoreTeam);
+    WorldCupRecord::SaveGroups(ValueTeam);
+    if (isMatchStage == 4 && WorldCupRules::OutOfGroups(ValueTeam, p.GetInt(SU::value_team_player_wc)))
+      p.SetInt(WorldCupRecord::kWinOrLose, 1);
+  }
 }
 
 std::string Menu::WinRateText(int wins, int draws, int losses) {
@@ -168,6 +215,7 @@ std::string_view Menu::FirstScene(MODE m) {
     case MODE::SIRVIVAL: return "SetupStadium";
     case MODE::LEAGUE: return "League";
     case MODE::ONLINE_MODE: return "OnlineMode";
+    case MODE::CHAMPION_CUP: return "ChampionCup";
     case MODE::DAILY_CHALLENGE:   // entered from its own panel
     case MODE::FAKE_ONLINE_MODE:  // set by the online lobby
       break;
@@ -176,34 +224,32 @@ std::string_view Menu::FirstScene(MODE m) {
 }
 
 bool Menu::IsModeAvailable(MODE m) {
-  // Survival starts on the match set-up screen, which exists, but its run (lives, stages, the
-  // payout) is not played yet: offering it would play ordinary matches under its name.
-  if (m == MODE::SIRVIVAL) return false;
   return Scenes().IsRegistered(FirstScene(m));
 }
 
-void Menu::StartMode(MODE m, bool guarded) {
+void Menu::StartMode(MODE m, bool guarded, bool advert) {
   if (guarded && obj_daily_challenge && obj_daily_challenge->activeSelf()) return;
   if (!IsModeAvailable(m)) return;  // a mode still to come: its button is shown disabled
   const std::string_view scene = FirstScene(m);
   Sounds().Play(Sounds().buttonClick);
+  if (advert) NewAds::Inter(NewAds::ButtonType::ExhibitionButton);
   mode = m;
   Scenes().Load(scene);
 }
 
-// Adverts: the World Cup, friend match and league buttons also ask for an interstitial here.
-void Menu::ButtonWorldCup() { StartMode(MODE::WORLDCUP, true); }
-void Menu::ButtonFriendMatch() { StartMode(MODE::FRIENDMATCH, true); }
-void Menu::ButtonTraining() { StartMode(MODE::TRAINING, false); }
-void Menu::ButtonSurvival() { StartMode(MODE::SIRVIVAL, true); }
-void Menu::ButtonLeague() { StartMode(MODE::LEAGUE, true); }
-void Menu::ButtonOnline() { StartMode(MODE::ONLINE_MODE, true); }
+void Menu::ButtonWorldCup() { StartMode(MODE::WORLDCUP, true, true); }
+void Menu::ButtonFriendMatch() { StartMode(MODE::FRIENDMATCH, true, true); }
+void Menu::ButtonTraining() { StartMode(MODE::TRAINING, false, false); }
+void Menu::ButtonSurvival() { StartMode(MODE::SIRVIVAL, true, false); }
+void Menu::ButtonLeague() { StartMode(MODE::LEAGUE, true, true); }
+void Menu::ButtonOnline() { StartMode(MODE::ONLINE_MODE, true, false); }
+void Menu::ButtonChampionCup() { StartMode(MODE::CHAMPION_CUP, true, false); }
 
 // ---- Coins, sound and music ----
 
 void Menu::ButtonAddCoins() {
   Sounds().Play(Sounds().buttonClick);
-  // Adverts: the interstitial request goes here.
+  NewAds::Inter(NewAds::ButtonType::ExhibitionButton);
   OpenShop();
 }
 
@@ -220,6 +266,20 @@ void Menu::OpenShop() {
 void Menu::ButtonCloseShop() {
   Sounds().Play(Sounds().buttonClick);
   panelShop->Hide();
+}
+
+// The coin display steps down while the achievement panel is open and back up when it closes.
+void Menu::ButtonAchievements() {
+  Sounds().Play(Sounds().buttonClick);
+  money->transform.localPosition.y -= 10;
+  pn_achievement->Show();
+}
+
+void Menu::ButtonCloseAchievements() {
+  Sounds().Play(Sounds().buttonClick);
+  money->transform.localPosition.y += 10;
+  pn_achievement->Hide();
+  NewAds::Inter(NewAds::ButtonType::ExhibitionButton);
 }
 
 void Menu::ButtonSound() {

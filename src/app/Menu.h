@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "competitions/WorldCupRules.h"
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -21,6 +22,7 @@ class Menu : public Component {
     DAILY_CHALLENGE = 5,
     ONLINE_MODE = 6,
     FAKE_ONLINE_MODE = 7,
+    CHAMPION_CUP = 8,  // the ladder's second legs
   };
 
   static inline Menu* instance = nullptr;
@@ -57,8 +59,19 @@ class Menu : public Component {
   float loadingBarWidth = 0;            // reference units the marker travels
   GameObject* panelLoadScene = nullptr;  // shown for a moment after the bar is full
   GameObject* panelShop = nullptr;       // the coin panel
+
+  // The World Cup as the menu finds it: an abandoned match and the stage, read at start.
+  int disMatch = 0;
+  int isMatchStage = 1;
+  WorldCupRules::GroupTable ValueTeam{};
+  WorldCupRules::Points ScoreTeam;
+  GameObject* panelAdsPrefs = nullptr;   // the advert consent panel
   Label* txt_money_shop = nullptr;       // its coin count
   GameObject* obj_daily_challenge = nullptr;  // the daily-challenge panel; while open, mode buttons rest
+  GameObject* obj_daily_bonus = nullptr;      // the daily-reward calendar, offered when a claim is due
+  GameObject* btnMenu = nullptr;              // the mode buttons, hidden while the calendar is offered
+  GameObject* pn_achievement = nullptr;       // the achievement panel
+  GameObject* money = nullptr;                // the coin display
   Image* img_bg = nullptr;
   std::vector<std::string> sp_BGMenu;  // backgrounds: [0] while loading, [2] the menu
 
@@ -71,6 +84,7 @@ class Menu : public Component {
   void ButtonSurvival();
   void ButtonLeague();
   void ButtonOnline();
+  void ButtonChampionCup();
   // The first scene of each mode a menu button starts; modes without a scene yet have none.
   static std::string_view FirstScene(MODE m);
   // Whether the mode's button is live: its first scene exists and the mode can be played.
@@ -79,6 +93,8 @@ class Menu : public Component {
   void ButtonAddCoins();
   void ButtonOpenShop();
   void ButtonCloseShop();
+  void ButtonAchievements();
+  void ButtonCloseAchievements();
   void ButtonSound();
   void ButtonMusic();
   // Shows the coin panel without a sound (the control that asked for it already played one).
@@ -96,7 +112,14 @@ class Menu : public Component {
   Sequence waitStartLoading();
   void ApplySoundSettings();
   void FinishLoading();
+  // The daily-reward calendar is due from 00:00 of the day after the stored claim date. The
+  // start-up test counts the time since that date, a re-entry counts whole calendar days.
+  static bool DailyBonusDue(bool atStartUp);
+  void OfferDailyBonus(bool atStartUp);
   void UpdateLevelBar();
   void ShowPlayer();
-  void StartMode(MODE m, bool guarded);
+  // An abandoned World Cup knock-out match counts as lost 0-3.
+  void ForfeitWorldCupMatch();
+  // Starts a mode; `advert` asks for a paced interstitial on the way.
+  void StartMode(MODE m, bool guarded, bool advert);
 };

@@ -1,7 +1,10 @@
 #include "app/MenuScene.h"
 
+#include <iterator>
 #include <string>
 
+#include "ads/AdsPrefsPanelBuilder.h"
+#include "ads/NewAds.h"
 #include "app/GameContent.h"
 #include "app/KeptObjects.h"
 #include "app/Menu.h"
@@ -9,7 +12,10 @@
 #include "app/QuitApp.h"
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
+#include "competitions/DailyChallengePanel.h"
 #include "platform/SceneManager.h"
+#include "profile/AchievementPanelBuilder.h"
+#include "profile/DailyRewardBuilder.h"
 #include "profile/RosterBuilder.h"
 
 namespace {
@@ -47,6 +53,7 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   shade.raycastTarget = false;
 
   GameObject& money = MakeGroup(bar, "money", kLeft, {16, 0}, {214, 56});
+  menu.money = &money;
   Image& coinBack = money.AddComponent<Image>();
   coinBack.sprite = "bar_back";
   MakeImage(money, "icon_coin", "icon_coin", kLeft, {-10, 0}, {64, 64}).raycastTarget = false;
@@ -98,6 +105,8 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   menu.muteSoundSprite = "icon_sound_off";
   menu.musicSprite = "icon_music_on";
   menu.muteMusicSprite = "icon_music_off";
+  Button& achievements = RoundButton(bar, "btn_achievement", "button_round_yellow", "icon_trophy", kRight, next(), 54);
+  BuildAchievementPanel(menu, achievements);
 }
 
 // The player's head on its body with a shoe, its name and star grade.
@@ -163,12 +172,15 @@ void BuildModeButtons(GameObject& canvas, Menu& menu) {
       {"btn_survival", "SURVIVAL", "button_red", "icon_survival", Menu::MODE::SIRVIVAL, &Menu::ButtonSurvival},
       {"btn_training", "TRAINING", "button_yellow", "icon_training", Menu::MODE::TRAINING, &Menu::ButtonTraining},
       {"btn_online", "ONLINE", "button_purple", "icon_online", Menu::MODE::ONLINE_MODE, &Menu::ButtonOnline},
+      {"btn_championcup", "CHAMPION CUP", "button_orange", "icon_cup", Menu::MODE::CHAMPION_CUP,
+       &Menu::ButtonChampionCup},
   };
-  for (int i = 0; i < 6; ++i) {
+  constexpr int kCount = int(std::size(modes));
+  for (int i = 0; i < kCount; ++i) {
     const Mode& m = modes[i];
     const bool ready = Menu::IsModeAvailable(m.mode);
-    const float x = (float(i) - 2.5f) * 184;
-    Button& b = MakeButton(row, m.name, ready ? m.sprite : "button_grey", m.label, kBottom, {x, 0}, {174, 64}, 30);
+    const float x = (float(i) - float(kCount - 1) / 2) * 158;
+    Button& b = MakeButton(row, m.name, ready ? m.sprite : "button_grey", m.label, kBottom, {x, 0}, {150, 64}, 26);
     b.interactable = ready;
     b.disabledColor = Color::White();  // the grey picture and the lock say it already
     b.onClick.Add([&menu, press = m.press] { (menu.*press)(); });
@@ -192,16 +204,17 @@ void BuildShop(Menu& menu) {
   GameObject& panel = MakeGroup(shop, "pn_shop", kCenter, {0, 0}, {600, 400});
   panel.AddComponent<Image>().sprite = "panel_small";
   Caption(panel, "txt_title", "SHOP", kTop, {0, -12}, {300, 60}, 52);
-  MakeImage(panel, "icon_coin", "icon_coin", kCenter, {-70, 40}, {84, 84}).raycastTarget = false;
-  Label& coins = Caption(panel, "txt_money_shop", "0", kCenter, {50, 40}, {160, 64}, 54, "#ffd43b");
+  MakeImage(panel, "icon_coin", "icon_coin", kCenter, {-70, 72}, {84, 84}).raycastTarget = false;
+  Label& coins = Caption(panel, "txt_money_shop", "0", kCenter, {50, 72}, {160, 64}, 54, "#ffd43b");
   coins.alignment = TextAnchor::MiddleLeft;
   menu.txt_money_shop = &coins;
-  Label& note = MakeLabel(panel, "txt_note", "Coin packs are coming soon.\nWin matches to earn more coins!", kCenter,
-                          {0, -80}, {520, 90}, 26, TextFont::Bold);
+  Label& note = MakeLabel(panel, "txt_note", "Coin packs are coming soon.\nWin matches or watch a video for coins!",
+                          kCenter, {0, 8}, {540, 64}, 22, TextFont::Bold);
   note.color = Color::FromHex("#23304f");
   note.shadowOffset = {};
   Button& close = RoundButton(panel, "btn_close_shop", "button_round_red", "icon_close", kTopRight, {18, 18}, 70);
   close.onClick.Add([&menu] { menu.ButtonCloseShop(); });
+  BuildDailyGift(panel, kBottom, {0, 22});
   shop.Hide();
 }
 
@@ -257,6 +270,9 @@ void BuildMenuScene() {
   BuildUpgradePanel(content, menu, kTopRight, {0, 0}, {400, 302});
   BuildRecord(content, menu);
   BuildModeButtons(canvas, menu);
+  BuildDailyChallengePanel(canvas, menu);
   BuildShop(menu);
+  BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
   BuildLoadingScreen(menu);
+  menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
 }

@@ -3,9 +3,13 @@
 #include "app/Gallery.h"
 #include "app/LoaddingScene.h"
 #include "app/MenuScene.h"
+#include "competitions/ChampionCup.h"
 #include "competitions/FriendMatchController.h"
 #include "competitions/FullTime.h"
+#include "competitions/LeagueController.h"
 #include "competitions/SetupStatium.h"
+#include "competitions/WCController.h"
+#include "competitions/Training.h"
 #include "match/GameScene.h"
 #include "platform/SceneManager.h"
 
@@ -17,4 +21,8 @@ void RegisterGameScenes() {
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);
   Scenes().Register("FullTime", FullTime::BuildScene);
+  Scenes().Register("WorldCup", WCController::BuildScene);
+  Scenes().Register("League", LeagueController::BuildScene);
+  Scenes().Register("Training", Training::BuildScene);
+  Scenes().Register("ChampionCup", ChampionCup::BuildScene);
 }

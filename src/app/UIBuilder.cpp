@@ -114,4 +114,10 @@ CoinPanel MakeCoinPanel(GameObject& canvas) {
   return {shade, coins, close};
 }
 
+Vec2 CanvasPoint(GameObject& obj) {
+  const UIRect r = RectTransform::Of(obj).screenRect();
+  const float s = Canvas::Scale();
+  return {(r.x + r.w / 2) / s, Canvas::Size().y - (r.y + r.h / 2) / s};
+}
+
 }  // namespace ui

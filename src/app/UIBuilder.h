@@ -51,6 +51,10 @@ struct CoinPanel {
 };
 CoinPanel MakeCoinPanel(GameObject& canvas);
 
+// The centre of a shown UI object in canvas units (origin at the bottom left, y up): where a
+// picture flying between two parts of a screen starts and lands.
+Vec2 CanvasPoint(GameObject& obj);
+
 // Anchors, as fractions of the parent rect (y up).
 inline constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCenter{0.5f, 0.5f},
     kRight{1, 0.5f}, kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};

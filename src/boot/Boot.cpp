@@ -15,12 +15,14 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObjects.h"
+#include "services/LocalNotificationScheduler.h"
 #include "services/ProfileLocation.h"
 #include "services/SqliteSettingsStore.h"
 
 namespace {
 
 std::unique_ptr<SqliteSettingsStore> store;
+std::unique_ptr<LocalNotificationScheduler> notifications;
 std::string path;
 bool systemsInstalled = false;
 
@@ -54,7 +56,11 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   store = std::move(opened.store);
   path = where.path;
   SetPrefs(store.get());
-  SetDeviceDataDirectory(std::filesystem::path(path).parent_path().string());
+  const std::filesystem::path dataDirectory = std::filesystem::path(path).parent_path();
+  SetDeviceDataDirectory(dataDirectory.string());
+  notifications = std::make_unique<LocalNotificationScheduler>((dataDirectory / "notifications.json").string(),
+                                                               config.fromNotification);
+  SetNotificationService(notifications.get());
 
   Engine& engine = Engine::Get();
   engine.Reset();
@@ -78,6 +84,8 @@ void Boot::Stop() {
   Engine::Get().Reset();
   SetPrefs(nullptr);
   store.reset();
+  SetNotificationService(nullptr);
+  notifications.reset();
   path.clear();
 }
 

@@ -12,6 +12,7 @@ struct BootConfig {
   bool headless = true;
   std::string profileOption;  // the --profile value; empty = BROVANTA_PROFILE or the data directory
   std::optional<uint64_t> seed;
+  bool fromNotification = false;  // the player opened the game by tapping one of its reminders
 };
 
 class Boot {

@@ -31,7 +31,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
-         "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose]\n"
+         "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n";
 }
 
@@ -75,6 +75,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
     } else if (a == "--verbose") {
       cl.verbose = true;
+    } else if (a == "--from-notification") {
+      cl.fromNotification = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else if (a == "--scene") {

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string profilePath;     // empty = BROVANTA_PROFILE or the data directory
   std::optional<uint64_t> seed;
   bool verbose = false;
+  bool fromNotification = false;  // started by tapping one of the game's reminders
   bool help = false;
 
   // A match set up the way the versus screen would (with --scene Game).

@@ -17,7 +17,7 @@ namespace {
 
 using SU = StringUtils;
 
-constexpr std::array<std::pair<std::string_view, Menu::MODE>, 8> kModes{{
+constexpr std::array<std::pair<std::string_view, Menu::MODE>, 9> kModes{{
     {"WORLDCUP", Menu::MODE::WORLDCUP},
     {"FRIENDMATCH", Menu::MODE::FRIENDMATCH},
     {"TRAINING", Menu::MODE::TRAINING},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<std::string_view, Menu::MODE>, 8> kModes{{
     {"DAILY_CHALLENGE", Menu::MODE::DAILY_CHALLENGE},
     {"ONLINE_MODE", Menu::MODE::ONLINE_MODE},
     {"FAKE_ONLINE_MODE", Menu::MODE::FAKE_ONLINE_MODE},
+    {"CHAMPION_CUP", Menu::MODE::CHAMPION_CUP},
 }};
 
 // The roster creates every head's playing values at start-up; a profile that has never been

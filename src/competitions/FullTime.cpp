@@ -4,17 +4,24 @@
 #include <string>
 #include <utility>
 
+#include "ads/NewAds.h"
 #include "app/GameContent.h"
 #include "app/Loadding.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
+#include "competitions/ChampionCup.h"
+#include "competitions/DailyChallenge.h"
+#include "competitions/WorldCupRecord.h"
+#include "competitions/LeagueController.h"
+#include "competitions/SetupStatium.h"
 #include "match/GameController.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "profile/menuRate.h"
 
 using SU = StringUtils;
 using MODE = Menu::MODE;
@@ -62,6 +69,7 @@ std::pair<int, int> MatchHeads() {
     case MODE::DAILY_CHALLENGE:
       return {p.GetInt(SU::id_player), p.GetInt(SU::str_nunber_daily_challenge) - 1};
     case MODE::FAKE_ONLINE_MODE: return {Loadding::teamPlayer, Loadding::teamAI};
+    case MODE::CHAMPION_CUP: return {p.GetInt(SU::id_player), ChampionCup::CurrentOpponent()};
     default: return {p.GetInt(SU::id_player), p.GetInt(SU::value_team_ai_friendmatch)};
   }
 }
@@ -87,7 +95,7 @@ void FullTime::OnStart() {
     sounds.musicMatch->Stop();
     sounds.musicBG->mute = true;
   }
-  // The rate prompt counts this visit here and may open over the result (rate prompt's issue).
+  OfferRating();
   SetMatchAchievements();
   PlayResultAndCountOpponent();
 
@@ -95,12 +103,37 @@ void FullTime::OnStart() {
   const int stadiumIndex = std::clamp(Prefs().GetInt(SU::id_stadium), 0, int(stadiums.size()) - 1);
   stadium->sprite = stadiums[size_t(stadiumIndex)].art;
   isMatchStage = Prefs().GetInt("isStage1", 1);
+  if (Menu::mode == MODE::SIRVIVAL) ShowSurvivalRun();
 
-  // The survival run's continue panel, the World Cup's tables and knock-out result, and the
-  // online result (which settles on Continue instead) hook in here with their modes.
+  if (Menu::mode == MODE::WORLDCUP) SetupWinOrLoseWC();
+  // The online result (which settles on Continue instead) hooks in here with its mode.
   if (Menu::mode == MODE::ONLINE_MODE) return;
   ShowSides();
   SetupScoreStage();
+  if (Menu::mode == MODE::CHAMPION_CUP) ChampionCup::RecordSecondLeg(GameController::goals, GameController::goalsConceded);
+}
+
+// A survival run ends here: it is paid from its own control, and until then the ways back are
+// hidden so the run cannot be left unpaid, and the double reward waits for the run's coins.
+void FullTime::ShowSurvivalRun() {
+  obj_result->Show();
+  obj_survival->Show();
+  txt_survival_stages->text = "STAGES CLEARED: " + std::to_string(Prefs().GetInt(SU::match_survival));
+  btn_collect_survival->Show();
+  btn_replay->Hide();
+  btn_continue_survival->Hide();
+  buttonHome->Hide();
+  btn_continue->Hide();
+  btnx2->Hide();
+}
+
+// Every visit is counted; while the player has not rated, the prompt opens on the 4th, 14th, 16th
+// and 18th visit.
+void FullTime::OfferRating() {
+  const int visits = Increment(SU::str_show_rate);
+  if (Prefs().GetInt(menuRate::kRateOk, 0) != 0 || visits % (visits / 3 + 3) != 0) return;
+  menuRate::instance->panelRate->Show();
+  obj_result->Hide();
 }
 
 void FullTime::SetMatchAchievements() {
@@ -187,6 +220,7 @@ void FullTime::SetupScoreStage() {
   SettingsStore& p = Prefs();
   const int goals = GameController::goals, conceded = GameController::goalsConceded;
   const bool fakeOnline = Menu::mode == MODE::FAKE_ONLINE_MODE;
+  const bool dailyChallenge = Menu::mode == MODE::DAILY_CHALLENGE;  // the stake comes back doubled or as it was
   if (goals > conceded) {
     const int wins = Increment(SU::win);
     if (wins >= 1) SetAchievement(5);
@@ -194,22 +228,26 @@ void FullTime::SetupScoreStage() {
     if (wins >= 50) SetAchievement(7);
     if (wins >= 100) SetAchievement(8);
     Increment(SU::kn_user, RandomInt(3, 5));
-    // The daily challenge pays twice its own reward here (daily challenge's issue).
-    amountMoneyMatch = WinReward(Loadding::teamAI, Loadding::teamPlayer);
-    // The league's progression step, and the World Cup's group points and final, run here
-    // (league and World Cup issues).
+    amountMoneyMatch = dailyChallenge ? 2 * DailyChallenge::reward_daily_challenge
+                                      : WinReward(Loadding::teamAI, Loadding::teamPlayer);
+    if (Menu::mode == MODE::LEAGUE) LeagueController::Progression();
+    if (Menu::mode == MODE::WORLDCUP && isMatchStage <= 4) AdjustGroupPoints(3, 3);
+    if (Menu::mode == MODE::WORLDCUP && isMatchStage == 8) {
+      Prefs().SetInt(WorldCupRecord::kChampion, 1);
+      SetAchievement(17);
+    }
     ShowBanner(sp_YouWin);
     // The voice clip and the win jingle already sounded on entry.
   } else if (goals == conceded) {
     Increment(SU::kn_user);
     Increment(SU::draw);
-    // The daily challenge pays its own reward here (daily challenge's issue).
-    amountMoneyMatch = fakeOnline ? 0 : kDrawReward;
-    // The World Cup's group points are adjusted here (World Cup issue).
+    amountMoneyMatch = dailyChallenge ? DailyChallenge::reward_daily_challenge : fakeOnline ? 0 : kDrawReward;
+    if (Menu::mode == MODE::WORLDCUP && isMatchStage <= 4) AdjustGroupPoints(1, 2);
     ShowBanner(sp_YouDraw);
   } else {
     Increment(SU::lose);
-    // A lost World Cup knock-out match puts the player out here (World Cup issue).
+    if (Menu::mode == MODE::WORLDCUP && isMatchStage >= 5 && isMatchStage <= 8)
+      Prefs().SetInt(WorldCupRecord::kWinOrLose, 1);
     amountMoneyMatch = 0;
     ShowBanner(sp_YouLose);
   }
@@ -238,15 +276,91 @@ void FullTime::GainUserLevel() {
 void FullTime::OnFrame() {
   // In online play the amount follows the room's cost here (online play's issue).
   money->text = std::to_string(Prefs().GetInt(SU::str_money));
-  // While the rate prompt is open the coin display's first element is hidden (rate prompt's issue).
+  // The coin display's icon gives way to the rate prompt while it is open.
+  money->transform().parent()->transform.GetChild(0)->SetActive(!menuRate::instance->panelRate->activeSelf());
   // A desktop shortcut: space plays the same match again.
   if (Input::GetKeyDown(Key::Space)) Scenes().Load("Game");
-  // The World Cup's group table is sorted here each frame (World Cup issue).
+  if (Menu::mode == MODE::WORLDCUP && isMatchStage <= 4) {
+    ListSortScore();
+    if (isMatchStage == 4 && WorldCupRules::OutOfGroups(ValueTeam, teamPlayer))
+      Prefs().SetInt(WorldCupRecord::kWinOrLose, 1);
+  }
+}
+
+// ---- The World Cup ----
+
+// Records the player's knock-out result under the goals of the stage just played.
+void FullTime::SetupWinOrLoseWC() {
+  teamPlayer = Prefs().GetInt(SU::value_team_player_wc);
+  ValueTeam = WorldCupRecord::LoadGroups(0);
+  ScoreTeam = WorldCupRecord::LoadPoints();
+  const int goals = GameController::goals, conceded = GameController::goalsConceded;
+  if (const WorldCupRecord::KnockOutRound* round = WorldCupRecord::RoundOfStage(isMatchStage)) {
+    const WorldCupRules::Bracket sides = WorldCupRecord::SidesOfRound(*round);
+    WorldCupRules::Bracket result = WorldCupRecord::LoadBracket(round->goals, round->matches, 0);
+    for (size_t m = 0; m < sides[0].size(); ++m) {
+      if (sides[0][m] != teamPlayer && sides[1][m] != teamPlayer) continue;
+      const size_t own = sides[0][m] == teamPlayer ? 0 : 1;
+      result[own][m] = goals;
+      result[1 - own][m] = conceded;
+      WorldCupRecord::SaveMatch(round->goals, result, m);
+      break;
+    }
+  } else if (isMatchStage == 8) {
+    const bool first = Prefs().GetInt(SU::Key(WorldCupRecord::kFinalists, 0)) == teamPlayer;
+    Prefs().SetInt(WorldCupRecord::kFinalGoals + "0", first ? goals : conceded);
+    Prefs().SetInt(WorldCupRecord::kFinalGoals + "1", first ? conceded : goals);
+  }
+}
+
+// A group match's points: the opponent's win booked at kick-off is taken back as far as the
+// result allows.
+void FullTime::AdjustGroupPoints(int playerGain, int opponentLoss) {
+  const int opponent = Prefs().GetInt(SU::value_team_ai_wc);
+  ScoreTeam.Add(teamPlayer, playerGain);
+  ScoreTeam.Add(opponent, -opponentLoss);
+  WorldCupRecord::SavePoints(teamPlayer, ScoreTeam);
+  WorldCupRecord::SavePoints(opponent, ScoreTeam);
+}
+
+void FullTime::ListSortScore() {
+  WorldCupRules::SortGroups(ValueTeam, ScoreTeam);
+  WorldCupRecord::SaveGroups(ValueTeam);
 }
 
 void FullTime::ButtonHome() {
-  // An interstitial advert is requested here (adverts' issue).
+  NewAds::Inter(NewAds::ButtonType::OneTimeAdsButton);
   Scenes().Load("Menu");
+}
+
+void FullTime::ButtonX2Money() {
+  Sounds().Play(Sounds().buttonClick);
+  NewAds::Reward(NewAds::RewardType::DoubleMatchReward);
+}
+
+void FullTime::ButtonNoContinueSurvival() {
+  SettingsStore& p = Prefs();
+  Sounds().Play(Sounds().buttonClick);
+  amountMoneyMatch = kSurvivalReward + kSurvivalRewardPerStage * p.GetInt(SU::match_survival);
+  text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
+  p.SetInt(SU::str_money, p.GetInt(SU::str_money) + amountMoneyMatch);
+  SetupStatium::SetUpSurvivalRun();
+  obj_result->Show();
+  btn_collect_survival->Hide();
+  btn_replay->Show();
+  btn_continue_survival->Show();
+  buttonHome->Show();
+  btnx2->Show();
+}
+
+void FullTime::ButtonReplay() {
+  Sounds().Play(Sounds().buttonClick);
+  Scenes().Load("Loading");
+}
+
+void FullTime::ButtonYesContinueSurvival() {
+  Sounds().Play(Sounds().buttonClick);
+  Scenes().Load("SetupStadium");
 }
 
 void FullTime::ButtonContinious() {
@@ -259,5 +373,5 @@ void FullTime::ButtonContinious() {
   online_player_left_name1.clear();
   online_player_right_name.clear();
   online_player_right_name1.clear();
-  Scenes().Load("Menu");
+  Scenes().Load(Menu::mode == MODE::CHAMPION_CUP ? "ChampionCup" : "Menu");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "competitions/WorldCupRules.h"
 #include "platform/SceneObjects.h"
 #include "platform/UI.h"
 
@@ -23,9 +24,14 @@ class FullTime : public Component {
   // Win coins before the opponent's rank is counted, and per head id the opponent ranks above.
   static constexpr int kWinReward = 300, kWinRewardPerRank = 30;
   static constexpr int kDrawReward = 150;
+  // A survival run pays a base and a sum per stage cleared.
+  static constexpr int kSurvivalReward = 150, kSurvivalRewardPerStage = 50;
 
   int amountMoneyMatch = 0;  // the coins this match pays
   int isMatchStage = 1;      // the World Cup stage counter of this match
+  int teamPlayer = 0;        // the player's World Cup team
+  WorldCupRules::GroupTable ValueTeam{};
+  WorldCupRules::Points ScoreTeam;
 
   // Set by the scene.
   Label* text_resultGoal = nullptr;
@@ -43,15 +49,37 @@ class FullTime : public Component {
   Image* stadium = nullptr;
   GameObject* obj_result = nullptr;
   GameObject* buttonHome = nullptr;
-  // The double-reward offer (btnx2, btnWatchVideo, textWatchVideo), the survival run's continue
-  // panel (obj_continue_survival) and the two-against-two groups join the scene with adverts,
-  // survival and online play.
+  // The double-reward offer: the button, its video mark and caption, and the notice shown when no
+  // video can be played.
+  GameObject* btnx2 = nullptr;
+  GameObject* btnWatchVideo = nullptr;
+  Label* textWatchVideo = nullptr;
+  Label* txt_cantloadvideo = nullptr;
+  GameObject* btn_continue = nullptr;
+  // The end of a survival run: the stages cleared and the control that pays the run, then the
+  // controls that start the next run.
+  GameObject* obj_survival = nullptr;
+  Label* txt_survival_stages = nullptr;
+  GameObject* btn_collect_survival = nullptr;
+  GameObject* btn_replay = nullptr;
+  GameObject* btn_continue_survival = nullptr;
+  // The two-against-two groups join the scene with online play.
 
   // Settles an offline match: coins, record, experience and level.
   void SetupScoreStage();
+  // The World Cup's bookkeeping: the knock-out result, and the group table sorted by points.
+  void SetupWinOrLoseWC();
+  void ListSortScore();
 
   void ButtonHome();
+  void ButtonX2Money();
   void ButtonContinious();
+  // Pays the survival run (150 + 50 per stage cleared) and sets up a fresh one.
+  void ButtonNoContinueSurvival();
+  // A fresh run with the same head, ball and stadium.
+  void ButtonReplay();
+  // A fresh run from the head choice.
+  void ButtonYesContinueSurvival();
 
   // The coins a win pays against opponent head `teamAI` with player head `teamPlayer`.
   static int WinReward(int teamAI, int teamPlayer);
@@ -64,10 +92,13 @@ class FullTime : public Component {
   void OnFrame() override;
   void OnDestroy() override;
 
+  void OfferRating();
+  void ShowSurvivalRun();
   void SetMatchAchievements();
   void PlayResultAndCountOpponent();
   void ShowSides();
   void ShowSide(int headId, Label* name, Image* head, Image* body);
   void ShowBanner(const std::vector<std::string>& pictures);
   void GainUserLevel();
+  void AdjustGroupPoints(int playerGain, int opponentLoss);
 };

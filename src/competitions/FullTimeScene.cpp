@@ -2,9 +2,11 @@
 // between them, the coins the match pays, the coin balance and the two ways back to the menu.
 #include <string>
 
+#include "ads/NewAds.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/FullTime.h"
+#include "profile/RatePanelBuilder.h"
 
 namespace {
 
@@ -34,6 +36,36 @@ Side BuildSide(GameObject& panel, const std::string& suffix, float x, const char
   name.bestFit = true;
   s.name = &name;
   return s;
+}
+
+// The end of a survival run, over the bottom row of the result panel.
+void BuildSurvivalRun(GameObject& panel, FullTime& screen) {
+  GameObject& run = MakeGroup(panel, "obj_survival", kBottom, {0, 0}, {1100, 240});
+  Label& stages = MakeLabel(run, "txt_survival_stages", "", kTop, {0, -10}, {600, 50}, 40, TextFont::Display);
+  stages.color = Color::FromHex("#ffd43b");
+  screen.txt_survival_stages = &stages;
+  struct Control {
+    const char* name;
+    const char* sprite;
+    const char* text;
+    float x;
+    void (FullTime::*action)();
+    GameObject** field;
+  };
+  const Control controls[] = {
+      {"btn_collect_survival", "button_green", "COLLECT", 70, &FullTime::ButtonNoContinueSurvival,
+       &screen.btn_collect_survival},
+      {"btn_replay", "button_green", "PLAY AGAIN", 70, &FullTime::ButtonReplay, &screen.btn_replay},
+      {"btn_continue_survival", "button_blue", "NEW HEAD", 390, &FullTime::ButtonYesContinueSurvival,
+       &screen.btn_continue_survival},
+  };
+  for (const Control& c : controls) {
+    Button& button = MakeButton(run, c.name, c.sprite, c.text, kBottom, {c.x, 38}, {300, 96}, 44);
+    button.onClick.Add([&screen, action = c.action] { (screen.*action)(); });
+    *c.field = &button.gameObject();
+  }
+  run.Hide();
+  screen.obj_survival = &run;
 }
 
 }  // namespace
@@ -89,11 +121,28 @@ void FullTime::BuildScene() {
   screen.objMoneyMatch = &reward;
   screen.text_AmoutMoneyMatch = &amount;
 
+  // Twice the coins for a rewarded video, under the coins it doubles.
+  Button& x2 = MakeButton(panel, "btnx2", "button_yellow", "", kCenter, {0, -182}, {176, 64});
+  x2.onClick.Add([&screen] { screen.ButtonX2Money(); });
+  screen.btnx2 = &x2.gameObject();
+  Image& video = MakeImage(x2.gameObject(), "btnWatchVideo", "icon_video", kLeft, {14, 2}, {56, 56});
+  video.raycastTarget = false;
+  screen.btnWatchVideo = &video.gameObject();
+  screen.textWatchVideo = &MakeLabel(x2.gameObject(), "textWatchVideo", "x2", kRight, {-22, 2}, {80, 56}, 46,
+                                     TextFont::Display);
+  Label& noVideo = MakeLabel(canvas, "txt_cantloadvideo", "No video right now, try again later", kBottom, {0, 4},
+                             {600, 30}, 24, TextFont::Bold);
+  noVideo.color = Color::FromHex("#ff8a80");
+  noVideo.gameObject().Hide();
+  screen.txt_cantloadvideo = &noVideo;
+
   Button& home = MakeIconButton(panel, "btn_home", "button_round_blue", "icon_home", kBottom, {-190, 34}, 104);
   home.onClick.Add([&screen] { screen.ButtonHome(); });
   screen.buttonHome = &home.gameObject();
   Button& next = MakeButton(panel, "btn_continue", "button_green", "CONTINUE", kBottom, {70, 38}, {320, 96}, 48);
   next.onClick.Add([&screen] { screen.ButtonContinious(); });
+  screen.btn_continue = &next.gameObject();
+  BuildSurvivalRun(panel, screen);
 
   // The coin balance.
   GameObject& coins = MakeGroup(canvas, "obj_money", kTopRight, {-24, -22}, {220, 64});
@@ -105,4 +154,7 @@ void FullTime::BuildScene() {
   balance.alignment = TextAnchor::MiddleLeft;
   balance.color = Color::FromHex("#ffd43b");
   screen.money = &balance;
+
+  BuildRatePanel();
+  NewAds::Create();
 }

@@ -213,8 +213,9 @@ void SetupStatium::ButtonBack() {
         BackToHeadSelection();
       break;
     case MODE::LEAGUE:
+    case MODE::CHAMPION_CUP:
       if (choosingHead)
-        Scenes().Load("League");
+        Scenes().Load(Menu::mode == MODE::LEAGUE ? "League" : "ChampionCup");
       else
         BackToHeadSelection();
       break;

@@ -52,6 +52,9 @@ class SetupStatium : public Component {
   void ButtonAddMoney();
   void ButtonExitShop();
 
+  // A new survival run: full lives and items, the first stage, and never the player's own head.
+  static void SetUpSurvivalRun();
+
  private:
   void OnCreate() override;
   void OnStart() override;
@@ -61,7 +64,6 @@ class SetupStatium : public Component {
   bool ShowsCancel() const;
   void StartWaiting();
   void BackToHeadSelection();
-  void SetUpSurvivalRun();
   bool CloseShopIfOpen();
 
   int waitingSequence_ = 0;

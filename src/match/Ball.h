@@ -53,5 +53,6 @@ class Ball : public Component {
   void OnDestroy() override;
 
   void MatchTrigger(const std::string& tag);
+  void TrainingTrigger(const std::string& tag);
   void PointFlame(Vec2 velocity);
 };

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "ads/AdsManager.h"
+#include "ads/NewAds.h"
+#include "app/GameContent.h"
 #include "app/Loadding.h"
 #include "app/Menu.h"
+#include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 #include "competitions/FriendMatchController.h"
+#include "competitions/SetupMatchWC.h"
 #include "competitions/WCController.h"
+#include "competitions/WorldCupRecord.h"
 #include "match/AIPlayer.h"
 #include "match/Character2DController.h"
 #include "match/Pitch.h"
@@ -32,6 +39,22 @@ using MODE = Menu::MODE;
 
 // The lifetime goal counts that earn achievements 0 to 4 (the 10th, 20th, 50th, 100th, 500th goal).
 constexpr int kGoalMilestones[] = {10, 20, 50, 100, 500};
+
+// Survival stages won in a run that earn achievements 18 to 20 (the 5th, 10th and 25th).
+constexpr int kStageMilestones[] = {5, 10, 25};
+constexpr int kFirstStageAchievement = 18;
+
+// A lost life shows as a dark shape.
+constexpr Color kLostLife{0, 0, 0, 0.6f};
+
+bool Survival() { return Menu::mode == MODE::SIRVIVAL; }
+
+int LivesLeft() { return Prefs().GetInt(StringUtils::life_player_survival, 0); }
+
+void MarkAchievement(int n) {
+  const std::string key = StringUtils::str_is_achievement + std::to_string(n);
+  if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
+}
 
 Rigidbody2D* BodyOf(const ObjectRef& obj) { return obj ? obj->GetComponent<Rigidbody2D>() : nullptr; }
 
@@ -113,7 +136,61 @@ void GameController::SetUpMode() {
     const int s = Prefs().GetInt("isStage1", 1);
     isMatchStage = s + 1;
     Prefs().SetInt("isStage1", s + 1);
+    SetupWinOrLoseWC();
+  } else if (Survival()) {
+    SetUpSurvivalStage();
   }
+}
+
+// The other matches of the stage are settled as the player's match starts.
+void GameController::SetupWinOrLoseWC() {
+  using Rules = WorldCupRules;
+  using Record = WorldCupRecord;
+  const int player = Prefs().GetInt(StringUtils::value_team_player_wc);
+  const int opponent = Prefs().GetInt(StringUtils::value_team_ai_wc);
+  if (isMatchStage <= 4) {
+    // The opponent's win is booked in advance, so an abandoned match counts as lost.
+    Rules::Points points = Record::LoadPoints();
+    points.Add(opponent, 3);
+    Record::SavePoints(opponent, points);
+    Rules::Matchday day = std::exchange(SetupMatchWC::matchday, {});
+    // After a restart of the game the lists of the screen's last visit are gone: list them again.
+    if (day.ValuePlayer1.empty()) day = SetupMatchWC::BuildMatchday(isMatchStage - 1, 0);
+    Rules::SimulateGroupMatches(day, points);
+    for (size_t i = 0; i < day.ValuePlayer1.size(); ++i) {
+      Record::SavePoints(day.ValuePlayer1[i], points);
+      Record::SavePoints(day.ValuePlayer2[i], points);
+    }
+    return;
+  }
+  const Record::KnockOutRound* round = Record::RoundOfStage(isMatchStage);
+  if (!round) return;  // the final has no other match
+  const Rules::Bracket sides = Record::SidesOfRound(*round);
+  Rules::Bracket goals = Record::LoadBracket(round->goals, round->matches, 0);
+  Rules::SimulateKnockOut(sides, goals, player, opponent, [](int head) {
+    const auto& heads = SelectTeam::Instance->AI_Head;
+    return GameContent::StarGrade(heads[size_t(std::clamp(head, 1, int(heads.size())) - 1)].name);
+  });
+  Record::SaveBracket(round->goals, goals);
+}
+
+// A survival stage has no clock: the stage number and the lives left take its place.
+void GameController::SetUpSurvivalStage() {
+  AdsManager::mode_show_ful_ads = "Survival";
+  if (AdsManager::instance) AdsManager::instance->showFullAds();
+  Show(obj_stage_survival, true);
+  Show(obj_time, false);
+  Show(img_life_player, true);
+  if (txt_stage) txt_stage->text = std::to_string(Prefs().GetInt(StringUtils::match_survival, 0) + 1);
+  DimLives(LivesLeft());
+  SetClockLabel("---");
+}
+
+// Icons from index `from` on stand for lives already lost.
+void GameController::DimLives(int from) {
+  if (!img_life_player) return;
+  for (int i = std::max(from, 0); i < img_life_player->childCount(); ++i)
+    if (Image* icon = img_life_player->GetChild(i)->GetComponent<Image>()) icon->color = kLostLife;
 }
 
 void GameController::StartGame() {
@@ -215,17 +292,41 @@ Sequence GameController::RunMatchTime() {
   co_await Wait(1);
   for (;;) {
     if (t > 0) {
-      t -= 1;
-      AIPlayer::time = int(t);
+      if (Survival()) {
+        ++AIPlayer::time;  // survival counts the seconds played; the time left never runs down
+      } else {
+        t -= 1;
+        AIPlayer::time = int(t);
+      }
       if (AIPlayer::instance) AIPlayer::instance->Retune(t, levelUser, length);
     }
+    if (t != 0 && Survival()) {
+      SetClockLabel("---");
+      if (goals > 0) {
+        GainStageExperience();
+        StartSequence(NextSurvival());
+        break;
+      }
+      if (LivesLeft() <= 0 && int_SaveMe > 0 && panelSaveMe) {
+        // The last life is gone: once per stage, a rewarded video may buy one more.
+        Show(panelSaveMe, true);
+        Time::SetTimeScale(0);
+        co_await WaitUntil([this] { return !panelSaveMe->activeSelf(); });
+      }
+      if (LivesLeft() <= 0) {
+        StartSequence(waitLoadFullTime());  // the run is over; the results screen pays it
+        break;
+      }
+      co_await Wait(1);
+      continue;
+    }
     if (t != 0) {
-      SetClockLabel(t);
+      SetClockLabel(std::to_string(int(t)));
       matchTime = t;
       co_await Wait(1);
       continue;
     }
-    SetClockLabel(0);
+    SetClockLabel("0");
     const bool knockOut = Menu::mode == MODE::WORLDCUP && isMatchStage >= 5;
     if (knockOut && goals == goalsConceded) {
       // A drawn knock-out match goes to a golden goal; the clock stays at 0 and checks every second.
@@ -254,9 +355,22 @@ void GameController::FinalCelebration() {
   EndMatch = true;
 }
 
-void GameController::SetClockLabel(float t) {
-  if (UIManager::Instance && UIManager::Instance->timeText)
-    UIManager::Instance->timeText->text = std::to_string(int(t));
+// A won stage is worth one or two experience points, and one level at most.
+void GameController::GainStageExperience() {
+  SettingsStore& p = Prefs();
+  const int experience = p.GetInt(StringUtils::kn_user, 0) + RandomInt(1, 2);
+  const int level = p.GetInt(StringUtils::level_user, 1);
+  const int needed = GameContent::Current().ExperienceToPass(level);
+  if (experience >= needed) {
+    p.SetInt(StringUtils::kn_user, experience - needed);
+    p.SetInt(StringUtils::level_user, level + 1);
+  } else {
+    p.SetInt(StringUtils::kn_user, experience);
+  }
+}
+
+void GameController::SetClockLabel(const std::string& text) {
+  if (UIManager::Instance && UIManager::Instance->timeText) UIManager::Instance->timeText->text = text;
 }
 
 // ---- Goals ----
@@ -267,10 +381,12 @@ void GameController::ScoredAgainst(bool netOfAIPlayer) {
   if (netOfAIPlayer) {
     ++goals;
     SetHumanCelebrate(true);
+    if (Survival()) AdvanceSurvivalStage();
     CountLifetimeGoal();
   } else {
     ++goalsConceded;
     SetOpponentCelebrate(true);
+    if (Survival()) LoseSurvivalLife();
   }
   UpdateScoreLabels();
   StartSequence(ContinueMatch(netOfAIPlayer));
@@ -279,11 +395,23 @@ void GameController::ScoredAgainst(bool netOfAIPlayer) {
 void GameController::CountLifetimeGoal() {
   const int g = Prefs().GetInt(StringUtils::str_goal, 0);
   Prefs().SetInt(StringUtils::str_goal, g + 1);
-  for (int n = 0; n < int(std::size(kGoalMilestones)); ++n) {
-    if (g + 1 != kGoalMilestones[n]) continue;
-    const std::string key = StringUtils::str_is_achievement + std::to_string(n);
-    if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
-  }
+  for (int n = 0; n < int(std::size(kGoalMilestones)); ++n)
+    if (g + 1 == kGoalMilestones[n]) MarkAchievement(n);
+}
+
+void GameController::AdvanceSurvivalStage() {
+  const int won = Prefs().GetInt(StringUtils::match_survival, 0) + 1;
+  Prefs().SetInt(StringUtils::match_survival, won);
+  for (int n = 0; n < int(std::size(kStageMilestones)); ++n)
+    if (won == kStageMilestones[n]) MarkAchievement(kFirstStageAchievement + n);
+}
+
+// Lives never go below none.
+void GameController::LoseSurvivalLife() {
+  const int lives = LivesLeft();
+  if (lives <= 0) return;
+  Prefs().SetInt(StringUtils::life_player_survival, lives - 1);
+  DimLives(lives - 1);
 }
 
 void GameController::UpdateScoreLabels() {
@@ -364,6 +492,41 @@ Sequence GameController::waitLoadFullTime() {
   Scenes().Load("FullTime");  // the results screen settles the match
 }
 
+// A won survival stage goes straight on to the next opponent's versus screen.
+Sequence GameController::NextSurvival() {
+  Sounds().Play(Sounds().refereeEndGame);
+  Show(btnSetting, false);
+  Show(img_whistle, true);
+  co_await Wait(2);
+  Show(img_whistle, false);
+  co_await Wait(1);
+  Scenes().Load("Loading");
+}
+
+void GameController::ButtonExitSaveMe() {
+  Sounds().Play(Sounds().buttonClick);
+  Time::SetTimeScale(1);
+  Scenes().Load("FullTime");
+}
+
+void GameController::ButtonWatchAds() {
+  Sounds().Play(Sounds().buttonClick);
+  if (cantLoadAds) cantLoadAds->Hide();
+  // The match stays frozen while the video plays; a watched one calls SaveMe.
+  NewAds::Reward(NewAds::RewardType::PanelSaveMe);
+}
+
+void GameController::SaveMe() {
+  if (!panelSaveMe || !panelSaveMe->activeSelf()) return;
+  Time::SetTimeScale(1);
+  --int_SaveMe;
+  Show(panelSaveMe, false);
+  const int lives = LivesLeft() + 1;
+  Prefs().SetInt(StringUtils::life_player_survival, lives);
+  if (img_life_player && lives <= img_life_player->childCount())
+    if (Image* icon = img_life_player->GetChild(lives - 1)->GetComponent<Image>()) icon->color = Color::White();
+}
+
 void GameController::RestartMatch() {
   Reset();
   SetScoreLabels("0", "0");
@@ -377,6 +540,10 @@ void GameController::Surrender() {
   clock_ = 0;
   goals = 0;
   goalsConceded = 3;
+  if (Survival()) {
+    Prefs().SetInt(StringUtils::life_player_survival, 0);
+    DimLives(0);
+  }
   UpdateScoreLabels();
   SetOpponentCelebrate(true);
   SetOpponentHeadShoot(false);

@@ -47,14 +47,22 @@ class GameController : public Component {
   std::vector<Template> targetGoal;  // 0: normal goals; 1 and 2: variants
   std::vector<Template> obsPlay;     // obstacle templates
   ObjectRef item;                    // child 0: the x2 button, child 1: the ice button
-  ObjectRef panelSaveMe, img_life_player, obj_stage_survival, obj_time;
+  ObjectRef obj_stage_survival, obj_time;
   Label* txt_stage = nullptr;
+  ObjectRef img_life_player;  // the row of life icons: child i stands for life i + 1
+  ObjectRef panelSaveMe, btn_watchvideo, cantLoadAds;
 
   void ScoredAgainst(bool netOfAIPlayer);
   void RestartMatch();
   void Surrender();
   void ButtonYesGoldGoal();
   void SetupPositionPlayer();
+
+  // The save-me panel of a survival run: decline, or watch a rewarded video for one more life.
+  void ButtonExitSaveMe();
+  void ButtonWatchAds();
+  // Paid by a watched rewarded video: one life back, and the stage carries on.
+  void SaveMe();
 
   // True when the human plays on the left half.
   static bool HumanOnLeft();
@@ -70,6 +78,12 @@ class GameController : public Component {
   void PlaceGoals(size_t templateIndex);
   void CreatObs();
   void SetUpMode();
+  void SetupWinOrLoseWC();
+  void SetUpSurvivalStage();
+  void AdvanceSurvivalStage();
+  void LoseSurvivalLife();
+  void GainStageExperience();
+  void DimLives(int from);
   void StartGame();
   void Reset();
   void PutBallOnCentre();
@@ -78,7 +92,7 @@ class GameController : public Component {
   void CountLifetimeGoal();
   void UpdateScoreLabels();
   void SetScoreLabels(const std::string& left, const std::string& right);
-  void SetClockLabel(float t);
+  void SetClockLabel(const std::string& text);
   void StartClock();
   void SetDisMatch(int value);
 
@@ -94,6 +108,7 @@ class GameController : public Component {
   Sequence ContinueMatch(bool netOfAIPlayer);
   Sequence WaitGoldGoal();
   Sequence waitLoadFullTime();
+  Sequence NextSurvival();
 
   int clock_ = 0;  // id of the running clock sequence
 };

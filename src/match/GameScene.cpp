@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "ads/InterstitialAdUnit.h"
+#include "ads/NewAds.h"
+#include "ads/RewardedAdUnit.h"
 #include "app/KeptObjects.h"
 #include "app/SelectTeam.h"
 #include "match/BGScaler.h"
@@ -35,6 +38,13 @@ void BuildGameScene() {
   match.playerComputer = parts.opponentObject;
   match.aiPlayer = parts.opponentObject;
   match.aiController = parts.opponent;
+
+  // Adverts: the pause and surrender interstitials, and the second network's units for the
+  // save-me offer.
+  NewAds::Create();
+  GameObject& units = CreateObject("AdUnits");
+  units.AddComponent<RewardedAdUnit>();
+  units.AddComponent<InterstitialAdUnit>();
 }
 
 namespace {
@@ -325,11 +335,7 @@ void BuildBounds() {
 
 }  // namespace
 
-void BuildPitch(GameSceneParts& parts) {
-  GameObject& controllerObj = CreateObject("GameController");
-  GameController& match = controllerObj.AddComponent<GameController>();
-  parts.controller = &match;
-
+void BuildField(GameSceneParts& parts) {
   GameObject& cameraObj = CreateObject("Main Camera");
   Camera& camera = cameraObj.AddComponent<Camera>();
   camera.orthographicSize = kCameraHalfHeight;
@@ -353,10 +359,18 @@ void BuildPitch(GameSceneParts& parts) {
 
   GameObject& stadium = CreateObject("Stadium");
   parts.stadium = &stadium;
-  match.stadium = &stadium;
-  GameObject& staticGoal = BuildGoals(1, 1);
-  staticGoal.transform.SetParent(&stadium, false);
-  match.staticGoal = &staticGoal;
+  BuildGoals(1, 1).transform.SetParent(&stadium, false);
+  BuildBall(parts);
+}
+
+void BuildPitch(GameSceneParts& parts) {
+  GameObject& controllerObj = CreateObject("GameController");
+  GameController& match = controllerObj.AddComponent<GameController>();
+  parts.controller = &match;
+
+  BuildField(parts);
+  match.stadium = parts.stadium;
+  match.staticGoal = parts.stadium->GetChild(0);
   match.targetGoal = GoalTemplates();
   match.obsPlay = ObstacleTemplates();
 
@@ -368,5 +382,5 @@ void BuildPitch(GameSceneParts& parts) {
   match.targetRight = &targetRight;
 
   match.posCenter = kKickOffPoint;
-  match.ball = &BuildBall(parts).gameObject();
+  match.ball = parts.ballObject;
 }

@@ -31,6 +31,9 @@ void BuildGameScene();
 
 // The parts, in the order BuildGameScene calls them.
 void BuildPitch(GameSceneParts& parts);           // camera, background, ground, walls, goals, ball
+// The pitch without a match controller (camera, background, ground, walls, goals, ball); the
+// match's pitch is built on it, and the training course plays on it alone.
+void BuildField(GameSceneParts& parts);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery

@@ -3,6 +3,7 @@
 #include "app/GameContent.h"
 #include "app/Loadding.h"
 #include "app/SelectTeam.h"
+#include "competitions/ChampionCup.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
@@ -49,6 +50,7 @@ GetHead_Shoe::HeadIds GetHead_Shoe::TeamsForMode(MODE mode) {
     case MODE::LEAGUE: return {Pref(SU::id_player, 0), Pref(SU::str_value_team_ai_league, 0)};
     case MODE::DAILY_CHALLENGE: return {Pref(SU::id_player, 0), Pref(SU::str_nunber_daily_challenge, 1) - 1};
     case MODE::FAKE_ONLINE_MODE: return {Loadding::teamPlayer, Loadding::teamAI};
+    case MODE::CHAMPION_CUP: return {Pref(SU::id_player, 0), ChampionCup::CurrentOpponent()};
     default: return {};
   }
 }
@@ -62,6 +64,7 @@ GetHead_Shoe::HeadIds GetHead_Shoe::NamesForMode(MODE mode) {
     case MODE::SIRVIVAL: return {Pref(SU::id_player, 0), SurvivalOpponent()};
     case MODE::LEAGUE: return {Pref(SU::id_player, 1), Pref(SU::str_value_team_ai_league, 1)};
     case MODE::DAILY_CHALLENGE: return {Pref(SU::id_player, 0), Pref(SU::str_nunber_daily_challenge, 1) - 1};
+    case MODE::CHAMPION_CUP: return {Pref(SU::id_player, 1), ChampionCup::CurrentOpponent()};
     default: return {1, 1};
   }
 }
@@ -109,8 +112,11 @@ void GetHead_Shoe::SetNames() {
   const int left = humanLeft ? names.player : names.ai, right = humanLeft ? names.ai : names.player;
   switch (Menu::mode) {
     case MODE::SIRVIVAL:
-      ShowSide(txt_nameTeam_left_survival, nullptr, left);
-      ShowSide(txt_nameTeam_right_survival, nullptr, right);
+      // Survival names the sides on labels of its own, shown in this mode only.
+      ShowSide(txt_nameTeam_left_survival, img_headLeft, left);
+      ShowSide(txt_nameTeam_right_survival, img_headRight, right);
+      for (Label* name : {txt_nameTeam_left_survival, txt_nameTeam_right_survival})
+        if (name) name->gameObject().Show();
       break;
     case MODE::FAKE_ONLINE_MODE:
       ShowSide(nameTeamAI, img_headLeft, humanLeft ? Loadding::teamPlayer : Loadding::teamAI);

@@ -17,4 +17,5 @@ class HeadPlayer : public Component {
   void OnContactEnd(const Collision2D& c) override;
 
   Character2DController* Character() const;
+  void TrainingHeader();
 };

@@ -43,6 +43,15 @@ void AddPressFeel(Button& button, PressButton& press) {
   button.onExit.Add([&press, &obj] { press.MoveExitButton(obj); });
 }
 
+// A side's name beside the score board, reading outward from it.
+Label& SideName(GameObject& canvas, const std::string& name, float x) {
+  Label& label = MakeLabel(canvas, name, "", kTop, {x, -30}, {210, 44}, 30, TextFont::Display);
+  label.alignment = x < 0 ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+  label.wrap = false;
+  label.bestFit = true;
+  return label;
+}
+
 void BuildScoreBoard(GameObject& canvas, GameSceneParts& parts, GetHead_Shoe& dress) {
   GameObject& board = MakeGroup(canvas, "ScoreBoard", kTop, {0, -10}, {330, 88});
   MakeBackground(board, "Plate", "button_blue");
@@ -61,14 +70,8 @@ void BuildScoreBoard(GameObject& canvas, GameSceneParts& parts, GetHead_Shoe& dr
   // Each side's head and name, outward from the board.
   dress.img_headLeft = &MakeImage(canvas, "img_headLeft", "head_01", kTop, {-218, -8}, {92, 92});
   dress.img_headRight = &MakeImage(canvas, "img_headRight", "head_02", kTop, {218, -8}, {92, 92});
-  dress.nameTeamAI = &MakeLabel(canvas, "nameTeamAI", "", kTop, {-372, -30}, {210, 44}, 30, TextFont::Display);
-  dress.nameTeamAI->alignment = TextAnchor::MiddleRight;
-  dress.nameTeamPlayer = &MakeLabel(canvas, "nameTeamPlayer", "", kTop, {372, -30}, {210, 44}, 30, TextFont::Display);
-  dress.nameTeamPlayer->alignment = TextAnchor::MiddleLeft;
-  for (Label* name : {dress.nameTeamAI, dress.nameTeamPlayer}) {
-    name->wrap = false;
-    name->bestFit = true;
-  }
+  dress.nameTeamAI = &SideName(canvas, "nameTeamAI", -372);
+  dress.nameTeamPlayer = &SideName(canvas, "nameTeamPlayer", 372);
 }
 
 void BuildMatchSignals(GameObject& canvas, GameController& gc) {
@@ -207,26 +210,52 @@ void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressBu
 // Objects the survival run shows; hidden in every other mode.
 void BuildSurvival(GameObject& canvas, GameController* gc, GetHead_Shoe& dress) {
   GameObject& stage = MakeGroup(canvas, "obj_stage_survival", kTopLeft, {22, -112}, {220, 50});
-  Label& stageText = MakeLabel(stage, "txt_stage", "STAGE 1", kCenter, {}, {220, 50}, 34, TextFont::Display);
+  MakeBackground(stage, "Plate", "button_blue");
+  Label& caption = MakeLabel(stage, "Caption", "STAGE", kLeft, {14, 0}, {120, 46}, 32, TextFont::Display);
+  caption.alignment = TextAnchor::MiddleLeft;
+  Label& stageText = MakeLabel(stage, "txt_stage", "1", kRight, {-14, 0}, {80, 46}, 38, TextFont::Display);
+  stageText.alignment = TextAnchor::MiddleRight;
   stageText.color = kGold;
-  Image& lives = MakeImage(canvas, "img_life_player", "icon_heart", kTopLeft, {22, -168}, {56, 56});
+  // One heart per life of a run, in order.
+  GameObject& lives = MakeGroup(canvas, "img_life_player", kTopLeft, {22, -170}, {3 * 60, 56});
+  for (int i = 0; i < 3; ++i)
+    MakeImage(lives, "life" + std::to_string(i + 1), "icon_heart", kLeft, {60.0f * i, 0}, {56, 56}).raycastTarget = false;
   GameObject& time = MakeGroup(canvas, "obj_time", kTop, {0, -104}, {200, 40});
-  GameObject& saveMe = CreateObject("panelSaveMe", &canvas);
-  RectTransform::Of(saveMe).Stretch();
-  Dim(saveMe);
-  dress.txt_nameTeam_left_survival =
-      &MakeLabel(canvas, "txt_nameTeam_left_survival", "", kTop, {-372, -30}, {210, 44}, 30, TextFont::Display);
-  dress.txt_nameTeam_right_survival =
-      &MakeLabel(canvas, "txt_nameTeam_right_survival", "", kTop, {372, -30}, {210, 44}, 30, TextFont::Display);
-  for (GameObject* obj : {&stage, &lives.gameObject(), &time, &saveMe, &dress.txt_nameTeam_left_survival->gameObject(),
+  dress.txt_nameTeam_left_survival = &SideName(canvas, "txt_nameTeam_left_survival", -372);
+  dress.txt_nameTeam_right_survival = &SideName(canvas, "txt_nameTeam_right_survival", 372);
+  for (GameObject* obj : {&stage, &lives, &time, &dress.txt_nameTeam_left_survival->gameObject(),
                           &dress.txt_nameTeam_right_survival->gameObject()})
     obj->Hide();
   if (!gc) return;
   gc->obj_stage_survival = &stage;
   gc->txt_stage = &stageText;
-  gc->img_life_player = &lives.gameObject();
+  gc->img_life_player = &lives;
   gc->obj_time = &time;
-  gc->panelSaveMe = &saveMe;
+}
+
+// The survival run's save-me offer, over everything else of the match.
+void BuildSaveMe(GameObject& canvas, GameController& gc) {
+  GameObject& saveMe = CreateObject("panelSaveMe", &canvas);
+  RectTransform::Of(saveMe).Stretch();
+  Dim(saveMe);
+  GameObject& frame = MakeGroup(saveMe, "Frame", kCenter, {0, 0}, {660, 430});
+  MakeBackground(frame, "Back", "panel");
+  MakeLabel(frame, "Title", "SAVE ME!", kTop, {0, -12}, {520, 72}, 56, TextFont::Display).color = kGold;
+  MakeImage(frame, "img_heart", "icon_heart", kCenter, {0, 50}, {110, 110}).raycastTarget = false;
+  MakeLabel(frame, "txt_offer", "WATCH A VIDEO FOR ONE MORE LIFE", kCenter, {0, -30}, {600, 44}, 30, TextFont::Display);
+  Button& watch =
+      MakeButton(frame, "btn_watchvideo", "button_green", "WATCH", kBottom, {-140, 40}, {250, 90}, 42);
+  Button& exit = MakeButton(frame, "btn_exit_saveme", "button_red", "NO THANKS", kBottom, {140, 40}, {250, 90}, 36);
+  Label& cantLoad =
+      MakeLabel(frame, "cantLoadAds", "NO VIDEO AVAILABLE, TRY AGAIN LATER", kBottom, {0, 136}, {600, 36}, 26);
+  cantLoad.color = Color::FromHex("#ff8a80");
+  cantLoad.gameObject().Hide();
+  saveMe.Hide();
+  gc.panelSaveMe = &saveMe;
+  gc.btn_watchvideo = &watch.gameObject();
+  gc.cantLoadAds = &cantLoad.gameObject();
+  watch.onClick.Add([&gc] { gc.ButtonWatchAds(); });
+  exit.onClick.Add([&gc] { gc.ButtonExitSaveMe(); });
 }
 
 // The characters' head, body and shoe pictures.
@@ -295,5 +324,6 @@ void BuildMatchHud(GameSceneParts& parts) {
   BuildSurvival(canvas, gc, dress);
   if (gc) BuildMatchSignals(canvas, *gc);
   BuildPause(canvas, gc, menu, press);
+  if (gc) BuildSaveMe(canvas, *gc);
   BuildHelicopters();
 }

@@ -1,8 +1,11 @@
 #include "match/UIManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/NewAds.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
+#include "competitions/FullTime.h"
 #include "match/GameController.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -61,8 +64,7 @@ void UIManager::ButtonSetting() {
   Click();
   Time::SetTimeScale(0);
   if (panelSetting) panelSetting->Show();
-  // Outside online play the interstitial advert (CoinShopButton) is requested here, once the
-  // game has adverts.
+  if (!Online()) NewAds::Inter(NewAds::ButtonType::CoinShopButton);
 }
 
 void UIManager::ButtonResumeGame() {
@@ -80,9 +82,12 @@ void UIManager::RestartMatch() {
 }
 
 void UIManager::Surrender() {
-  // Leaving an online match (the results screen with the left-online flag and the one-time
-  // advert) comes with online play.
-  if (Online()) return;
+  if (Online()) {
+    FullTime::hasLeftOnline = true;
+    NewAds::Inter(NewAds::ButtonType::OneTimeAdsButton);
+    Scenes().Load("FullTime");
+    return;
+  }
   if (GameController::Instance) GameController::Instance->Surrender();
   Time::SetTimeScale(1);
   if (panelSetting) panelSetting->Hide();
@@ -120,7 +125,7 @@ void UIManager::ButtonMusic() {
 void UIManager::HomeTraining() {
   Time::SetTimeScale(0);
   Click();
-  // The full-screen advert (AdsManager::showFullAds) is shown here once the game has adverts.
+  if (AdsManager::instance) AdsManager::instance->showFullAds();
   Scenes().Load("Menu");
 }
 

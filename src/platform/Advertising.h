@@ -4,7 +4,6 @@
 // load and show ad units, with callbacks). Both are outside services; on desktop a local provider
 // shows house adverts. Callbacks arrive on the game thread.
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +15,19 @@ class AdMediation {
   virtual void SetConsent(bool personalised) = 0;
   virtual void Initialize(std::string_view appId) = 0;
   virtual bool initialized() const = 0;
+  // Whether an advert of the kind can be shown now (one is loaded and nothing else is on screen).
+  virtual bool interstitialReady() const = 0;
+  virtual bool rewardedVideoReady() const = 0;
+  // closed runs once the advert is gone, or at once when it could not be shown.
   virtual void ShowInterstitial(std::string_view unitId, std::function<void()> closed) = 0;
-  // completed is true only when the video ran to its end.
+  // completed is true only when the video ran to its end; false when it was closed early or could
+  // not be shown.
   virtual void ShowRewardedVideo(std::string_view unitId, std::function<void(bool completed)> done) = 0;
 };
 
 enum class AdShowState { Completed, Skipped, Unknown };
+// What a unit of the second network shows; a unit's format is fixed when it is set up.
+enum class AdFormat { Interstitial, Rewarded };
 
 class AdNetworkListener {
  public:
@@ -35,15 +41,17 @@ class AdNetworkListener {
   virtual void OnAdShowComplete(const std::string& unitId, AdShowState state) = 0;
 };
 
+// Every callback of a unit goes to the listener given at initialisation, which must outlive the
+// network's use.
 class AdNetwork {
  public:
   virtual ~AdNetwork() = default;
   virtual void Initialize(std::string_view gameId, bool testMode, AdNetworkListener* listener) = 0;
-  virtual void Load(std::string_view unitId) = 0;
-  virtual void Show(std::string_view unitId) = 0;
+  virtual void Load(std::string_view unitId, AdFormat format) = 0;
+  virtual void Show(std::string_view unitId, AdFormat format) = 0;
 };
 
-// The process's providers; the local house-advert provider by default.
+// The process's providers; the local house-advert provider by default (nullptr restores it).
 AdMediation& AdMediationService();
 AdNetwork& SecondAdNetwork();
 void SetAdProviders(AdMediation* mediation, AdNetwork* network);

@@ -11,11 +11,13 @@ struct NotificationChannel {
   std::string id, name, description;
   int importance = 3;  // 1 lowest .. 4 high
   bool canBypassDnd = false, canShowBadge = false, enableLights = false, enableVibration = false;
+  int lockScreenVisibility = 0;  // -1 secret, 0 private, 1 public
 };
 
 struct LocalNotification {
   std::string title, text, channelId;
   std::string smallIcon, largeIcon;
+  std::string color;  // the accent colour, "#rrggbb"
   DateTime fireTime;
   std::string intentData;  // handed back when the notification opens the game
 };

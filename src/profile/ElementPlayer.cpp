@@ -102,6 +102,7 @@ void ElementPlayer::SelectInSetupStadium() const {
     case Menu::MODE::DAILY_CHALLENGE:
     case Menu::MODE::ONLINE_MODE:
     case Menu::MODE::FAKE_ONLINE_MODE:
+    case Menu::MODE::CHAMPION_CUP:
       SetupStatium::id_head = id;
       break;
     default:

@@ -14,7 +14,7 @@
 namespace {
 
 const char* const kFiles[] = {"heads.json", "balls.json", "shoes.json", "stadiums.json",
-                              "progression.json", "settings.json"};
+                              "progression.json", "settings.json", "achievements.json"};
 
 // The shipped content files, as texts keyed by file name.
 std::map<std::string, std::string> ShippedTexts() {
@@ -155,7 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"progression.json", "", Json::array(), "must be an object"},
         BrokenCase{"settings.json", "/policy_url", "javascript:alert(1)",
                    "policy_url: must be an http:// or https:// address"},
-        BrokenCase{"settings.json", "/policy_url", "https://", "policy_url: "}));
+        BrokenCase{"settings.json", "/policy_url", "https://", "policy_url: "},
+        BrokenCase{"settings.json", "/store_url", std::nullopt, "store_url: missing"},
+        BrokenCase{"achievements.json", "/achievements/34", std::nullopt,
+                   "achievements: must hold exactly 35 entries (got 34)"},
+        BrokenCase{"achievements.json", "/achievements/3/mission", " ",
+                   "achievements[3].mission: must be a text of 1 to 60 characters"},
+        BrokenCase{"achievements.json", "/achievements/3/mission", "Score 100 goals\nin total",
+                   "achievements[3].mission: "},
+        BrokenCase{"achievements.json", "/achievements/20/reward", 0, "achievements[20].reward: "},
+        BrokenCase{"achievements.json", "/achievements/20/reward", "500", "achievements[20].reward: "}));
 
 TEST(GameContent, InvalidJsonNamesFileLineAndColumn) {
   auto files = ShippedTexts();

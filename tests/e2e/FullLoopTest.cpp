@@ -53,6 +53,7 @@ class FullLoop : public ::testing::Test {
   void PlayFriendMatch(int player, int opponent, int ball, int stadium) {
     Tap("btn_friendmatch");
     ReachScene("FriendMatch", 2);
+    game.CloseAdvert();  // every third press of a mode button shows one
     Tap(("Head" + std::to_string(player)).c_str());
     Tap("btn_select_player");
     Tap(("Head" + std::to_string(opponent)).c_str());

@@ -88,6 +88,7 @@ TEST_F(HudTest, PanelButtonsRunTheMatchAgain) {
     LoadFriendMatch();
     game.RunFor(6);
     ASSERT_TRUE(game.Tap("btnSetting"));
+    game.CloseAdvert();  // every third pause shows one
     ASSERT_TRUE(game.Tap(button));
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(Visible("panelSetting"));

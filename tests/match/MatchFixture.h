@@ -33,6 +33,9 @@ class MatchFixture : public ::testing::Test {
     Loadding::teamAI = setup.opponent;
     game.prefs().SetInt("IDPlayer", setup.player);
     game.prefs().SetInt("team_AI_friendMatch", setup.opponent);
+    // A survival stage belongs to a run, which the match setup starts with three lives.
+    if (setup.mode == Menu::MODE::SIRVIVAL && !game.prefs().HasKey("life_player_survival"))
+      game.prefs().SetInt("life_player_survival", 3);
     game.Load("Game");
   }
 

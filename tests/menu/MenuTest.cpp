@@ -159,6 +159,7 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
       {"btn_worldcup", Menu::MODE::WORLDCUP, "WorldCup"},   {"btn_friendmatch", Menu::MODE::FRIENDMATCH, "FriendMatch"},
       {"btn_training", Menu::MODE::TRAINING, "Training"},   {"btn_survival", Menu::MODE::SIRVIVAL, "SetupStadium"},
       {"btn_league", Menu::MODE::LEAGUE, "League"},         {"btn_online", Menu::MODE::ONLINE_MODE, "OnlineMode"},
+      {"btn_championcup", Menu::MODE::CHAMPION_CUP, "ChampionCup"},
   };
   GameDriver game;
   OpenMenu(game);

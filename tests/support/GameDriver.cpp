@@ -7,6 +7,7 @@
 
 #include "boot/Boot.h"
 #include "engine/Engine.h"
+#include "platform/Advertising.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 
@@ -20,6 +21,8 @@ GameDriver::GameDriver(Options options) : options_(options), clock_(options.star
   folder_ = pattern;
   profilePath_ = folder_ + "/profile.db";
   Start();
+  if (options_.adConsentChosen) AdMediationService().SetConsent(false);
+  if (options_.dailyRewardClaimed) Prefs().SetString("time_open_daily_bonus", FormatStoredTime(clock_.Today()));
 }
 
 GameDriver::~GameDriver() {
@@ -32,13 +35,18 @@ GameDriver::~GameDriver() {
 void GameDriver::Start() {
   SetClock(&clock_);
   std::string error, notice;
-  if (!Boot::Start({true, profilePath_, options_.seed}, &error, &notice))
+  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification}, &error, &notice))
     throw std::runtime_error("the game did not start: " + error);
 }
 
 void GameDriver::Relaunch() {
   Boot::Stop();
   Start();
+}
+
+void GameDriver::Relaunch(bool fromNotification) {
+  options_.fromNotification = fromNotification;
+  Relaunch();
 }
 
 SettingsStore& GameDriver::prefs() const { return Prefs(); }
@@ -118,6 +126,16 @@ void GameDriver::PressKey(Key key) {
   Input::InjectKey(key, true);
   Input::InjectKey(key, false);
   RunFrames(1);
+}
+
+bool GameDriver::CloseAdvert() {
+  GameObject* close = Find("btn_close_ad");
+  if (!close) return false;
+  Button& button = *close->GetComponent<Button>();
+  RunUntil([&] { return button.interactable; }, 10);
+  Tap("btn_close_ad");
+  RunFrames(1);
+  return true;
 }
 
 std::string GameDriver::LabelText(std::string_view name) const {

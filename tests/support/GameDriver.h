@@ -17,6 +17,13 @@ class GameDriver {
   struct Options {
     uint64_t seed = 20261222;
     DateTime start{2026, 12, 22, 12, 0, 0};
+    bool fromNotification = false;  // each start is opened from one of the game's reminders
+    // The fresh profile already holds the player's advert consent choice, so the menu does not
+    // open the consent panel; the adverts' own tests turn it off.
+    bool adConsentChosen = true;
+    // The fresh profile has claimed today's daily reward, so the menu does not open the calendar
+    // over its buttons; the daily reward's own tests turn it off.
+    bool dailyRewardClaimed = true;
   };
 
   GameDriver();
@@ -43,6 +50,10 @@ class GameDriver {
   void ReleaseKey(Key key);
   void PressKey(Key key);  // down and up within one frame
 
+  // Closes the house advert on screen, once its close control is live (a rewarded video is closed
+  // before its end). Returns whether one was open.
+  bool CloseAdvert();
+
   // Text of the label on the named object (or on its first child with a label).
   std::string LabelText(std::string_view name) const;
 
@@ -53,6 +64,7 @@ class GameDriver {
 
   // Ends the run and starts a new one on the same profile, as a relaunch of the game would.
   void Relaunch();
+  void Relaunch(bool fromNotification);
 
  private:
   void Start();

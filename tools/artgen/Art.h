@@ -29,6 +29,7 @@ void AddStadiums(Pictures& out, const Content& content);
 void AddGoal(Pictures& out);
 void AddBadges(Pictures& out);
 void AddButtons(Pictures& out);
+void AddLevels(Pictures& out);
 void AddIcons(Pictures& out);
 void AddControls(Pictures& out);
 void AddEffects(Pictures& out);

@@ -12,6 +12,7 @@ Pictures AllPictures(const Content& content) {
   AddGoal(all);
   AddBadges(all);
   AddButtons(all);
+  AddLevels(all);
   AddIcons(all);
   AddControls(all);
   AddEffects(all);

@@ -114,11 +114,27 @@ void Smoke(cairo_t* cr) {
   BlurSurface(cairo_get_target(cr), 2);
 }
 
+// Sixteen soft white wedges from the centre, fading outwards: the light behind a prize. The game
+// turns it slowly and tints it.
+void LightRays(cairo_t* cr) {
+  const double c = 256, r = 256;
+  constexpr int kRays = 16;
+  for (int i = 0; i < kRays; ++i) {
+    const double a = 2 * kPi * i / kRays, half = kPi / kRays * 0.55;
+    cairo_move_to(cr, c, c);
+    cairo_arc(cr, c, c, r, a - half, a + half);
+    cairo_close_path(cr);
+  }
+  FillPattern(cr, Radial(c, c, 0, r, {{0, kWhite}, {0.35, kWhite.WithAlpha(0.7)}, {1, kWhite.WithAlpha(0)}}));
+  BlurSurface(cairo_get_target(cr), 3);
+}
+
 }  // namespace
 
 void AddEffects(Pictures& out) {
   out.push_back({"shadow", 160, 40, [](cairo_t* cr) { SoftDisc(cr, 80, 20, 78, 18, kInk.WithAlpha(0.5)); }});
   out.push_back({"glow", 256, 256, [](cairo_t* cr) { SoftDisc(cr, 128, 128, 127, 127, kWhite); }});
+  out.push_back({"light_rays", 512, 512, LightRays});
   out.push_back({"flame", 160, 100, Flame});
   out.push_back({"trail_dot", 32, 32, [](cairo_t* cr) { SoftDisc(cr, 16, 16, 15, 15, kWhite); }});
   out.push_back({"spark", 48, 48, Spark});

@@ -1,4 +1,5 @@
-// Big words: the kick-off countdown, GOAL!, GOLDEN GOAL, the results banners and the game's wordmark.
+// Big words: the kick-off countdown, GOAL!, GOLDEN GOAL, the results banners, the daily challenge's
+// button words and the game's wordmark.
 
 #include <cairo.h>
 
@@ -136,6 +137,11 @@ void AddLettering(Pictures& out) {
   out.push_back({"result_draw_1", 700, 200, [=](cairo_t* cr) { ResultText(cr, "ALL SQUARE", ice, sky, navy, false); }});
   out.push_back({"result_lose_0", 700, 200, [=](cairo_t* cr) { ResultText(cr, "YOU LOSE", rose, red, slate, false); }});
   out.push_back({"result_lose_1", 700, 200, [=](cairo_t* cr) { ResultText(cr, "DEFEAT", rose, red, slate, false); }});
+  // The daily challenge's start control: first the bet, then the match (drawn over a green button).
+  out.push_back({"btnPlaceabet", 360, 120,
+                 [=](cairo_t* cr) { BigLetters(cr, "PLACE A BET", 180, 60, 70, 300, gold, amber, 7); }});
+  out.push_back({"btnStart", 360, 120,
+                 [=](cairo_t* cr) { BigLetters(cr, "START", 180, 60, 80, 300, kWhite, ice, 7); }});
 }
 
 }  // namespace artgen

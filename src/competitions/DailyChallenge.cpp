@@ -1,0 +1,112 @@
+#include "competitions/DailyChallenge.h"
+
+#include "app/GameContent.h"
+#include "app/Menu.h"
+#include "app/SelectTeam.h"
+#include "app/SoundManager.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "platform/WallClock.h"
+#include "profile/Dailygift.h"
+#include "profile/StringUtils.h"
+
+using SU = StringUtils;
+
+static StaticReset resetDailyChallenge([] {
+  DailyChallenge::instance = nullptr;
+  DailyChallenge::reward_daily_challenge = 0;
+});
+
+namespace {
+
+const char* const kPlaceBetPicture = "btnPlaceabet";
+constexpr int kChallengers = 46;
+
+Image& StartPicture(GameObject& startControl) { return *startControl.GetChild(0)->GetComponent<Image>(); }
+
+}  // namespace
+
+void DailyChallenge::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void DailyChallenge::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DailyChallenge::OnStart() {
+  SettingsStore& p = Prefs();
+  const DateTime now = Clock().Now();
+  // An unreadable time counts as none: the wait starts again from now.
+  const std::optional<DateTime> stored = ParseStoredTime(p.GetString(SU::str_time_daily_challenge));
+  const DateTime last = stored.value_or(now);
+  p.SetString(SU::str_time_daily_challenge, FormatStoredTime(last));
+
+  if (Menu::isLoadding || TotalDays(now, last) < 1) {
+    obj_daily_challenge->Hide();
+    return;
+  }
+  int n = p.GetInt(SU::str_nunber_daily_challenge, 1);
+  if (n > kChallengers || n < 1) n = 1;  // after the last head the challengers start again
+  p.SetInt(SU::str_nunber_daily_challenge, n);
+  OfferChallenge(n);
+}
+
+void DailyChallenge::OfferChallenge(int challenger) {
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const size_t i = size_t(challenger - 1);
+  reward_daily_challenge = Stake(challenger);
+  img_head->sprite = cat.AI_Head[i].art;
+  img_body->sprite = cat.sp_Body[i].art;
+  img_shoe->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
+  txt_messenger->text = GameContent::DisplayName(cat.AI_Head[i].name) + " sends the challenge to you.";
+  txt_coin_placeabet->text = std::to_string(reward_daily_challenge);
+  obj_daily_challenge->Show();
+  obj_btn_challenge->Show();
+}
+
+void DailyChallenge::ButtonDailyChallenge() {
+  Sounds().Play(Sounds().buttonClick);
+  obj_daily_challenge->Show();
+}
+
+void DailyChallenge::ButtonCancel() {
+  Sounds().Play(Sounds().buttonClick);
+  obj_daily_challenge->Hide();
+}
+
+void DailyChallenge::ButtonStart() {
+  Sounds().Play(Sounds().buttonClick);
+  if (StartPicture(*obj_btn_start).sprite == kPlaceBetPicture) {
+    PlaceBet();
+    return;
+  }
+  // The match waits for the stake: leaving before it is taken would make the bet free.
+  if (stakePending_) return;
+  Menu::mode = Menu::MODE::DAILY_CHALLENGE;
+  Scenes().Load("SetupStadium");
+}
+
+void DailyChallenge::PlaceBet() {
+  SettingsStore& p = Prefs();
+  if (p.GetInt(SU::str_money) < reward_daily_challenge) {
+    Menu::instance->OpenShop();
+    return;
+  }
+  txt_coin_placeabet->gameObject().Hide();
+  StartPicture(*obj_btn_start).sprite = spr_Start;
+  obj_btn_cancel->Hide();
+  p.SetString(SU::str_time_daily_challenge, FormatStoredTime(Clock().Now()));
+  p.SetInt(SU::str_nunber_daily_challenge, p.GetInt(SU::str_nunber_daily_challenge, 1) + 1);
+  if (Dailygift::instance) Dailygift::instance->MoveCoin(txt_coin_placeabet->gameObject(), 0.25f, *obj_coin_reward, 0);
+  stakePending_ = true;
+  StartSequence(Addcoin(1, reward_daily_challenge));
+}
+
+Sequence DailyChallenge::Addcoin(float t, int money) {
+  co_await Wait(t);
+  txt_reward->text = std::to_string(reward_daily_challenge);
+  Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money) - money);
+  stakePending_ = false;
+}

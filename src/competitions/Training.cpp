@@ -1,0 +1,226 @@
+#include "competitions/Training.h"
+
+#include <array>
+#include <cmath>
+
+#include "app/Menu.h"
+#include "app/SoundManager.h"
+#include "match/Ball.h"
+#include "match/Pitch.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStore.h"
+#include "platform/Tween.h"
+#include "profile/StringUtils.h"
+
+using SU = StringUtils;
+
+static StaticReset resetTraining([] { Training::instance = nullptr; });
+
+namespace {
+
+constexpr float kCharacterScale = 1.25f;
+constexpr float kPressedScale = 1.2f, kPressedAlpha = 0.4f, kLookFade = 0.1f;
+constexpr int kFriendMatchPlayer = 1, kFriendMatchOpponent = 2;
+
+enum Buttons : unsigned { kLeft = 1, kRight = 2, kJump = 4, kShoot = 8 };
+
+struct Step {
+  const char* instruction;
+  float characterX;
+  bool facingRight;
+  Vec2 ball;
+  unsigned buttons;
+  unsigned ballConstraints;  // until the character touches the ball
+};
+
+// Steps 0 to 7; step 8 starts the friend match.
+constexpr std::array<Step, 8> kSteps{{
+    {"Move to the ball.", 5, false, {0, -1}, kLeft, kFreezePositionX},
+    {"Move to the ball.", 5, false, {-5, -1}, kLeft, kFreezePositionX},
+    {"Move to the ball.", -5, true, {0, -1}, kRight, kFreezePositionX},
+    {"Move to the ball.", -5, true, {5, -1}, kRight, kFreezePositionX},
+    {"Shot on the goal.", 5, false, {3.5f, -1}, kShoot, kFreezePositionX},
+    {"Shot on the goal.", 5, false, {0, -1}, kLeft | kRight | kShoot, kFreezePositionX},
+    {"Shot on the goal.", -5, true, {5, -1}, kLeft | kRight | kShoot, kFreezePositionX},
+    {"To head the ball.", -5, true, {-4.5f, 1}, kJump, kFreezeAll},  // held in the air
+}};
+
+void ShowControl(const ObjectRef& button, bool shown) {
+  if (!button) return;
+  GameObject* group = button->transform.parent();
+  (group ? *group : *button).SetActive(shown);
+}
+
+void Pressed(const ObjectRef& button) {
+  if (!button) return;
+  ScaleTo(*button, {kPressedScale, kPressedScale, 1}, kLookFade);
+  FadeTo(*button, kPressedAlpha, kLookFade);
+}
+
+void Released(const ObjectRef& button) {
+  if (!button) return;
+  ScaleTo(*button, {1, 1, 1}, kLookFade);
+  FadeTo(*button, 1, kLookFade);
+}
+
+}  // namespace
+
+void Training::OnCreate() {
+  if (!instance) instance = this;
+}
+
+void Training::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+// ---- Course start ----
+
+void Training::OnStart() {
+  Menu::isTraining = true;
+  if (Prefs().GetInt(SU::str_number_training, 0) == 0) Prefs().SetInt(SU::str_number_training, 1);
+  level_training = 0;
+  isPerfect = is_headshot_training = canShoot = grounded = isJump = isMove = isShoot = false;
+  horizontalAxis = 0;
+  transform().localScale = {kCharacterScale, kCharacterScale, 1};
+  Place(kSteps[0].characterX, kSteps[0].facingRight);
+  SetTraining();
+}
+
+void Training::Place(float x, bool facingRight) {
+  transform().SetPosition({x, pitch::kCharacterY, 0});
+  transform().localEulerAngles = {0, facingRight ? 180.0f : 0.0f, 0};
+  if (_rigidbody) _rigidbody->SetVelocity({0, 0});
+}
+
+void Training::PlaceBall(Vec2 at, unsigned constraints) {
+  if (!_ball || !ballBody) return;
+  ballBody->SetConstraints(constraints);
+  _ball->transform.SetPosition({at.x, at.y, 0});
+  if (level_training > 0) ballBody->SetVelocity({0, 0});
+}
+
+// ---- Steps ----
+
+void Training::SetTraining() {
+  if (level_training >= kLastStep) {
+    StartFriendMatch();
+    return;
+  }
+  const Step& step = kSteps[size_t(level_training)];
+  if (txt_training) txt_training->text = step.instruction;
+  Place(step.characterX, step.facingRight);
+  PlaceBall(step.ball, step.ballConstraints);
+  ShowControl(btnLeft, step.buttons & kLeft);
+  ShowControl(btnRight, step.buttons & kRight);
+  ShowControl(btnJump, step.buttons & kJump);
+  ShowControl(btnShoot, step.buttons & kShoot);
+  // A button hidden while held leaves the character running.
+  horizontalAxis = 0;
+  isMove = false;
+  if (_animator) _animator->SetBool(moveHash, false);
+}
+
+Sequence Training::LoadPanelTraining() {
+  co_await Wait(0.5f);
+  if (load_panel_black) load_panel_black->Show();
+  co_await Wait(1.5f);
+  SetTraining();
+  isPerfect = false;
+  is_headshot_training = false;
+  if (load_panel_black) load_panel_black->Hide();
+}
+
+void Training::StartTransition() { StartSequence(LoadPanelTraining()); }
+
+void Training::CompleteStep() {
+  isPerfect = true;
+  ++level_training;
+  StartTransition();
+}
+
+void Training::RepeatStep() {
+  isPerfect = true;
+  StartTransition();
+}
+
+void Training::StartFriendMatch() {
+  isPerfect = true;
+  Menu::mode = Menu::MODE::FRIENDMATCH;
+  Prefs().SetInt(SU::value_team_player_friendmatch, kFriendMatchPlayer);
+  Prefs().SetInt(SU::value_team_ai_friendmatch, kFriendMatchOpponent);
+  Scenes().Load("Loading");
+}
+
+// ---- Character control ----
+
+void Training::OnFrame() {
+  if (grounded) {
+    isJump = false;
+    if (_animator) _animator->SetBool(headShootHash, false);
+  } else {
+    isJump = true;
+    if (_animator) _animator->SetBool(moveHash, false);
+  }
+  if (_rigidbody) _rigidbody->SetGravityScale(grounded ? 2.0f : _rigidbody->velocity().y >= 0 ? 4.0f : 5.0f);
+}
+
+void Training::OnPhysicsStep() {
+  if (_rigidbody) _rigidbody->SetVelocity({horizontalAxis * Time::fixedDeltaTime() * _velocity, _rigidbody->velocity().y});
+  grounded = checkGround &&
+             Physics2D::OverlapCircle(checkGround->transform.position().xy(), 0.25f, ground_layers) != nullptr;
+}
+
+void Training::OnDisable() {
+  if (_animator) _animator->SetBool(headShootHash, false);
+}
+
+bool Training::InTheAir() const { return isJump || (_rigidbody && _rigidbody->velocity().y > 0); }
+
+void Training::Move(int value) {
+  if (value == 1 || value == -1) isMove = true;
+  if (_animator && !isJump) _animator->SetBool(moveHash, true);
+  horizontalAxis = float(value);
+  Pressed(value == 1 ? btnRight : btnLeft);
+}
+
+void Training::StopMoveLeft() {
+  isMove = false;
+  if (_animator) _animator->SetBool(moveHash, false);
+  horizontalAxis = 0;
+  Released(btnLeft);
+}
+
+void Training::StopMoveRigh() {
+  isMove = false;
+  if (_animator) _animator->SetBool(moveHash, false);
+  horizontalAxis = 0;
+  Released(btnRight);
+}
+
+void Training::Jump() {
+  Sounds().Play(Sounds().jump);
+  isJump = true;
+  Pressed(btnJump);
+  if (grounded && _rigidbody) _rigidbody->SetVelocity({_rigidbody->velocity().x, _jumpForce * 1.75f});
+}
+
+void Training::StopJump() { Released(btnJump); }
+
+void Training::Shoot() {
+  Pressed(btnShoot);
+  if (_animator) _animator->SetTrigger("Shoot");
+  if (!canShoot || !ballBody || !_ball) return;
+  isShoot = true;
+  Sounds().Play(Sounds().ballKick);
+  if (_animator) _animator->SetBool(moveHash, false);
+  ballBody->SetVelocity({0, 0});
+  const bool rightOfBall = transform().position().x > _ball->transform.position().x;
+  const float angle = Ball::instance ? Ball::instance->angleOrientBall : 0;
+  ballBody->AddForce({rightOfBall ? -_shoot : _shoot, _shoot * std::tan(angle * 3.14159265f / 180)},
+                     ForceMode2D::Impulse);
+}
+
+void Training::StopShoot() {
+  Released(btnShoot);
+  isShoot = false;
+}

@@ -1,0 +1,190 @@
+// The training course played through its own controls: each step's layout, the transition to the
+// next step, a shot into the wrong net repeating its step, and the hand-over to the first friend
+// match against head 2.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/Loadding.h"
+#include "app/Menu.h"
+#include "competitions/Training.h"
+#include "match/Ball.h"
+#include "platform/SceneManager.h"
+#include "profile/StringUtils.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+using SU = StringUtils;
+
+struct Layout {
+  const char* instruction;
+  float characterX;
+  bool facingRight;
+  Vec2 ball;
+  bool left, right, jump, shoot;  // the controls shown
+};
+
+const Layout kLayouts[] = {
+    {"Move to the ball.", 5, false, {0, -1}, true, false, false, false},
+    {"Move to the ball.", 5, false, {-5, -1}, true, false, false, false},
+    {"Move to the ball.", -5, true, {0, -1}, false, true, false, false},
+    {"Move to the ball.", -5, true, {5, -1}, false, true, false, false},
+    {"Shot on the goal.", 5, false, {3.5f, -1}, false, false, false, true},
+    {"Shot on the goal.", 5, false, {0, -1}, true, true, false, true},
+    {"Shot on the goal.", -5, true, {5, -1}, true, true, false, true},
+    {"To head the ball.", -5, true, {-4.5f, 1}, false, false, true, false},
+};
+
+class TrainingCourse : public ::testing::Test {
+ protected:
+  GameDriver game;
+
+  void SetUp() override {
+    game.prefs().SetInt(SU::id_player, 4);
+    Menu::mode = Menu::MODE::TRAINING;
+    game.Load("Training");
+    game.RunFrames(1);
+    ASSERT_NE(Training::instance, nullptr);
+  }
+
+  Training& course() const { return *Training::instance; }
+  bool Shown(const char* control) const { return game.Find(control) != nullptr; }
+  Vec3 BallAt() const { return Ball::instance->transform().position(); }
+
+  // The step has been laid out and the black panel has gone again.
+  void ExpectLaidOut(int step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Layout& l = kLayouts[step];
+    EXPECT_EQ(course().level_training, step);
+    EXPECT_FALSE(course().isPerfect);
+    EXPECT_FALSE(Shown("load_panel_black"));
+    EXPECT_EQ(game.LabelText("txt_training"), l.instruction);
+    EXPECT_NEAR(course().transform().position().x, l.characterX, 0.3f);
+    EXPECT_EQ(course().transform().localEulerAngles.y, l.facingRight ? 180.0f : 0.0f);
+    EXPECT_EQ(Shown("btnLeft"), l.left);
+    EXPECT_EQ(Shown("btnRight"), l.right);
+    EXPECT_EQ(Shown("btnJump"), l.jump);
+    EXPECT_EQ(Shown("btnShoot"), l.shoot);
+    EXPECT_NEAR(BallAt().x, l.ball.x, 0.01f);
+  }
+
+  // The transition: 0.5 s, the black panel for 1.5 s, then the step `step` laid out.
+  void ExpectTransitionTo(int step) {
+    EXPECT_TRUE(course().isPerfect);
+    game.RunFor(0.45f);
+    EXPECT_FALSE(Shown("load_panel_black"));
+    game.RunFor(0.1f);
+    EXPECT_TRUE(Shown("load_panel_black"));
+    game.RunFor(1.5f);
+    ExpectLaidOut(step);
+  }
+
+  // Holds a control down until the course reports done, the pointer lifted again.
+  void HoldUntil(const char* control, const std::function<bool()>& done, float timeout = 4) {
+    ASSERT_TRUE(game.PointerDown(control, 1)) << control;
+    EXPECT_TRUE(game.RunUntil(done, timeout)) << control;
+    game.PointerUp(1);
+    game.RunFrames(1);
+  }
+
+  void Shoot() {
+    ASSERT_TRUE(game.RunUntil([&] { return course().canShoot; }, 3));
+    ASSERT_TRUE(game.Tap("btnShoot"));
+    ASSERT_TRUE(game.RunUntil([&] { return course().isPerfect; }, 3)) << "no goal";
+  }
+
+  // Puts the ball into a net, as a shot that went there would.
+  void DropBallInto(float x) {
+    Ball::instance->rigid2D->SetConstraints(kConstraintsNone);
+    Ball::instance->transform().SetPosition({x, -1.5f, 0});
+    game.RunFrames(3);
+  }
+};
+
+TEST_F(TrainingCourse, EnteringMarksTheCourseOnceAndSetsTheTrainingFlag) {
+  EXPECT_TRUE(Menu::isTraining);
+  EXPECT_EQ(game.prefs().GetInt(SU::str_number_training), 1);
+  ExpectLaidOut(0);
+  game.Load("Menu");
+  Menu::mode = Menu::MODE::TRAINING;
+  game.Load("Training");
+  game.RunFrames(1);
+  EXPECT_EQ(game.prefs().GetInt(SU::str_number_training), 1);
+}
+
+TEST_F(TrainingCourse, EveryStepPlayedThroughItsControlsLeadsToTheNextAndTheFriendMatch) {
+  game.RunFor(2.5f);  // the ball's opening pop comes down first
+  HoldUntil("btnLeft", [&] { return course().isPerfect; });
+  ExpectTransitionTo(1);
+  HoldUntil("btnLeft", [&] { return course().isPerfect; });
+  ExpectTransitionTo(2);
+  HoldUntil("btnRight", [&] { return course().isPerfect; });
+  ExpectTransitionTo(3);
+  HoldUntil("btnRight", [&] { return course().isPerfect; });
+  ExpectTransitionTo(4);
+  Shoot();  // into the left net
+  ExpectTransitionTo(5);
+  HoldUntil("btnLeft", [&] { return course().canShoot; });
+  Shoot();
+  ExpectTransitionTo(6);
+  HoldUntil("btnRight", [&] { return course().canShoot; });
+  Shoot();  // into the right net
+  ExpectTransitionTo(7);
+  EXPECT_EQ(Ball::instance->rigid2D->constraints(), unsigned(kFreezeAll)) << "the ball waits in the air";
+
+  game.RunFor(0.3f);  // standing under it
+  HoldUntil("btnJump", [&] { return course().is_headshot_training; }, 2);
+  EXPECT_EQ(course().level_training, 8);
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Loading"; }, 3));
+  game.RunFrames(1);
+  EXPECT_EQ(Menu::mode, Menu::MODE::FRIENDMATCH);
+  EXPECT_TRUE(Menu::isTraining) << "the opponent of the first friend match plays the training way";
+  EXPECT_EQ(game.prefs().GetInt(SU::value_team_player_friendmatch), 1);
+  EXPECT_EQ(game.prefs().GetInt(SU::value_team_ai_friendmatch), 2);
+  EXPECT_EQ(Loadding::teamAI, 2);
+  EXPECT_EQ(Loadding::teamPlayer, 4) << "the player's own head";
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Game"; }, 10));
+}
+
+TEST_F(TrainingCourse, AShotIntoTheWrongNetRepeatsTheShootingStep) {
+  struct Case {
+    int step;
+    float wrongNetX;
+  };
+  for (const Case c : {Case{4, 10}, Case{5, 10}, Case{6, -10}}) {
+    SCOPED_TRACE("step " + std::to_string(c.step));
+    course().level_training = c.step;
+    course().SetTraining();
+    game.RunFrames(1);
+    DropBallInto(c.wrongNetX);
+    ExpectTransitionTo(c.step);
+  }
+}
+
+TEST_F(TrainingCourse, ShootingOutsideTheKickZoneOnlyPlaysTheKick) {
+  course().level_training = 5;
+  course().SetTraining();
+  game.RunFor(0.5f);
+  ASSERT_FALSE(course().canShoot);
+  const Vec3 before = BallAt();
+  ASSERT_TRUE(game.Tap("btnShoot"));
+  game.RunFor(0.5f);
+  EXPECT_FALSE(course().isPerfect);
+  EXPECT_NEAR(BallAt().x, before.x, 0.01f);
+}
+
+TEST_F(TrainingCourse, AJumpInTheAirDoesNotJumpAgain) {
+  game.RunFor(0.3f);
+  course().Jump();
+  game.RunFor(0.1f);
+  ASSERT_FALSE(course().grounded);
+  const float rising = course()._rigidbody->velocity().y;
+  course().Jump();
+  EXPECT_LE(course()._rigidbody->velocity().y, rising);
+  game.RunFrames(1);
+  EXPECT_LT(course()._rigidbody->velocity().y, rising);
+}
+
+}  // namespace
