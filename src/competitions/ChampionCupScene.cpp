@@ -29,11 +29,11 @@ struct Row {
 };
 
 Row ScoreRow(GameObject& card, const std::string& suffix, float y, const char* dash) {
-  Label& caption = Text(card, "caption" + suffix, "", {-52, y}, {96, 36}, 24, "#ffd43b");
+  Label& caption = Text(card, "caption" + suffix, "", {-45, y}, {80, 36}, 24, "#ffd43b");
   caption.alignment = TextAnchor::MiddleLeft;
-  Label& player = Text(card, "player" + suffix, "", {22, y}, {36, 36}, 30);
-  Label& sep = Text(card, "dash" + suffix, dash, {50, y}, {20, 36}, 30);
-  Label& ai = Text(card, "ai" + suffix, "", {78, y}, {36, 36}, 30);
+  Label& player = Text(card, "player" + suffix, "", {15, y}, {30, 36}, 30);
+  Label& sep = Text(card, "dash" + suffix, dash, {40, y}, {20, 36}, 30);
+  Label& ai = Text(card, "ai" + suffix, "", {65, y}, {30, 36}, 30);
   return {caption, player, sep, ai};
 }
 
@@ -43,30 +43,29 @@ ChampionCup::Tie BuildCard(GameObject& list, int i) {
   card.AddComponent<Image>().sprite = "card";
   Text(card, "txt_tie", "TIE " + std::to_string(i + 1), {0, -8}, {180, 44}, 34, "#23304f").outlineWidth = 0;
 
-  GameObject& opponent = MakeGroup(card, "listGameobjectAI", kTop, {0, -150}, {180, 200});
+  GameObject& opponent = MakeGroup(card, "listGameobjectAI", kTop, {0, -40}, {180, 200});
   t.body_AI = &MakeImage(opponent, "body_AI", "", kCenter, {0, -38}, {70, 86});
   t.shoe_AI = &MakeImage(opponent, "shoe_AI", "", kCenter, {-8, -88}, {50, 28});
   t.head_AI = &MakeImage(opponent, "head_AI", "", kCenter, {0, 36}, {120, 120});
   t.listGameobjectAI = &opponent;
 
-  // First leg: the caption and both scores, with its own dash.
-  Row first = ScoreRow(card, "_1", -262, "-");
+  // First leg: the caption and both scores; a future tie's cover hides the row.
+  Row first = ScoreRow(card, "_1", -268, "-");
   t.textLose1 = &first.caption;
   t.textScorePlayer_1 = &first.player;
   t.textScoreAI_1 = &first.ai;
-  first.dash.transform().SetParent(&first.player.gameObject(), true);  // shown with the first leg
-  Row second = ScoreRow(card, "_2", -304, "");
+  Row second = ScoreRow(card, "_2", -318, "");
   t.winOrLose = &second.caption;
   t.textScorePlayer_2 = &second.player;
   t.dauGach = &second.dash;
   t.textScoreAI_2 = &second.ai;
-  Text(card, "txt_total", "TOTAL", {-52, -352}, {96, 36}, 24, "#9fe870").alignment = TextAnchor::MiddleLeft;
-  t.textTotalPlayer = &Text(card, "textTotalPlayer", "", {22, -352}, {36, 36}, 34);
-  t.textTotalAI = &Text(card, "textTotalAI", "", {78, -352}, {36, 36}, 34);
+  Text(card, "txt_total", "TOTAL", {-45, -350}, {80, 36}, 24, "#9fe870").alignment = TextAnchor::MiddleLeft;
+  t.textTotalPlayer = &Text(card, "textTotalPlayer", "", {15, -350}, {30, 36}, 32);
+  t.textTotalAI = &Text(card, "textTotalAI", "", {65, -350}, {30, 36}, 32);
 
-  Image& cover = MakeImage(card, "hidePlayer", "panel_small", kTop, {0, -54}, {184, 360});
-  cover.color = Color::FromHex("#5a6b8c");
-  Text(cover.gameObject(), "txt_unknown", "?", {0, -110}, {120, 140}, 120);
+  Image& cover = MakeImage(card, "hidePlayer", "", kTop, {0, -52}, {172, 246});
+  cover.color = Color::FromHex("#24365f");
+  MakeLabel(cover.gameObject(), "txt_unknown", "?", kCenter, {}, {120, 140}, 120, TextFont::Display);
   t.hidePlayer = &cover.gameObject();
   return t;
 }
@@ -162,7 +161,7 @@ void ChampionCup::BuildScene() {
   start.onClick.Add([&cup] { cup.ButtonStart(); });
   cup.btnStart = &start.gameObject();
 
-  BuildPanel(canvas, "panelRenew", "KNOCKED OUT", "Start a new cup from the first tie.", "icon_cup", "btn_renew",
+  BuildPanel(canvas, "panelRenew", "KNOCKED OUT", "Start again from the first tie.", "icon_cup", "btn_renew",
              cup.panelRenew)
       .onClick.Add([&cup] { cup.ButtonRenew(); });
   BuildPanel(canvas, "panelCup", "CHAMPION!", "You won all eight ties.", "icon_trophy", "btn_get_prize", cup.panelCup)

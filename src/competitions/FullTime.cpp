@@ -278,8 +278,11 @@ void FullTime::OnFrame() {
   money->text = std::to_string(Prefs().GetInt(SU::str_money));
   // The coin display's icon gives way to the rate prompt while it is open.
   money->transform().parent()->transform.GetChild(0)->SetActive(!menuRate::instance->panelRate->activeSelf());
-  // A desktop shortcut: space plays the same match again.
-  if (Input::GetKeyDown(Key::Space)) Scenes().Load("Game");
+  // A desktop shortcut: space plays the same match again — only where a match stands on its own.
+  // Elsewhere a replay would pay a daily-challenge stake again without a new bet, or count a
+  // tournament match (World Cup stage, cup leg, survival stage) twice.
+  const bool standsAlone = Menu::mode == MODE::FRIENDMATCH || Menu::mode == MODE::LEAGUE;
+  if (standsAlone && Input::GetKeyDown(Key::Space)) Scenes().Load("Game");
   if (Menu::mode == MODE::WORLDCUP && isMatchStage <= 4) {
     ListSortScore();
     if (isMatchStage == 4 && WorldCupRules::OutOfGroups(ValueTeam, teamPlayer))

@@ -1,6 +1,7 @@
 // The scene "WorldCup": the team choice beside the roster, the eight groups, the last sixteen,
 // the quarter-finals with the semi-finalists, the final, and the elimination, champion and reset
 // panels over the same top bar.
+#include <functional>
 #include <string>
 
 #include "app/KeptObjects.h"

@@ -152,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"progression.json", "/upgrade_prices/9", std::nullopt,
                    "upgrade_prices: must hold exactly 10 entries (got 9)"},
         BrokenCase{"progression.json", "/upgrade_prices/0", 0, "upgrade_prices[0]: "},
+        BrokenCase{"progression.json", "/champion_cup_prize", 0, "champion_cup_prize: "},
         BrokenCase{"progression.json", "", Json::array(), "must be an object"},
         BrokenCase{"settings.json", "/policy_url", "javascript:alert(1)",
                    "policy_url: must be an http:// or https:// address"},

@@ -165,6 +165,7 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
   OpenMenu(game);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    game.CloseAdvert();  // every third World Cup, friend match or league press shows one
     game.Load("Menu");
     game.RunFrames(1);
     Menu::mode = Menu::MODE::FAKE_ONLINE_MODE;  // none of the buttons sets it

@@ -240,4 +240,22 @@ TEST_F(FullTimeTest, TheWaysOutSettleNothingMore) {
   }
 }
 
+// Replaying with space would pay a daily-challenge stake again without a new bet, or count a
+// tournament match twice: the shortcut is only there for matches that stand on their own.
+TEST_F(FullTimeTest, TheSpaceKeyReplaysOnlyMatchesThatStandAlone) {
+  const struct {
+    Menu::MODE mode;
+    bool replays;
+  } cases[] = {{Menu::MODE::FRIENDMATCH, true}, {Menu::MODE::LEAGUE, true},
+               {Menu::MODE::DAILY_CHALLENGE, false}, {Menu::MODE::WORLDCUP, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Finish({2, 0, 2, 10});
+    Menu::mode = c.mode;
+    game.PressKey(Key::Space);
+    game.RunFrames(2);
+    EXPECT_EQ(Scenes().activeScene() == "Game", c.replays);
+  }
+}
+
 }  // namespace

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "app/GameContent.h"
-#include "app/KeptObjects.h"
 #include "app/Menu.h"
-#include "app/UIBuilder.h"
 #include "competitions/FriendMatchController.h"
 #include "competitions/SetupStatium.h"
 #include "competitions/WCController.h"
@@ -16,7 +14,6 @@
 #include "platform/UI.h"
 #include "profile/ElementPlayer.h"
 #include "profile/InsSelectPlayer.h"
-#include "profile/RosterBuilder.h"
 #include "profile/UpgradePlayer.h"
 #include "support/GameDriver.h"
 
@@ -295,30 +292,8 @@ TEST_F(Roster, TappingALockedHeadOnTheOtherScreensChangesNothing) {
   }
 }
 
-// The World Cup screen comes later; this is its team choice as that screen will set it up (the scene
-// stays registered for the rest of this test program).
-void BuildWorldCupTeamChoice() {
-  EnsureKeptObjects();
-  GameObject& canvas = ui::MakeCanvas("Canvas");
-  WCController& wc = canvas.AddComponent<WCController>();
-  WCController::instance = &wc;
-  wc.spr_select = {"btnSelect", "button_green"};
-  wc.spr_cancel = {"btnCancel", "button_red"};
-  GameObject& display = ui::MakeGroup(canvas, "pn_head", ui::kRight, {-40, 0}, {300, 400});
-  display.Hide();
-  wc.img_player = &ui::MakeImage(display, "img_player", "", ui::kCenter, {}, {200, 200});
-  wc.img_body = &ui::MakeImage(display, "img_body", "", ui::kBottom, {}, {100, 120});
-  wc.img_star = &ui::MakeImage(display, "img_star", "", ui::kTop, {}, {200, 40});
-  wc.txt_name_player = &ui::MakeLabel(canvas, "txt_name_player", "Select Player", ui::kTop, {}, {300, 40});
-  wc.txt_select_below = &ui::MakeLabel(canvas, "txt_select_below", "Select below.", ui::kBottom, {}, {300, 40});
-  wc.btn_select = &ui::MakeButton(canvas, "btn_select", wc.spr_select.art, "SELECT", ui::kBottomRight, {}, {200, 60});
-  wc.btn_select->gameObject().Hide();
-  BuildRoster(canvas, ui::kLeft, {20, 0}, {560, 560}, 5);
-}
-
 TEST_F(Roster, OnTheWorldCupScreenATapChoosesAnOwnedHeadUntilTheChoiceIsConfirmed) {
   OpenMenu();
-  Scenes().Register("WorldCup", BuildWorldCupTeamChoice);
   game.Load("WorldCup");
   game.RunFrames(2);
   WCController& wc = *WCController::instance;
@@ -338,7 +313,8 @@ TEST_F(Roster, OnTheWorldCupScreenATapChoosesAnOwnedHeadUntilTheChoiceIsConfirme
   EXPECT_TRUE(wc.btn_select->gameObject().activeSelf());
 
   // Confirmed: the select control shows its cancel picture and taps are ignored.
-  wc.btn_select->gameObject().GetComponent<Image>()->sprite = wc.spr_cancel.art;
+  ASSERT_TRUE(game.Tap("btn_select"));
+  game.RunFrames(1);
   ASSERT_TRUE(TapHead(2));
   EXPECT_EQ(game.prefs().GetInt("wcPlayer"), 3);
   EXPECT_EQ(wc.txt_name_player->text, GameContent::Current().Head(3).name);

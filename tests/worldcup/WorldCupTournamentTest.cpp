@@ -135,4 +135,25 @@ TEST_F(WorldCupTournament, ThreeLostMatchdaysEndItAndResetStartsAfresh) {
   EXPECT_FALSE(Shown(wc().reset ? &wc().reset->gameObject() : nullptr));
 }
 
+// Out in the quarter-finals: the next visit shows that round, and Next leads to the elimination
+// panel instead of a semi-final.
+TEST_F(WorldCupTournament, ALostQuarterFinalEndsItOnTheQuarterFinalPanel) {
+  OpenFromMenu();
+  if (HasFatalFailure()) return;
+  ChooseTeam(2);
+  PlayGroupStage(true);
+  PlayMatch("btn_next_playoff", true);
+  BackToWorldCup();
+  PlayMatch("btn_next_playoff", false);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Pref(Record::kWinOrLose), 1);
+  BackToWorldCup();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shown(wc().panelQuarterFinal));
+  Tap("btn_next_quarterfinal");
+  EXPECT_TRUE(In("WorldCup"));
+  EXPECT_TRUE(Shown(wc().panelLoseWC));
+  EXPECT_FALSE(Shown(wc().panelQuarterFinal));
+}
+
 }  // namespace
