@@ -208,7 +208,7 @@ void Training::StopJump() { Released(btnJump); }
 
 void Training::Shoot() {
   Pressed(btnShoot);
-  if (_animator) _animator->SetTrigger("Shoot");
+  if (_animator) _animator->SetTrigger(shootTrigger);
   if (!canShoot || !ballBody || !_ball) return;
   isShoot = true;
   Sounds().Play(Sounds().ballKick);

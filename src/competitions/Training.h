@@ -16,6 +16,7 @@ class Training : public Component {
   static inline Training* instance = nullptr;
 
   static constexpr std::string_view celebrateHash = "Celebrate", headShootHash = "HeadShoot", moveHash = "Move";
+  static constexpr std::string_view shootTrigger = "Shoot";
   static constexpr int kLastStep = 8;  // laid out, it starts the friend match
 
   // The scene "Training": the pitch, the course's character and its controls, the instruction

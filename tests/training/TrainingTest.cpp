@@ -11,6 +11,7 @@
 #include "competitions/Training.h"
 #include "match/Ball.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "profile/StringUtils.h"
 #include "support/GameDriver.h"
 
@@ -185,6 +186,24 @@ TEST_F(TrainingCourse, AJumpInTheAirDoesNotJumpAgain) {
   EXPECT_LE(course()._rigidbody->velocity().y, rising);
   game.RunFrames(1);
   EXPECT_LT(course()._rigidbody->velocity().y, rising);
+}
+
+TEST_F(TrainingCourse, BothExitsLeaveForTheMenuWhichEndsTheCourse) {
+  for (const char* exit : {"btn_Home", "btnExit"}) {
+    SCOPED_TRACE(exit);
+    Menu::mode = Menu::MODE::TRAINING;
+    game.Load("Training");
+    game.RunFrames(1);
+    if (std::string(exit) == "btn_Home") {
+      ASSERT_TRUE(game.Tap("btnSetting"));
+      EXPECT_EQ(Time::timeScale(), 0) << "the pause panel stops the course";
+    }
+    ASSERT_TRUE(game.Tap(exit));
+    game.RunFrames(1);
+    EXPECT_EQ(Scenes().activeScene(), "Menu");
+    EXPECT_FALSE(Menu::isTraining);
+    EXPECT_EQ(Time::timeScale(), 1);
+  }
 }
 
 }  // namespace
