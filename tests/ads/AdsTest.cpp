@@ -141,7 +141,9 @@ TEST_F(AdsTest, TheButtonsOfTheScreensAskForTheirKind) {
     ASSERT_TRUE(game.Tap("btnSetting"));
     game.RunFrames(1);
     EXPECT_EQ(AdvertOpen(), press == 3) << "press " << press;
-    if (press < 3) ASSERT_TRUE(game.Tap("btn_Resume"));
+    if (press < 3) {
+      ASSERT_TRUE(game.Tap("btn_Resume"));
+    }
   }
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(game.CloseAdvert());

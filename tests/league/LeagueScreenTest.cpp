@@ -19,7 +19,9 @@ TEST_F(LeagueScreen, LeaguesAboveTheHighestOpenOneAreClosed) {
       const bool closed = b > highest;
       EXPECT_EQ(Reacts(&button), !closed) << b;
       EXPECT_EQ(button.GetChild(0)->activeSelf(), closed) << b;  // the lock
-      if (closed) EXPECT_EQ(button.GetComponent<Image>()->color, (Color{0.25f, 0.25f, 0.25f, 0.8f})) << b;
+      if (closed) {
+        EXPECT_EQ(button.GetComponent<Image>()->color, (Color{0.25f, 0.25f, 0.25f, 0.8f})) << b;
+      }
     }
     // A closed league's card cannot be opened.
     if (highest < 4) {

@@ -85,14 +85,19 @@ TEST_F(WorldCupTournament, FromTheTeamChoiceToTheChampionPanel) {
         const int winner = Rules::Winner(sides, goals, m), loserGoals = std::min(goals[0][m], goals[1][m]);
         EXPECT_EQ(own, winner == 5) << "match " << m;
         EXPECT_LE(loserGoals, 4) << "match " << m;
-        if (own) EXPECT_EQ(goals[sides[0][m] == 5 ? 0 : 1][m], 1);
-        if (!own) EXPECT_GE(std::max(goals[0][m], goals[1][m]), 4);
+        if (own) {
+          EXPECT_EQ(goals[sides[0][m] == 5 ? 0 : 1][m], 1);
+        } else {
+          EXPECT_GE(std::max(goals[0][m], goals[1][m]), 4);
+        }
       }
     }
     const int opponent = Pref(SU::value_team_ai_wc);
-    if (stage == 5) EXPECT_EQ(opponent, StoredOpponent(Record::kQuarterFinalSides, 4));
-    if (stage == 6) EXPECT_EQ(opponent, StoredOpponent(Record::kSemiFinalSides, 2));
-    if (stage == 7) {
+    if (stage == 5) {
+      EXPECT_EQ(opponent, StoredOpponent(Record::kQuarterFinalSides, 4));
+    } else if (stage == 6) {
+      EXPECT_EQ(opponent, StoredOpponent(Record::kSemiFinalSides, 2));
+    } else if (stage == 7) {
       const int first = Pref(Record::kFinalists + "0"), second = Pref(Record::kFinalists + "1");
       EXPECT_TRUE((first == 5 && opponent == second) || (second == 5 && opponent == first));
     }
