@@ -15,28 +15,14 @@
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "ScreenFlowTest.h"
 #include "support/GameDriver.h"
 
 namespace {
 
 using SU = StringUtils;
 
-class DailyChallengeLoop : public ::testing::Test {
- protected:
-  GameDriver game;
-
-  bool In(const char* scene) const { return Scenes().activeScene() == scene; }
-
-  void ReachScene(const char* scene, float timeout) {
-    ASSERT_TRUE(game.RunUntil([&] { return In(scene); }, timeout)) << "never reached " << scene;
-    game.RunFrames(1);
-  }
-
-  void Tap(const char* control) {
-    ASSERT_TRUE(game.Tap(control)) << "no " << control << " in " << Scenes().activeScene();
-    game.RunFrames(1);
-  }
-};
+using DailyChallengeLoop = ScreenFlowTest;
 
 TEST_F(DailyChallengeLoop, TheBetIsTakenAndTheResultPaysItBack) {
   constexpr int kChallenger = 3, kStake = 1000, kCoins = 5000;

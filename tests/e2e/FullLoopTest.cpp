@@ -17,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "ScreenFlowTest.h"
 #include "support/GameDriver.h"
 
 namespace {
@@ -32,23 +33,8 @@ struct Record {
   }
 };
 
-class FullLoop : public ::testing::Test {
+class FullLoop : public ScreenFlowTest {
  protected:
-  GameDriver game;
-
-  bool In(const char* scene) const { return Scenes().activeScene() == scene; }
-
-  // Runs until the scene is active, then one frame more so its controls have started.
-  void ReachScene(const char* scene, float timeout) {
-    ASSERT_TRUE(game.RunUntil([&] { return In(scene); }, timeout)) << "never reached " << scene;
-    game.RunFrames(1);
-  }
-
-  void Tap(const char* control) {
-    ASSERT_TRUE(game.Tap(control)) << "no " << control << " in " << Scenes().activeScene();
-    game.RunFrames(1);
-  }
-
   // From the menu to the results screen of a friend match between two owned heads.
   void PlayFriendMatch(int player, int opponent, int ball, int stadium) {
     Tap("btn_friendmatch");
