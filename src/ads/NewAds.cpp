@@ -6,6 +6,7 @@
 #include "platform/Advertising.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/DailyController.h"
 #include "profile/Dailygift.h"
 #include "profile/StringUtils.h"
@@ -112,7 +113,7 @@ void NewAds::CompleteReward(bool completed, RewardType rewardType) {
       break;
     case RewardType::DoubleMatchReward:
       if (FullTime* ft = FullTime::instance) {
-        Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money) + ft->amountMoneyMatch);
+        Coins::Add(ft->amountMoneyMatch);
         ft->text_AmoutMoneyMatch->text = std::to_string(2 * ft->amountMoneyMatch);
         ft->btnx2->Hide();
       }

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/StringUtils.h"
 
 using SU = StringUtils;
@@ -171,7 +172,7 @@ void ChampionCup::ButtonGetPrize() {
   SettingsStore& p = Prefs();
   if (p.GetInt(K::matchChampion, 0) >= kTies && p.GetInt(K::prizeChampionCup, 0) == 0) {
     p.SetInt(K::prizeChampionCup, 1);
-    p.SetInt(SU::str_money, p.GetInt(SU::str_money, 0) + GameContent::Current().champion_cup_prize);
+    Coins::Add(GameContent::Current().champion_cup_prize);
   }
   panelCup->Hide();
   panelRenew->Show();

@@ -8,6 +8,7 @@
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "platform/WallClock.h"
+#include "profile/Coins.h"
 #include "profile/Dailygift.h"
 #include "profile/StringUtils.h"
 
@@ -107,6 +108,6 @@ void DailyChallenge::PlaceBet() {
 Sequence DailyChallenge::Addcoin(float t, int money) {
   co_await Wait(t);
   txt_reward->text = std::to_string(reward_daily_challenge);
-  Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money) - money);
+  Coins::Add(-money);
   stakePending_ = false;
 }

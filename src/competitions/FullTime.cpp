@@ -20,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/StringUtils.h"
 #include "profile/menuRate.h"
 
@@ -46,8 +47,9 @@ void SetAchievement(int id) {
   if (Prefs().GetInt(key) == 0) Prefs().SetInt(key, 1);
 }
 
+// Counters stop at the top of the int range rather than wrap.
 int Increment(const std::string& key, int by = 1) {
-  const int value = Prefs().GetInt(key) + by;
+  const int value = Coins::SaturatingAdd(Prefs().GetInt(key), by);
   Prefs().SetInt(key, value);
   return value;
 }
@@ -140,7 +142,7 @@ void FullTime::SetMatchAchievements() {
   const int goals = GameController::goals;
   if (GameController::goalsConceded == 0) {
     const int cleanSheets = Prefs().GetInt(SU::str_keep_goal);
-    Prefs().SetInt(SU::str_keep_goal, cleanSheets + 1);
+    Prefs().SetInt(SU::str_keep_goal, Coins::SaturatingAdd(cleanSheets, 1));
     // The 1st, 5th, 10th and 15th match without a conceded goal.
     switch (cleanSheets) {
       case 0: SetAchievement(21); break;
@@ -174,7 +176,7 @@ void FullTime::PlayResultAndCountOpponent() {
   const int opponent = Loadding::teamAI;
   const std::string key = SU::Key(SU::str_win_ai, opponent - 1);
   const int before = Prefs().GetInt(key);
-  Prefs().SetInt(key, before + 1);
+  Prefs().SetInt(key, Coins::SaturatingAdd(before, 1));
 
   bool beatenEveryHead = true;
   for (int i = 0; i < GameContent::kHeadCount; ++i)
@@ -217,7 +219,6 @@ void FullTime::ShowSide(int headId, Label* name, Image* head, Image* body) {
 }
 
 void FullTime::SetupScoreStage() {
-  SettingsStore& p = Prefs();
   const int goals = GameController::goals, conceded = GameController::goalsConceded;
   const bool fakeOnline = Menu::mode == MODE::FAKE_ONLINE_MODE;
   const bool dailyChallenge = Menu::mode == MODE::DAILY_CHALLENGE;  // the stake comes back doubled or as it was
@@ -253,7 +254,7 @@ void FullTime::SetupScoreStage() {
   }
   // After a pretend online win the label keeps showing the stake's reward.
   if (!(fakeOnline && goals > conceded)) text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
-  p.SetInt(SU::str_money, p.GetInt(SU::str_money) + amountMoneyMatch);
+  Coins::Add(amountMoneyMatch);
   GainUserLevel();
 }
 
@@ -346,7 +347,7 @@ void FullTime::ButtonNoContinueSurvival() {
   Sounds().Play(Sounds().buttonClick);
   amountMoneyMatch = kSurvivalReward + kSurvivalRewardPerStage * p.GetInt(SU::match_survival);
   text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
-  p.SetInt(SU::str_money, p.GetInt(SU::str_money) + amountMoneyMatch);
+  Coins::Add(amountMoneyMatch);
   SetupStatium::SetUpSurvivalRun();
   obj_result->Show();
   btn_collect_survival->Hide();
@@ -370,7 +371,7 @@ void FullTime::ButtonContinious() {
   Sounds().Play(Sounds().buttonClick);
   // The online settlement of the room stake and leaving the room come here (online play's issue).
   if (Menu::mode == MODE::FAKE_ONLINE_MODE && GameController::goals > GameController::goalsConceded)
-    Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money) + 2 * fakeOfflineReward);
+    Coins::Add(Coins::SaturatingAdd(fakeOfflineReward, fakeOfflineReward));
   hasLeftOnline = false;
   online_player_left_name.clear();
   online_player_left_name1.clear();

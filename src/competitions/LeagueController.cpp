@@ -5,6 +5,7 @@
 #include "competitions/LevelMapCamera.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/StringUtils.h"
 
 using SU = StringUtils;
@@ -159,6 +160,6 @@ void LeagueController::Progression() {
   p.SetInt(key, 21);
   const int f = p.GetInt(SU::str_mode_league, 0);
   p.SetInt(SU::str_mode_league, f + 1);
-  p.SetInt(SU::str_money, p.GetInt(SU::str_money) + (f == kLeagueCount - 1 ? kLastLeagueReward : kLeagueReward));
+  Coins::Add(f == kLeagueCount - 1 ? kLastLeagueReward : kLeagueReward);
   SetAchievement(12 + f);
 }

@@ -2,7 +2,6 @@
 // One row of the achievement panel: its number, mission, prize and the button that collects the
 // prize once the achievement is reached.
 #include "platform/SceneObjects.h"
-#include "platform/Time.h"
 #include "platform/UI.h"
 
 class AchiElement : public Component {
@@ -22,6 +21,4 @@ class AchiElement : public Component {
 
   // The prize button of a reached achievement: marks it collected and pays its coins.
   void ButtonGetPrizeAchi();
-  // Adds the prize shown on the row to the coins after t seconds.
-  Sequence Addcoin(float t);
 };

@@ -6,6 +6,7 @@
 #include "app/UIBuilder.h"
 #include "platform/SettingsStore.h"
 #include "profile/AchiElement.h"
+#include "profile/Coins.h"
 #include "profile/DailyController.h"
 #include "profile/Dailygift.h"
 #include "profile/StringUtils.h"
@@ -25,8 +26,6 @@ void AchiManager::OnCreate() {
 }
 
 void AchiManager::OnDestroy() {
-  // Leaving the menu before a flight has landed still pays it: the prize is already collected.
-  PayCoins(coinsInFlight);
   if (instance == this) instance = nullptr;
 }
 
@@ -88,9 +87,7 @@ void AchiManager::FlyCoins(Image& from) {
 }
 
 void AchiManager::PayCoins(int coins) {
-  if (coins <= 0) return;
-  coinsInFlight -= coins;
-  Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money, 0) + coins);
+  if (coins > 0) Coins::Add(coins);
 }
 
 int AchiManager::NumberOf(const Label& label) {

@@ -30,7 +30,6 @@ class AchiManager : public Component {
   std::string spr_getprize_gray, spr_getprize_while;
 
   std::vector<int> lst_is_getAchi;  // the states read at start
-  int coinsInFlight = 0;            // prizes collected but not yet added to the coins
 
   // One more prize collected and one fewer waiting, from the numbers the counters show.
   void CountCollected();

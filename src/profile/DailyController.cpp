@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
 #include "platform/WallClock.h"
+#include "profile/Coins.h"
 #include "profile/DailyLoginBonus.h"
 #include "profile/Dailygift.h"
 #include "profile/InsSelectPlayer.h"
@@ -158,14 +159,11 @@ void DailyController::AdvanceDay() {
   Prefs().SetInt(SU::str_number_daily, next >= kDays ? 0 : next);
 }
 
+// The coins are paid in the same step that marks the day claimed, so both reach the profile
+// together however soon the game is left; the flight only shows them arriving.
 void DailyController::PayCoins(int coins) {
+  Coins::Add(coins);
   if (Dailygift::instance) Dailygift::instance->MoveCoin(obj_btn_getnow->gameObject(), 2.1f, *obj_coin_taget_2, 0.05f);
-  StartSequence(waitPayCoins(coins));
-}
-
-Sequence DailyController::waitPayCoins(int coins) {
-  co_await Wait(1.2f);
-  Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money, 0) + coins);
 }
 
 Sequence DailyController::waitClosePanel() {

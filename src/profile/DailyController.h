@@ -74,7 +74,6 @@ class DailyController : public Component {
   void AdvanceDay();
   void PayCoins(int coins);
 
-  Sequence waitPayCoins(int coins);
   Sequence waitClosePanel();
   Sequence waitOpenHead(int head);
 

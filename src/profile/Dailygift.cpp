@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
 #include "platform/WallClock.h"
+#include "profile/Coins.h"
 #include "profile/DailyController.h"
 #include "profile/StringUtils.h"
 
@@ -67,17 +68,15 @@ void Dailygift::SetAttention(bool on) {
   ui::SetAttention(*ani, on);
 }
 
+// The gift's time, its coins and the count of gifts taken are stored in one step, so they reach
+// the profile together however soon the game is left; the flight only shows the coins arriving.
 void Dailygift::GetGift() {
+  const int taken = Prefs().GetInt(SU::str_watchads_daily, 0);
   Prefs().SetString(SU::str_time_daily, FormatStoredTime(Clock().Now()));
+  Coins::Add(GiftCoins(taken));
+  Prefs().SetInt(SU::str_watchads_daily, Coins::SaturatingAdd(taken, 1));
   if (DailyController* daily = DailyController::instance)
     MoveCoin(btn_dailygift->gameObject(), 1, *daily->obj_coin_taget, 1);
-  StartSequence(waitPayGift(Prefs().GetInt(SU::str_watchads_daily, 0)));
-}
-
-Sequence Dailygift::waitPayGift(int taken) {
-  co_await Wait(2);
-  Prefs().SetInt(SU::str_money, Prefs().GetInt(SU::str_money, 0) + GiftCoins(taken));
-  Prefs().SetInt(SU::str_watchads_daily, taken + 1);
 }
 
 // ---- Coin flights ----

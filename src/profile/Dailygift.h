@@ -2,6 +2,9 @@
 // The advert gift of the coin panel: a rewarded video pays 350 coins, 10 more for every gift taken
 // before, then the button rests for `Minutes` minutes behind a countdown. It also flies coin
 // pictures to a coin count for every screen part of the menu that pays coins.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "platform/SceneObjects.h"
@@ -23,10 +26,10 @@ class Dailygift : public Component {
   std::string MM, SS;
 
   // The coins of the next gift after `taken` gifts.
-  static int GiftCoins(int taken) { return 350 + 10 * taken; }
+  static int GiftCoins(int taken) { return int(std::min<int64_t>(350 + 10 * int64_t(std::max(taken, 0)), INT_MAX)); }
 
   void ButtonDailyGift();
-  // The completed gift video pays through here: the time is stored at once, the coins 2 s later.
+  // The completed gift video pays through here: the time, the coins and the count at once.
   void GetGift();
   // Coins burst from `from` and fly to `to` in t seconds, after `delay`. Only a picture: whoever
   // calls it pays the coins.
@@ -39,7 +42,6 @@ class Dailygift : public Component {
 
   void SetAttention(bool on);
   Sequence waitMoveCoin(ObjectRef from, float t, ObjectRef to, float delay);
-  Sequence waitPayGift(int taken);
   void FlyOneCoin(Vec2 from, Vec2 to, float t);
 
   bool attention_ = false;

@@ -122,7 +122,7 @@ TEST_F(AchievementPanel, CountersAndBadgeFollowTheStoredStates) {
   }
 }
 
-TEST_F(AchievementPanel, CollectingPaysThePrizeOnceAfterTheFlight) {
+TEST_F(AchievementPanel, CollectingPaysThePrizeOnce) {
   game.prefs().SetInt(SU::str_money, 100);
   SetState(5, 1);
   SetState(7, 1);
@@ -136,9 +136,8 @@ TEST_F(AchievementPanel, CollectingPaysThePrizeOnceAfterTheFlight) {
   EXPECT_EQ(game.LabelText("txt_number_achieved"), "1");
   EXPECT_EQ(AchiManager::instance->txt_number_open_get_achi->text, "1");
   EXPECT_TRUE(BadgeShown());
-  game.RunFor(0.8f);
-  EXPECT_EQ(Coins(), 100);
-  game.RunFor(0.4f);
+  EXPECT_EQ(Coins(), 100 + prize) << "paid with the tap; the flight only shows it";
+  game.RunFor(1.2f);
   EXPECT_EQ(Coins(), 100 + prize);
 
   TapPrize(5);  // its button is hidden now: no second payment
@@ -181,6 +180,18 @@ TEST_F(AchievementPanel, LeavingDuringTheFlightStillPays) {
       game.RunFor(1.2f);
     }
     EXPECT_EQ(Coins(), prize);
+  }
+  // Killed or quit at once, the game keeps both the collected mark and the coins.
+  game.prefs().DeleteAll();
+  SetState(9, 1);
+  OpenPanel();
+  ASSERT_TRUE(TapPrize(9));
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "after quitting" : "killed at once");
+    if (quit) game.Relaunch();
+    const std::unique_ptr<SettingsStore> saved = game.SavedProfile();
+    EXPECT_EQ(saved->GetInt(SU::Key(SU::str_is_achievement, 9)), 2);
+    EXPECT_EQ(saved->GetInt(SU::str_money), prize);
   }
 }
 

@@ -75,11 +75,8 @@ TEST(DailyReward, FreshProfileClaimsDayOneAfterTheStartUpAndMovesToDayTwo) {
   EXPECT_TRUE(Today().obj_ok->activeSelf());
   EXPECT_FALSE(Shown(game, "btn_getprize"));
   EXPECT_FALSE(Shown(game, "btn_getprize_2")) << "no second, doubled claim";
-  game.RunFor(1.1f);
-  EXPECT_EQ(Money(game), 0);  // the coins land with the flight
-  game.RunFor(0.2f);
-  EXPECT_EQ(Money(game), 1000);
-  game.RunFor(1.5f);
+  EXPECT_EQ(Money(game), 1000) << "paid with the claim; the flight only shows it";
+  game.RunFor(2.8f);
   EXPECT_FALSE(Shown(game, "obj_daily_bonus"));
   EXPECT_TRUE(Shown(game, "obj_modes"));
 
@@ -222,9 +219,9 @@ TEST(DailyGift, PaysThreeHundredFiftyThenTenMoreAndRestsBehindACountdown) {
   EXPECT_TRUE(Shown(game, "txt_time_daily"));
   EXPECT_EQ(game.LabelText("txt_time_daily"), "00:00:59");
   EXPECT_FALSE(gift.btn_dailygift->interactable);
-  game.RunFor(2);
   EXPECT_EQ(Money(game), 350);
   EXPECT_EQ(game.LabelText("txt_coin_reward"), "360");
+  game.RunFor(2);
 
   game.clock().Advance(25);
   game.RunFrames(1);
@@ -271,5 +268,44 @@ TEST(DailyReward, MenuOffersTheCalendarFromMidnightAfterTheLastClaim) {
     game.RunFrames(2);
     EXPECT_EQ(Shown(game, "obj_daily_bonus"), c.onReentry) << "on re-entry";
     EXPECT_EQ(Shown(game, "obj_modes"), !c.onReentry);
+  }
+}
+
+// A reward is paid in the same step that marks it taken, so the two reach the profile together:
+// a game killed or quit the moment after, before any coin has landed, keeps both.
+TEST(DailyReward, ARewardTakenJustBeforeQuittingIsKeptPaid) {
+  struct Case {
+    const char* what;
+    int day;                 // the calendar's day index
+    const char* control;     // tapped on the menu
+    float wait;              // game time before the game is left
+    int coins, dayAfter, giftsAfter;
+  } cases[] = {
+      {"the day's claim", 0, "btn_getprize", 0, 1000, 1, 0},
+      {"the doubled claim after its video", 2, "btn_getprize_2", kRewardedVideo, 2400, 3, 0},
+      {"the advert gift after its video", -1, "btn_dailygift", kRewardedVideo, 350, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameDriver game(c.day >= 0 ? NeverClaimed() : GameDriver::Options{});
+    if (c.day >= 0) StandAtDay(game, c.day);
+    ReenterMenu(game);
+    if (c.day < 0) {
+      ASSERT_TRUE(game.Tap("btn_shop"));
+    }
+    ASSERT_TRUE(game.Tap(c.control));
+    // The video closes itself at its end; the game is left on the very next frame.
+    game.RunUntil([&] { return Money(game) > 0; }, c.wait + 0.5f);
+    for (bool quit : {false, true}) {
+      SCOPED_TRACE(quit ? "after quitting" : "killed at once");
+      if (quit) game.Relaunch();
+      const std::unique_ptr<SettingsStore> saved = game.SavedProfile();
+      EXPECT_EQ(saved->GetInt(SU::str_money, 0), c.coins);
+      EXPECT_EQ(saved->GetInt(SU::str_number_daily, 0), c.dayAfter);
+      EXPECT_EQ(saved->GetInt(SU::str_watchads_daily, 0), c.giftsAfter);
+      if (c.day >= 0) {
+        EXPECT_EQ(saved->GetString(SU::str_time_open_daily_bonus), FormatStoredTime(game.clock().Today()));
+      }
+    }
   }
 }

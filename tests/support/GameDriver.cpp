@@ -10,6 +10,7 @@
 #include "platform/Advertising.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
+#include "services/SqliteSettingsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,12 @@ void GameDriver::Relaunch(bool fromNotification) {
 }
 
 SettingsStore& GameDriver::prefs() const { return Prefs(); }
+
+std::unique_ptr<SettingsStore> GameDriver::SavedProfile() const {
+  auto opened = SqliteSettingsStore::Open(profilePath_);
+  if (!opened.store) throw std::runtime_error("cannot read the saved profile: " + opened.error);
+  return std::move(opened.store);
+}
 
 void GameDriver::Load(std::string_view scene) {
   Scenes().Load(scene);

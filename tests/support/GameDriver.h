@@ -4,6 +4,7 @@
 // advances game time and reads labels and profile values.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,10 @@ class GameDriver {
   ManualWallClock& clock() { return clock_; }
   const std::string& folder() const { return folder_; }
   const std::string& profilePath() const { return profilePath_; }
+
+  // What the profile file holds right now, read through a connection of its own: what a game
+  // killed at this moment would leave behind.
+  std::unique_ptr<SettingsStore> SavedProfile() const;
 
   // Ends the run and starts a new one on the same profile, as a relaunch of the game would.
   void Relaunch();
