@@ -57,8 +57,12 @@ int main(int argc, char** argv) {
   Scenes().Update();  // build it now, so the first frame already draws it
   if (cl->autoplay) MatchOptions::AutoplayMatch();
 
-  const int rc = RunLoop(run);
-  Boot::Stop();
+  int rc = RunLoop(run);
+  // Progress that could not be saved is lost with the process: say so, and exit with an error.
+  if (!Boot::Stop(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    if (rc == 0) rc = 1;
+  }
   ShutdownWindowedBackend();
   return rc;
 }

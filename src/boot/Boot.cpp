@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/GameContent.h"
+#include "app/ProfileNotice.h"
 #include "app/Scenes.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
@@ -76,17 +77,26 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   engine.endOfFrameHook = FlushProfile;
   engine.lifecycleHook = FlushProfile;
   RegisterGameScenes();
+  ProfileNotice::Create(*notice);
   return true;
 }
 
-void Boot::Stop() {
-  FlushProfile();
+bool Boot::Stop(std::string* error) {
+  // Objects write their last changes as they go, so the store's last try comes after them.
   Engine::Get().Reset();
+  bool saved = true;
+  if (store && store->HasPendingWrites() && !store->Flush()) {
+    saved = false;
+    if (error)
+      *error = "brovanta: the latest progress could not be saved to " + path + " (" + store->SaveProblem() +
+               ") and is lost";
+  }
   SetPrefs(nullptr);
   store.reset();
   SetNotificationService(nullptr);
   notifications.reset();
   path.clear();
+  return saved;
 }
 
 const std::string& Boot::profilePath() { return path; }

@@ -20,7 +20,8 @@ class Boot {
   // False with one line in *error (an unusable profile location, broken content). *notice gets a
   // line worth showing even on success (a damaged profile was moved aside).
   static bool Start(const BootConfig& config, std::string* error, std::string* notice);
-  // Flushes the profile, destroys every object and closes the store.
-  static void Stop();
+  // Destroys every object, tries once more to save what the profile could not save yet, and
+  // closes the store. False when that last try failed too, with one line in *error.
+  static bool Stop(std::string* error = nullptr);
   static const std::string& profilePath();
 };

@@ -36,6 +36,9 @@ class SettingsStore {
   // storage refused the write; the changes stay pending and are tried again at the next flush.
   virtual bool Flush() = 0;
   virtual bool HasPendingWrites() const = 0;
+  // Why the last flush failed, in a few words fit to show the player ("the disk is full"); empty
+  // once a flush has succeeded.
+  virtual std::string SaveProblem() const = 0;
 
   // Every key with its type and value, sorted by key (support tools and tests).
   virtual std::vector<Entry> Entries() const = 0;

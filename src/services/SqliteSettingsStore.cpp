@@ -182,6 +182,18 @@ std::string OpenError(const std::string& path, const std::string& why) {
   return "cannot open the profile " + path + ": " + OneLine(why);
 }
 
+// What a failed write means for the player, in a few words.
+std::string SaveProblemText(int rc, const std::string& message) {
+  switch (rc & 0xFF) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the profile file cannot be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program is holding the profile file";
+    case SQLITE_IOERR: return "the disk reported an error (" + message + ")";
+    default: return OneLine(message);
+  }
+}
+
 }  // namespace
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::string& path) {
@@ -434,11 +446,18 @@ bool SqliteSettingsStore::Flush() {
   const bool ok = Exec("BEGIN IMMEDIATE") && WriteChanges() && Exec("COMMIT");
   if (!ok) {
     const std::string why = sqlite3_errmsg(db_);
+    const std::string problem = SaveProblemText(sqlite3_extended_errcode(db_), why);
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
-    DebugLog("profile: could not save " + std::to_string(dirty_.size() + clearTable_) +
-             " changes to " + path_ + " (" + why + "); they stay pending");
+    // The game tries again every frame; the log says so once per kind of failure.
+    if (problem != saveProblem_) {
+      DebugLog("profile: could not save " + std::to_string(dirty_.size() + clearTable_) +
+               " changes to " + path_ + " (" + why + "); they stay pending");
+    }
+    saveProblem_ = problem;
     return false;
   }
+  if (!saveProblem_.empty()) DebugLog("profile: " + path_ + " is saved again");
+  saveProblem_.clear();
   dirty_.clear();
   clearTable_ = false;
   return true;

@@ -43,6 +43,7 @@ class SqliteSettingsStore final : public SettingsStore {
 
   bool Flush() override;
   bool HasPendingWrites() const override { return clearTable_ || !dirty_.empty(); }
+  std::string SaveProblem() const override { return saveProblem_; }
 
   std::vector<Entry> Entries() const override;
 
@@ -85,4 +86,5 @@ class SqliteSettingsStore final : public SettingsStore {
   KeyMap<Value> values_;
   KeySet dirty_;             // keys set or deleted since the last successful flush
   bool clearTable_ = false;  // DeleteAll() since the last successful flush
+  std::string saveProblem_;  // why the last flush failed; empty after a successful one
 };

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "services/SqliteSettingsStore.h"
+#include "support/SmallDisk.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,4 +159,37 @@ TEST_F(ProgramTest, DamagedProfileIsMovedAsideAndTheGameStarts) {
     keptAside = content == garbage;
   }
   EXPECT_TRUE(keptAside);
+}
+
+// However little space the disk has left, the game either saves what it did or says in one line
+// that it could not, and exits with an error: never a silent loss.
+TEST_F(ProgramTest, ANearlyFullDiskNeverEndsInASilentLoss) {
+  SmallDisk disk;
+  if (!disk.available()) GTEST_SKIP() << "needs root to mount a small file system";
+  const std::string profile = disk.File("profile.db");
+  bool sawUnsaved = false;
+  for (int freeKiB = 32; freeKiB <= 72; freeKiB += 8) {
+    SCOPED_TRACE(std::to_string(freeKiB) + " KiB free");
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(profile + suffix);
+    disk.Free();
+    disk.Fill();
+    disk.Release(freeKiB * 1024);
+    const Outcome run =
+        RunGame({"--headless", "--profile", profile, "--screenshot", (dir_ / "shot.png").string(), "--after", "3"},
+                {}, dir_);
+    disk.Free();
+    if (run.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+      auto saved = SqliteSettingsStore::Open(profile);
+      ASSERT_TRUE(saved.store) << saved.error;
+      EXPECT_EQ(saved.store->GetInt("IDPlayer"), 1) << "the menu's first writes are on disk";
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    const bool unsaved = run.err.find("could not be saved") != std::string::npos;
+    EXPECT_TRUE(unsaved || run.err.find("cannot open the profile") != std::string::npos) << run.err;
+    sawUnsaved = sawUnsaved || unsaved;
+  }
+  EXPECT_TRUE(sawUnsaved) << "no amount of space let the game start and then fail to save";
 }

@@ -17,9 +17,14 @@ namespace fs = std::filesystem;
 GameDriver::GameDriver() : GameDriver(Options{}) {}
 
 GameDriver::GameDriver(Options options) : options_(options), clock_(options.start) {
-  std::string pattern = (fs::temp_directory_path() / "brovanta-driver-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  folder_ = pattern;
+  if (!options_.folder.empty()) {
+    folder_ = options_.folder;
+    ownFolder_ = false;
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "brovanta-driver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    folder_ = pattern;
+  }
   profilePath_ = folder_ + "/profile.db";
   Start();
   if (options_.adConsentChosen) AdMediationService().SetConsent(false);
@@ -30,8 +35,10 @@ GameDriver::~GameDriver() {
   Boot::Stop();
   SetClock(nullptr);
   std::error_code ec;
-  fs::remove_all(folder_, ec);
+  if (ownFolder_) fs::remove_all(folder_, ec);
 }
+
+bool GameDriver::Quit(std::string* error) { return Boot::Stop(error); }
 
 void GameDriver::Start() {
   SetClock(&clock_);

@@ -25,6 +25,8 @@ class GameDriver {
     // The fresh profile has claimed today's daily reward, so the menu does not open the calendar
     // over its buttons; the daily reward's own tests turn it off.
     bool dailyRewardClaimed = true;
+    // The folder that holds the profile; empty for a fresh temporary one (removed afterwards).
+    std::string folder;
   };
 
   GameDriver();
@@ -67,6 +69,10 @@ class GameDriver {
   // killed at this moment would leave behind.
   std::unique_ptr<SettingsStore> SavedProfile() const;
 
+  // Ends the run as quitting the game does; false, with the line the game prints in *error, when
+  // the profile's last changes could not be saved.
+  bool Quit(std::string* error);
+
   // Ends the run and starts a new one on the same profile, as a relaunch of the game would.
   void Relaunch();
   void Relaunch(bool fromNotification);
@@ -78,5 +84,6 @@ class GameDriver {
   Options options_;
   ManualWallClock clock_;
   std::string folder_, profilePath_;
+  bool ownFolder_ = true;
   Vec2 lastPointer_[16]{};
 };
