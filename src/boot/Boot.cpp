@@ -18,10 +18,12 @@
 #include "platform/SceneObjects.h"
 #include "services/LocalNotificationScheduler.h"
 #include "services/ProfileLocation.h"
+#include "services/ProfileLock.h"
 #include "services/SqliteSettingsStore.h"
 
 namespace {
 
+std::unique_ptr<ProfileLock> lock;
 std::unique_ptr<SqliteSettingsStore> store;
 std::unique_ptr<LocalNotificationScheduler> notifications;
 std::string path;
@@ -39,6 +41,9 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
     *error = where.error;
     return false;
   }
+  // One copy of the game per profile, taken before the file is even looked at.
+  std::unique_ptr<ProfileLock> taken = ProfileLock::Take(where.path, error);
+  if (!taken) return false;
   SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(where.path);
   if (!opened.notice.empty()) *notice = opened.notice;
   if (!opened.store) {
@@ -55,6 +60,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   GameContent::SetCurrent(std::move(*content));
 
   store = std::move(opened.store);
+  lock = std::move(taken);
   path = where.path;
   SetPrefs(store.get());
   const std::filesystem::path dataDirectory = std::filesystem::path(path).parent_path();
@@ -93,6 +99,7 @@ bool Boot::Stop(std::string* error) {
   }
   SetPrefs(nullptr);
   store.reset();
+  lock.reset();  // only once the file is closed
   SetNotificationService(nullptr);
   notifications.reset();
   path.clear();

@@ -1,6 +1,7 @@
 // The `brovanta` program itself: what a player or a packager sees when something is wrong.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "boot/Boot.h"
 #include "services/SqliteSettingsStore.h"
 #include "support/SmallDisk.h"
 
@@ -192,4 +194,37 @@ TEST_F(ProgramTest, ANearlyFullDiskNeverEndsInASilentLoss) {
     sawUnsaved = sawUnsaved || unsaved;
   }
   EXPECT_TRUE(sawUnsaved) << "no amount of space let the game start and then fail to save";
+}
+
+// Two copies on one profile would each overwrite the other's coins and results: the second copy
+// says in one line that the profile is in use and exits; once the first has gone, the next starts.
+TEST_F(ProgramTest, ASecondCopyOnTheSameProfileSaysItIsInUseAndExits) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t first = fork();
+  if (first == 0) {
+    std::string error, notice;
+    const char ok = Boot::Start({true, Profile(), 1}, &error, &notice) ? '1' : '0';
+    (void)!write(ready[1], &ok, 1);
+    for (;;) pause();  // plays on until killed
+  }
+  char started = 0;
+  ASSERT_EQ(read(ready[0], &started, 1), 1);
+  ASSERT_EQ(started, '1');
+
+  const std::vector<std::string> args{"--headless", "--profile", Profile(), "--screenshot",
+                                      (dir_ / "shot.png").string(), "--after", "1"};
+  const Outcome second = RunGame(args, {}, dir_);
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(Lines(second.err), 1) << second.err;
+  EXPECT_NE(second.err.find("in use by another copy of the game"), std::string::npos) << second.err;
+  EXPECT_FALSE(fs::exists(dir_ / "shot.png")) << "the second copy never started";
+
+  kill(first, SIGKILL);  // however the first copy ends, the profile is free again
+  waitpid(first, nullptr, 0);
+  const Outcome next = RunGame(args, {}, dir_);
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  close(ready[0]);
+  close(ready[1]);
 }
