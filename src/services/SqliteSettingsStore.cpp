@@ -1,5 +1,6 @@
 #include "services/SqliteSettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/Log.h"
@@ -93,12 +93,30 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, Problem* prob
   return std::nullopt;
 }
 
-bool StartsWithSqliteHeader(const fs::path& file) {
+// Whether the file begins as every SQLite database does; nullopt with *why when the file cannot
+// be read at all (no permission, a failing disk), which says nothing about what it holds.
+std::optional<bool> StartsWithSqliteHeader(const fs::path& file, std::string* why) {
   static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero byte
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
   char head[16] = {};
-  std::ifstream in(file, std::ios::binary);
-  in.read(head, sizeof head);
-  return in.gcount() == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+  size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = read(fd, head + got, sizeof head - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  return got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
 }
 
 // Checks that an open database is an intact profile of ours. A database without any schema (a
@@ -230,8 +248,14 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::string& pat
 
   bool fresh = false;
   std::optional<Problem> problem;
-  // A file that is not SQLite at all is never handed to SQLite, so nothing can write to it.
-  if (nonEmpty && !StartsWithSqliteHeader(file)) {
+  // A file that is not SQLite at all is never handed to SQLite, so nothing can write to it. One
+  // that cannot be read is left where it is: nothing is known about it.
+  std::string unreadable;
+  const std::optional<bool> sqliteHeader =
+      nonEmpty ? StartsWithSqliteHeader(file, &unreadable) : std::optional<bool>(true);
+  if (!sqliteHeader) {
+    problem = Problem{false, unreadable};
+  } else if (!*sqliteHeader) {
     problem = Problem{true, "it is not a SQLite database"};
   } else if (const int rc = openFile(); rc != SQLITE_OK) {
     problem = db ? SqliteProblem(db.get(), rc) : Problem{false, sqlite3_errstr(rc)};
