@@ -17,11 +17,11 @@ ProfileNotice& ProfileNotice::Create(const std::string& startNotice) {
   GameObject& root = ui::MakeCanvas("ProfileNotice", kAboveEverything);
   RectTransform::Of(root).Stretch();
   ProfileNotice& notice = root.AddComponent<ProfileNotice>();
-  Image& strip = ui::MakeImage(root, "pn_profile_notice", "", ui::kTop, {0, -6}, {960, 84});
+  Image& strip = ui::MakeImage(root, "pn_profile_notice", "", ui::kTop, {0, -4}, {960, 100});
   strip.color = kStrip;
   strip.raycastTarget = false;  // the screen below keeps every tap
   notice.pn_profile_notice = &strip.gameObject();
-  Label& text = ui::MakeLabel(strip.gameObject(), "txt_profile_notice", "", ui::kCenter, {0, 0}, {930, 78}, 24);
+  Label& text = ui::MakeLabel(strip.gameObject(), "txt_profile_notice", "", ui::kCenter, {0, 0}, {930, 92}, 22);
   text.bestFit = true;
   text.minFontSize = 16;
   notice.txt_profile_notice = &text;

@@ -1,6 +1,9 @@
-// A full disk while the game runs: progress is kept in memory and saved again and again until it
+// Notices about the profile in the window. A full disk while the game runs: progress is kept in memory and saved again and again until it
 // fits, the player is told in the window meanwhile, and quitting with it still unsaved says so.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/ProfileNotice.h"
 #include "profile/StringUtils.h"
@@ -70,4 +73,28 @@ TEST(FullDisk, QuittingWithEverythingSavedReportsSuccess) {
   std::string error;
   EXPECT_TRUE(game.Quit(&error));
   EXPECT_EQ(error, "");
+}
+
+// A damaged profile moved aside at start-up is told in the window as well, for a while.
+TEST(ProfileNoticeTest, AProfileMovedAsideIsToldInTheWindow) {
+  std::string folder = (std::filesystem::temp_directory_path() / "brovanta-notice-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  std::ofstream(folder + "/profile.db") << "this is not a profile at all";
+  {
+    GameDriver::Options options;
+    options.folder = folder;
+    GameDriver game(options);
+    game.Load("Gallery");
+    game.RunFrames(1);
+    ASSERT_TRUE(NoticeShown(game));
+    const std::string text = game.LabelText("txt_profile_notice");
+    EXPECT_NE(text.find("could not be used"), std::string::npos) << text;
+    EXPECT_NE(text.find(".corrupt-"), std::string::npos) << text;
+    game.Load("Menu");  // it stays over every screen
+    game.RunFor(5);
+    EXPECT_TRUE(NoticeShown(game));
+    game.RunFor(ProfileNotice::kStartNoticeSeconds);
+    EXPECT_FALSE(NoticeShown(game));
+  }
+  std::filesystem::remove_all(folder);
 }
