@@ -143,6 +143,8 @@ void ChampionCup::BuildScene() {
   cup.txt_Money = &coins;
 
   cup.sp_target = {"icon_lock", "icon_check"};
+  cup.sp_target_current = "icon_play";
+  cup.sp_target_lost = "icon_close";
   for (int i = 0; i < kMarkers; ++i) {
     const float x = (float(i) - float(kMarkers - 1) / 2) * 64;
     cup.img_target[size_t(i)] = &MakeImage(canvas, "img_target" + std::to_string(i), "", kTop, {x, -118}, {44, 44});
