@@ -185,6 +185,8 @@ void Menu::OnFrame() {
   const std::string coins = std::to_string(p.GetInt(SU::str_money, 0));
   textMoney->text = coins;
   if (txt_money_dailygift) txt_money_dailygift->text = coins;
+  // The coin panel's count follows too: a gift paid while it is open shows at once.
+  if (txt_money_shop) txt_money_shop->text = coins;
   txt_level_user->text = std::to_string(p.GetInt(SU::level_user, 1));
   const int w = p.GetInt(SU::win, 0), d = p.GetInt(SU::draw, 0), l = p.GetInt(SU::lose, 0);
   txt_win->text = std::to_string(w);
