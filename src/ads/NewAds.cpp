@@ -1,5 +1,7 @@
 #include "ads/NewAds.h"
 
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "competitions/FullTime.h"
 #include "match/GameController.h"
@@ -12,7 +14,16 @@
 
 using SU = StringUtils;
 
+namespace {
+
+bool interstitialOnScreen = false;
+std::function<void()> afterInterstitial;
+
+}  // namespace
+
 static StaticReset resetNewAds([] {
+  interstitialOnScreen = false;
+  afterInterstitial = nullptr;
   NewAds::instance = nullptr;
   NewAds::buttonShopPresses = 0;
   NewAds::exhibitionButtonPresses = 0;
@@ -75,7 +86,21 @@ void NewAds::ShowInterAds(ButtonType type) {
 }
 
 void NewAds::ShowInterstitial() {
-  AdMediationService().ShowInterstitial(Ids().idFull, [] {});
+  interstitialOnScreen = true;
+  AdMediationService().ShowInterstitial(Ids().idFull, [] {
+    interstitialOnScreen = false;
+    if (std::function<void()> next = std::exchange(afterInterstitial, nullptr)) next();
+  });
+}
+
+bool NewAds::InterstitialOnScreen() { return interstitialOnScreen; }
+
+void NewAds::AfterInterstitial(std::function<void()> next) {
+  if (!interstitialOnScreen) {
+    next();
+    return;
+  }
+  afterInterstitial = std::move(next);
 }
 
 void NewAds::Inter(ButtonType type) {

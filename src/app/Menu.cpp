@@ -234,6 +234,15 @@ void Menu::StartMode(MODE m, bool guarded, bool advert) {
   if (!IsModeAvailable(m)) return;  // a mode still to come: its button is shown disabled
   const std::string_view scene = FirstScene(m);
   Sounds().Play(Sounds().buttonClick);
+  // A press made while an advert covers the menu is kept, and its mode opens once it closes.
+  if (NewAds::InterstitialOnScreen()) {
+    NewAds::AfterInterstitial([m] {
+      if (Scenes().activeScene() != "Menu") return;  // the player has gone elsewhere meanwhile
+      mode = m;
+      Scenes().Load(FirstScene(m));
+    });
+    return;
+  }
   if (advert) NewAds::Inter(NewAds::ButtonType::ExhibitionButton);
   mode = m;
   Scenes().Load(scene);
