@@ -17,12 +17,14 @@ using SU = StringUtils;
 namespace {
 
 bool interstitialOnScreen = false;
+bool videoOnScreen = false;
 std::function<void()> afterInterstitial;
 
 }  // namespace
 
 static StaticReset resetNewAds([] {
   interstitialOnScreen = false;
+  videoOnScreen = false;
   afterInterstitial = nullptr;
   NewAds::instance = nullptr;
   NewAds::buttonShopPresses = 0;
@@ -94,6 +96,7 @@ void NewAds::ShowInterstitial() {
 }
 
 bool NewAds::InterstitialOnScreen() { return interstitialOnScreen; }
+bool NewAds::AdvertOnScreen() { return interstitialOnScreen || videoOnScreen; }
 
 void NewAds::AfterInterstitial(std::function<void()> next) {
   if (!interstitialOnScreen) {
@@ -116,7 +119,9 @@ void NewAds::ShowRewardVideo(RewardType rewardType) {
     ShowCantLoadNotice(rewardType);
     return;
   }
+  videoOnScreen = true;
   service.ShowRewardedVideo(Ids().idReward, [rewardType](bool completed) {
+    videoOnScreen = false;
     // The screen may have gone while the video ran; its scene's advert object pays.
     if (instance) instance->CompleteReward(completed, rewardType);
   });

@@ -36,6 +36,8 @@ class NewAds : public Component {
   // Whether an interstitial asked for here is on screen now. What the player asked for while it
   // shows runs once it has closed (at once when none shows); a newer request replaces an older.
   static bool InterstitialOnScreen();
+  // An interstitial or a rewarded video asked for here is on screen.
+  static bool AdvertOnScreen();
   static void AfterInterstitial(std::function<void()> next);
 
   // The same calls for screens that may run without the advert object in their scene.

@@ -5,6 +5,7 @@
 
 #include "ads/AdsPrefsPanelBuilder.h"
 #include "ads/NewAds.h"
+#include "app/EscapeKey.h"
 #include "app/GameContent.h"
 #include "app/KeptObjects.h"
 #include "app/Menu.h"
@@ -78,7 +79,7 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
 
   MakeImage(bar, "img_logo", "logo", kTop, {0, -2}, {240, 80}).raycastTarget = false;
 
-  // From the right edge: quit, policy, gallery, coin panel, music, sound.
+  // From the right edge: quit, policy, how to play, coin panel, music, sound.
   float x = -14;
   auto next = [&x] { const float at = x; x -= 62; return Vec2{at, 0}; };
   Button& quit = RoundButton(bar, "btn_quit", "button_round_red", "icon_quit", kRight, next(), 54);
@@ -88,10 +89,10 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   Policy& policy = link.gameObject().AddComponent<Policy>();
   policy.url = GameContent::Current().policy_url;
   link.onClick.Add([&policy] { policy.ButtonOpenLink(); });
-  Button& gallery = RoundButton(bar, "btn_gallery", "button_round_blue", "icon_info", kRight, next(), 54);
-  gallery.onClick.Add([] {
+  Button& help = RoundButton(bar, "btn_howtoplay", "button_round_blue", "icon_info", kRight, next(), 54);
+  help.onClick.Add([] {
     Sounds().Play(Sounds().buttonClick);
-    Scenes().Load("Gallery");
+    Scenes().Load("HowToPlay");
   });
   Button& shop = RoundButton(bar, "btn_shop", "button_round_yellow", "icon_shop", kRight, next(), 54);
   shop.onClick.Add([&menu] { menu.ButtonOpenShop(); });
@@ -275,4 +276,6 @@ void BuildMenuScene() {
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
   BuildLoadingScreen(menu);
   menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
+  // The menu has no way back: Esc only closes what is open over it.
+  EscapeKey::Add(canvas, {"btn_card_ok", "btn_close_shop", "obj_btn_cancel", "btn_close_achievement"});
 }

@@ -1,6 +1,7 @@
 // The scene "ChampionCup": the progress markers over a scrolling ladder of eight tie cards, the
 // start, back and coin controls, the renew panel, the cup panel with its prize control, and the
 // fireworks that go off over the cup.
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/ChampionCup.h"
@@ -169,4 +170,5 @@ void ChampionCup::BuildScene() {
   BuildPanel(canvas, "panelCup", "CHAMPION!", "You won all eight ties.", "icon_trophy", "btn_get_prize", cup.panelCup)
       .onClick.Add([&cup] { cup.ButtonGetPrize(); });
   cup.effect_Fireword = BuildFireworks;
+  EscapeKey::Add(canvas, {"btn_back"});
 }
