@@ -23,13 +23,13 @@ struct ControlRow {
   const char* keys;
 };
 constexpr ControlRow kControls[] = {
-    {"Run", "Arrow buttons", "Left / Right, A / D"},
+    {"Run", "Arrow buttons", "Arrows, A / D"},
     {"Jump", "Jump button", "Up, W, L"},
     {"Kick", "Kick button", "K"},
-    {"Fire shot", "Fire button, ring full", "J"},
+    {"Fire shot", "Fire button", "J"},
     {"Items", "x2 and ice buttons", "-"},
     {"Pause", "Pause button", "Esc, P"},
-    {"Back", "Back / home button", "Esc"},
+    {"Back", "Back or home", "Esc"},
 };
 
 struct ModeLine {
@@ -59,8 +59,8 @@ Label& Cell(GameObject& parent, const std::string& name, const std::string& text
 // Controls: one row per action, what to touch and which keys.
 void BuildControls(GameObject& content) {
   GameObject& section = MakeSection(content, "pn_controls", "CONTROLS", kTopLeft, {0, 0}, {kControlsWidth, 586});
-  const float columns[] = {18, 160, 360};
-  const float widths[] = {136, 192, 166};
+  const float columns[] = {18, 150, 385};
+  const float widths[] = {130, 230, 145};
   const char* headings[] = {"", "TOUCH", "KEYBOARD"};
   for (int c = 1; c < 3; ++c)
     Cell(section, std::string("txt_head_") + headings[c], headings[c], {columns[c], -58}, widths[c], 24, "#9fd3ff",
@@ -70,12 +70,14 @@ void BuildControls(GameObject& content) {
   for (const ControlRow& r : kControls) {
     const std::string n = std::to_string(row++);
     Cell(section, "txt_action" + n, r.action, {columns[0], y}, widths[0], 26, "#ffd43b", TextFont::Display);
-    Cell(section, "txt_touch" + n, r.touch, {columns[1], y}, widths[1], 22, "#ffffff");
-    Cell(section, "txt_keys" + n, r.keys, {columns[2], y}, widths[2], 22, "#ffffff");
+    Cell(section, "txt_touch" + n, r.touch, {columns[1], y}, widths[1], 21, "#ffffff");
+    Cell(section, "txt_keys" + n, r.keys, {columns[2], y}, widths[2], 21, "#ffffff");
     y -= kRowHeight + 8;
   }
-  Label& tip = MakeLabel(section, "txt_tip", "Head the ball by jumping into it. Kick in the air for a volley.",
-                         kBottom, {0, 14}, {kControlsWidth - 36, 60}, 22, TextFont::Bold);
+  Label& tip = MakeLabel(section, "txt_tip",
+                         "Head the ball by jumping into it; kick in the air for a volley. The fire shot is "
+                         "ready when the ring round its button is full.",
+                         kBottom, {0, 16}, {kControlsWidth - 36, 96}, 20, TextFont::Bold);
   tip.color = Color::FromHex("#c5d7ff");
 }
 
@@ -90,9 +92,9 @@ void BuildItems(GameObject& content) {
                         {"icon_ice", "Ice: your opponent freezes for a few seconds."}};
   float y = -56;
   for (const Item& it : items) {
-    MakeImage(section, std::string("img_") + it.icon, it.icon, kTopLeft, {44, y - 28}, {56, 56}).raycastTarget = false;
+    MakeImage(section, std::string("img_") + it.icon, it.icon, kTopLeft, {16, y - 2}, {56, 56}).raycastTarget = false;
     Label& l = MakeLabel(section, std::string("txt_") + it.icon, it.text, kTopLeft, {84, y}, {kSideWidth - 100, 60},
-                         22, TextFont::Bold);
+                         20, TextFont::Bold);
     l.alignment = TextAnchor::MiddleLeft;
     l.bestFit = true;
     y -= 66;
@@ -107,7 +109,7 @@ void BuildModes(GameObject& content) {
   for (const ModeLine& m : kModes) {
     const std::string n = std::to_string(row++);
     Cell(section, "txt_mode" + n, m.name, {14, y}, 128, 22, "#ffd43b", TextFont::Display);
-    Cell(section, "txt_mode_line" + n, m.line, {146, y}, kSideWidth - 160, 18, "#ffffff");
+    Cell(section, "txt_mode_line" + n, m.line, {146, y}, kSideWidth - 160, 16, "#ffffff");
     y -= 45;
   }
 }
