@@ -13,6 +13,7 @@
 #include "app/QuitApp.h"
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
+#include "competitions/DailyChallenge.h"
 #include "competitions/DailyChallengePanel.h"
 #include "platform/SceneManager.h"
 #include "profile/AchievementPanelBuilder.h"
@@ -271,9 +272,10 @@ void BuildMenuScene() {
   BuildUpgradePanel(content, menu, kTopRight, {0, 0}, {400, 302});
   BuildRecord(content, menu);
   BuildModeButtons(canvas, menu);
-  BuildDailyChallengePanel(canvas, menu);
+  DailyChallenge& challenge = BuildDailyChallengePanel(canvas, menu);
   BuildShop(menu);
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
+  challenge.obj_daily_bonus = menu.obj_daily_bonus;
   BuildLoadingScreen(menu);
   menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
   // The menu has no way back: Esc only closes what is open over it.
