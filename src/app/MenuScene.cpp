@@ -64,10 +64,11 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   Button& add = MakeButton(money, "btn_add_coins", "button_round_green", "+", kRight, {6, 0}, {50, 50}, 34);
   add.onClick.Add([&menu] { menu.ButtonAddCoins(); });
 
-  GameObject& level = MakeGroup(bar, "obj_level", kLeft, {246, 0}, {214, 56});
-  Image& levelBack = MakeImage(level, "img_level_back", "bar_back", kLeft, {40, -8}, {170, 26});
+  // Narrow enough to leave the logo room on a 4:3 screen.
+  GameObject& level = MakeGroup(bar, "obj_level", kLeft, {240, 0}, {196, 56});
+  Image& levelBack = MakeImage(level, "img_level_back", "bar_back", kLeft, {40, -8}, {150, 26});
   levelBack.preserveAspect = false;
-  Image& fill = MakeImage(level, "img_level_user", "bar_fill", kLeft, {40, -8}, {170, 26});
+  Image& fill = MakeImage(level, "img_level_user", "bar_fill", kLeft, {40, -8}, {150, 26});
   fill.preserveAspect = false;
   fill.fillMethod = FillMethod::Horizontal;
   menu.img_level_user = &fill;
@@ -78,7 +79,7 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   menu.txt_level_user->outlineWidth = 0;
   menu.txt_level_user->shadowOffset = {};
 
-  MakeImage(bar, "img_logo", "logo", kTop, {0, -2}, {240, 80}).raycastTarget = false;
+  MakeImage(bar, "img_logo", "logo", kTop, {0, -6}, {190, 72}).raycastTarget = false;
 
   // From the right edge: quit, policy, how to play, coin panel, music, sound.
   float x = -14;
