@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     ShutdownWindowedBackend();
     return 2;
   }
-  if (cl->matchOptions()) MatchOptions::Apply(*cl);
+  if (cl->matchOptions() && scene == "Game") MatchOptions::Apply(*cl);
+  else if (cl->modeOnly()) Menu::mode = *MatchOptions::ModeFromName(cl->mode);
   Scenes().Load(scene);
   Scenes().Update();  // build it now, so the first frame already draws it
   if (cl->autoplay) MatchOptions::AutoplayMatch();

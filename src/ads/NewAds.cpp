@@ -1,5 +1,7 @@
 #include "ads/NewAds.h"
 
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "competitions/FullTime.h"
 #include "match/GameController.h"
@@ -13,7 +15,18 @@
 
 using SU = StringUtils;
 
+namespace {
+
+bool interstitialOnScreen = false;
+bool videoOnScreen = false;
+std::function<void()> afterInterstitial;
+
+}  // namespace
+
 static StaticReset resetNewAds([] {
+  interstitialOnScreen = false;
+  videoOnScreen = false;
+  afterInterstitial = nullptr;
   NewAds::instance = nullptr;
   NewAds::buttonShopPresses = 0;
   NewAds::exhibitionButtonPresses = 0;
@@ -76,7 +89,22 @@ void NewAds::ShowInterAds(ButtonType type) {
 }
 
 void NewAds::ShowInterstitial() {
-  AdMediationService().ShowInterstitial(Ids().idFull, [] {});
+  interstitialOnScreen = true;
+  AdMediationService().ShowInterstitial(Ids().idFull, [] {
+    interstitialOnScreen = false;
+    if (std::function<void()> next = std::exchange(afterInterstitial, nullptr)) next();
+  });
+}
+
+bool NewAds::InterstitialOnScreen() { return interstitialOnScreen; }
+bool NewAds::AdvertOnScreen() { return interstitialOnScreen || videoOnScreen; }
+
+void NewAds::AfterInterstitial(std::function<void()> next) {
+  if (!interstitialOnScreen) {
+    next();
+    return;
+  }
+  afterInterstitial = std::move(next);
 }
 
 void NewAds::Inter(ButtonType type) {
@@ -92,7 +120,9 @@ void NewAds::ShowRewardVideo(RewardType rewardType) {
     ShowCantLoadNotice(rewardType);
     return;
   }
+  videoOnScreen = true;
   service.ShowRewardedVideo(Ids().idReward, [rewardType](bool completed) {
+    videoOnScreen = false;
     // The screen may have gone while the video ran; its scene's advert object pays.
     if (instance) instance->CompleteReward(completed, rewardType);
   });

@@ -2,6 +2,8 @@
 // The mediation service's side of the adverts in a scene: the consent buttons, the interstitials
 // that certain buttons ask for (paced by press counters) and the rewarded videos with the rewards
 // they pay when watched to the end.
+#include <functional>
+
 #include "platform/SceneObjects.h"
 
 class NewAds : public Component {
@@ -30,6 +32,13 @@ class NewAds : public Component {
   // cannot be shown pays nothing and shows the requesting screen's notice.
   void ShowRewardVideo(RewardType rewardType);
   void CompleteReward(bool completed, RewardType rewardType);
+
+  // Whether an interstitial asked for here is on screen now. What the player asked for while it
+  // shows runs once it has closed (at once when none shows); a newer request replaces an older.
+  static bool InterstitialOnScreen();
+  // An interstitial or a rewarded video asked for here is on screen.
+  static bool AdvertOnScreen();
+  static void AfterInterstitial(std::function<void()> next);
 
   // The same calls for screens that may run without the advert object in their scene.
   static void Inter(ButtonType type);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/EscapeKey.h"
 #include "app/GameContent.h"
 #include "app/KeptObjects.h"
 #include "app/SelectTeam.h"
@@ -154,4 +155,5 @@ void Gallery::BuildScene() {
   panel.AddComponent<Image>().sprite = "panel";
   BuildCatalogues(panel, *cat);
   BuildControlSamples(panel, gallery);
+  EscapeKey::Add(canvas, {"btn_home"});
 }

@@ -9,6 +9,7 @@
 #include "competitions/ChampionCup.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "profile/InsSelectPlayer.h"
 #include "profile/StringUtils.h"
 
 using SU = StringUtils;
@@ -27,6 +28,12 @@ namespace {
 int HeadId(int stored) { return std::clamp(stored, 1, int(SelectTeam::Instance->AI_Head.size())); }
 
 int StoredHead(const std::string& key, int def = 1) { return HeadId(Prefs().GetInt(key, def)); }
+
+int BestOwnedHead() {
+  for (int id = GameContent::kHeadCount; id > 1; --id)
+    if (InsSelectPlayer::IsOwned(id)) return id;
+  return 1;
+}
 
 }  // namespace
 
@@ -70,6 +77,13 @@ void Loadding::OnStart() {
       break;  // the lobby and the match setup have set the opponent
   }
   teamPlayer = StoredHead(SU::id_player);
+  // The menu lets a locked head be the current one to show its price; a match fields only heads
+  // the player owns. A locked one gives way to the strongest head owned (ids rise with
+  // strength), which becomes the current head, so the match's character plays with its values.
+  if (!InsSelectPlayer::IsOwned(teamPlayer)) {
+    teamPlayer = BestOwnedHead();
+    p.SetInt(SU::id_player, teamPlayer);
+  }
 
   const SelectTeam& cat = *SelectTeam::Instance;
   img_ShoeLeft->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;

@@ -185,6 +185,8 @@ void Menu::OnFrame() {
   const std::string coins = std::to_string(p.GetInt(SU::str_money, 0));
   textMoney->text = coins;
   if (txt_money_dailygift) txt_money_dailygift->text = coins;
+  // The coin panel's count follows too: a gift paid while it is open shows at once.
+  if (txt_money_shop) txt_money_shop->text = coins;
   txt_level_user->text = std::to_string(p.GetInt(SU::level_user, 1));
   const int w = p.GetInt(SU::win, 0), d = p.GetInt(SU::draw, 0), l = p.GetInt(SU::lose, 0);
   txt_win->text = std::to_string(w);
@@ -232,6 +234,15 @@ void Menu::StartMode(MODE m, bool guarded, bool advert) {
   if (!IsModeAvailable(m)) return;  // a mode still to come: its button is shown disabled
   const std::string_view scene = FirstScene(m);
   Sounds().Play(Sounds().buttonClick);
+  // A press made while an advert covers the menu is kept, and its mode opens once it closes.
+  if (NewAds::InterstitialOnScreen()) {
+    NewAds::AfterInterstitial([m] {
+      if (Scenes().activeScene() != "Menu") return;  // the player has gone elsewhere meanwhile
+      mode = m;
+      Scenes().Load(FirstScene(m));
+    });
+    return;
+  }
   if (advert) NewAds::Inter(NewAds::ButtonType::ExhibitionButton);
   mode = m;
   Scenes().Load(scene);

@@ -5,6 +5,7 @@
 
 #include "ads/AdsPrefsPanelBuilder.h"
 #include "ads/NewAds.h"
+#include "app/EscapeKey.h"
 #include "app/GameContent.h"
 #include "app/KeptObjects.h"
 #include "app/Menu.h"
@@ -12,6 +13,7 @@
 #include "app/QuitApp.h"
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
+#include "competitions/DailyChallenge.h"
 #include "competitions/DailyChallengePanel.h"
 #include "platform/SceneManager.h"
 #include "profile/AchievementPanelBuilder.h"
@@ -62,10 +64,11 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   Button& add = MakeButton(money, "btn_add_coins", "button_round_green", "+", kRight, {6, 0}, {50, 50}, 34);
   add.onClick.Add([&menu] { menu.ButtonAddCoins(); });
 
-  GameObject& level = MakeGroup(bar, "obj_level", kLeft, {246, 0}, {214, 56});
-  Image& levelBack = MakeImage(level, "img_level_back", "bar_back", kLeft, {40, -8}, {170, 26});
+  // Narrow enough to leave the logo room on a 4:3 screen.
+  GameObject& level = MakeGroup(bar, "obj_level", kLeft, {240, 0}, {196, 56});
+  Image& levelBack = MakeImage(level, "img_level_back", "bar_back", kLeft, {40, -8}, {150, 26});
   levelBack.preserveAspect = false;
-  Image& fill = MakeImage(level, "img_level_user", "bar_fill", kLeft, {40, -8}, {170, 26});
+  Image& fill = MakeImage(level, "img_level_user", "bar_fill", kLeft, {40, -8}, {150, 26});
   fill.preserveAspect = false;
   fill.fillMethod = FillMethod::Horizontal;
   menu.img_level_user = &fill;
@@ -76,9 +79,9 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   menu.txt_level_user->outlineWidth = 0;
   menu.txt_level_user->shadowOffset = {};
 
-  MakeImage(bar, "img_logo", "logo", kTop, {0, -2}, {240, 80}).raycastTarget = false;
+  MakeImage(bar, "img_logo", "logo", kTop, {0, -6}, {190, 72}).raycastTarget = false;
 
-  // From the right edge: quit, policy, gallery, coin panel, music, sound.
+  // From the right edge: quit, policy, how to play, coin panel, music, sound.
   float x = -14;
   auto next = [&x] { const float at = x; x -= 62; return Vec2{at, 0}; };
   Button& quit = RoundButton(bar, "btn_quit", "button_round_red", "icon_quit", kRight, next(), 54);
@@ -88,10 +91,10 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   Policy& policy = link.gameObject().AddComponent<Policy>();
   policy.url = GameContent::Current().policy_url;
   link.onClick.Add([&policy] { policy.ButtonOpenLink(); });
-  Button& gallery = RoundButton(bar, "btn_gallery", "button_round_blue", "icon_info", kRight, next(), 54);
-  gallery.onClick.Add([] {
+  Button& help = RoundButton(bar, "btn_howtoplay", "button_round_blue", "icon_info", kRight, next(), 54);
+  help.onClick.Add([] {
     Sounds().Play(Sounds().buttonClick);
-    Scenes().Load("Gallery");
+    Scenes().Load("HowToPlay");
   });
   Button& shop = RoundButton(bar, "btn_shop", "button_round_yellow", "icon_shop", kRight, next(), 54);
   shop.onClick.Add([&menu] { menu.ButtonOpenShop(); });
@@ -270,9 +273,12 @@ void BuildMenuScene() {
   BuildUpgradePanel(content, menu, kTopRight, {0, 0}, {400, 302});
   BuildRecord(content, menu);
   BuildModeButtons(canvas, menu);
-  BuildDailyChallengePanel(canvas, menu);
+  DailyChallenge& challenge = BuildDailyChallengePanel(canvas, menu);
   BuildShop(menu);
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
+  challenge.obj_daily_bonus = menu.obj_daily_bonus;
   BuildLoadingScreen(menu);
   menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
+  // The menu has no way back: Esc only closes what is open over it.
+  EscapeKey::Add(canvas, {"btn_card_ok", "btn_close_shop", "obj_btn_cancel", "btn_close_achievement"});
 }

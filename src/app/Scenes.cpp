@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/Gallery.h"
+#include "app/HowToPlay.h"
 #include "app/LoaddingScene.h"
 #include "app/MenuScene.h"
 #include "competitions/ChampionCup.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
   Scenes().Register("Menu", BuildMenuScene);
   Scenes().Register("Loading", BuildLoaddingScene);
   Scenes().Register("Gallery", Gallery::BuildScene);
+  Scenes().Register("HowToPlay", HowToPlay::BuildScene);
   Scenes().Register("Game", BuildGameScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);

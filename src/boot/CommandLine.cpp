@@ -119,7 +119,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
   }
   if (cl.matchOptions() && cl.scene.empty()) cl.scene = "Game";
-  if (cl.matchOptions() && cl.scene != "Game") {
+  if (cl.matchOptions() && cl.scene != "Game" && !cl.modeOnly()) {
     *error = "brovanta: the match options go with --scene Game";
     return std::nullopt;
   }

@@ -25,6 +25,9 @@ struct CommandLine {
   std::string side;             // "left", "right"; empty = drawn at random, as the versus screen does
   bool autoplay = false;        // the automatic player plays the match; prints the score and exits
   bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
+  // With another scene than "Game", --mode alone sets the game mode that scene opens in (a
+  // results screen or a mode screen seen as its mode shows it).
+  bool modeOnly() const { return !mode.empty() && !autoplay && !player && !opponent && side.empty(); }
 
   // Parses argv; on a bad option returns nullopt and sets *error to one line.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -50,8 +50,19 @@ void ChampionCup::RecordSecondLeg(int goals, int goalsConceded) {
   if (tie < 0 || tie >= kTies) return;  // no tie is being played
   Set(K::listScorePlayer_2, tie, goals);
   Set(K::listScoreAI_2, tie, goalsConceded);
-  const int player = Get(K::listScorePlayer_1, tie) + goals, ai = Get(K::listScoreAI_1, tie) + goalsConceded;
-  if (player >= ai) Prefs().SetInt(K::matchChampion, tie + 1);
+  // Won or lost, the tie is over: it becomes a past tie. A lost one ends the ladder, which the
+  // screen then shows lost with the offer of a new one.
+  Prefs().SetInt(K::matchChampion, tie + 1);
+}
+
+bool ChampionCup::TieLost(int i) {
+  if (i < 0 || i >= kTies) return false;
+  return Get(K::listScorePlayer_1, i) + Get(K::listScorePlayer_2, i) < Get(K::listScoreAI_1, i) + Get(K::listScoreAI_2, i);
+}
+
+bool ChampionCup::LadderLost() {
+  const int a = Prefs().GetInt(K::matchChampion, 0);
+  return a > 0 && TieLost(std::min(a, kTies) - 1);
 }
 
 // ---- The screen ----
@@ -89,13 +100,17 @@ void ChampionCup::OnStart() {
   listAIRound.clear();
   for (int i = 0; i < kTies; ++i) listAIRound.push_back(std::clamp(Get(K::listAIRound, i), 1, GameContent::kHeadCount));
 
-  // A finished ladder shows every tie as played.
-  for (int i = 0; i < kTies; ++i) ShowTie(i, a);
+  // A finished ladder shows every tie as played; a lost tie ends it, and the ties after it stay
+  // covered.
+  const bool lost = LadderLost();
+  for (int i = 0; i < kTies; ++i) ShowTie(i, a, lost);
+  panelRenew->SetActive(lost);
+  if (lost) btnStart->Hide();
   if (a > 2) {
     content->Arrange();
     content->SetScrollOffset(kTieWidth * float(std::min(a, kTies - 1)) + kLadderLead);
   }
-  if (a >= kTies) {
+  if (a >= kTies && !lost) {
     btnStart->Hide();
     for (int i = 0; i < kTies; ++i) {
       const int player = Get(K::listScorePlayer_1, i) + Get(K::listScorePlayer_2, i);
@@ -108,10 +123,17 @@ void ChampionCup::OnStart() {
     // A ladder finished on draws alone has no cup: it can only start again.
     if (!panelCup->activeSelf()) panelRenew->Show();
   }
-  for (int i = 0; i < kMarkers; ++i) img_target[size_t(i)]->sprite = sp_target[i <= a ? 1 : 0];
+  // Marker i stands before tie i (the last one for the cup): a tick once the ties before it are
+  // won, the ball where the player stands, a cross after a lost tie, a lock ahead.
+  for (int i = 0; i < kMarkers; ++i) {
+    Image& marker = *img_target[size_t(i)];
+    marker.sprite = sp_target[i <= a ? 1 : 0];
+    if (i == a && !sp_target_current.empty()) marker.sprite = lost ? sp_target_lost : sp_target_current;
+    if (i == a && a >= kTies && !lost) marker.sprite = sp_target[1];
+  }
 }
 
-void ChampionCup::ShowTie(int i, int current) {
+void ChampionCup::ShowTie(int i, int current, bool ladderLost) {
   Tie& t = ties[size_t(i)];
   const SelectTeam& cat = *SelectTeam::Instance;
   const size_t head = size_t(listAIRound[size_t(i)] - 1);
@@ -121,13 +143,14 @@ void ChampionCup::ShowTie(int i, int current) {
   t.textScoreAI_1->text = std::to_string(ai1);
   t.textScorePlayer_1->text = std::to_string(player1);
 
-  const bool past = i < current, future = i > current;
+  const bool past = i < current, future = i > current || (ladderLost && i >= current);
   t.hidePlayer->SetActive(future);
   t.listGameobjectAI->SetActive(!future);
   t.textScoreAI_1->gameObject().SetActive(!future);
   t.textScorePlayer_1->gameObject().SetActive(!future);
   t.textLose1->gameObject().SetActive(!future);
-  t.textLose1->text = FirstLegCaption(ai1);
+  // The tie still to play shows its first leg as what it is, a leg the ladder handed over.
+  t.textLose1->text = past ? FirstLegCaption(ai1) : "1ST LEG";
   if (!past) {
     for (Label* l : {t.winOrLose, t.textScoreAI_2, t.textScorePlayer_2, t.textTotalAI, t.textTotalPlayer, t.dauGach})
       l->text.clear();
@@ -140,7 +163,6 @@ void ChampionCup::ShowTie(int i, int current) {
   t.textTotalPlayer->text = std::to_string(player1 + player2);
   t.winOrLose->text = SecondLegCaption(player2, ai2);
   t.dauGach->text = "-";
-  panelRenew->SetActive(player1 + player2 < ai1 + ai2);
 }
 
 void ChampionCup::OnFrame() { txt_Money->text = std::to_string(Prefs().GetInt(SU::str_money, 0)); }
@@ -149,7 +171,7 @@ void ChampionCup::OnFrame() { txt_Money->text = std::to_string(Prefs().GetInt(SU
 
 void ChampionCup::ButtonStart() {
   Click();
-  if (Prefs().GetInt(K::matchChampion, 0) >= kTies) return;
+  if (Prefs().GetInt(K::matchChampion, 0) >= kTies || LadderLost()) return;
   Scenes().Load("SetupStadium");
 }
 

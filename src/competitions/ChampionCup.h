@@ -37,6 +37,9 @@ class ChampionCup : public Component {
   // The results screen's step: records the second leg of the current tie and moves on to the
   // next tie when the player's total is not below the opponent's.
   static void RecordSecondLeg(int goals, int goalsConceded);
+  // Whether tie i was lost on the total of both legs, and whether the ladder ended on a lost tie.
+  static bool TieLost(int i);
+  static bool LadderLost();
 
   // Per tie, set by the scene.
   struct Tie {
@@ -59,6 +62,7 @@ class ChampionCup : public Component {
   std::vector<int> listAIRound;  // the opponents in tie order
   std::array<Image*, kMarkers> img_target{};
   std::array<std::string, 2> sp_target;  // not reached yet, reached
+  std::string sp_target_current, sp_target_lost;  // where the player stands; after a lost tie
   ScrollList* content = nullptr;          // the scrolling ladder
   Label* txt_Money = nullptr;
   GameObject* btnStart = nullptr;  // hidden once the ladder is finished
@@ -81,5 +85,5 @@ class ChampionCup : public Component {
   void OnFrame() override;
   void OnDestroy() override;
 
-  void ShowTie(int i, int current);
+  void ShowTie(int i, int current, bool ladderLost);
 };

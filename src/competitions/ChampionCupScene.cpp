@@ -1,6 +1,7 @@
 // The scene "ChampionCup": the progress markers over a scrolling ladder of eight tie cards, the
 // start, back and coin controls, the renew panel, the cup panel with its prize control, and the
 // fireworks that go off over the cup.
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/ChampionCup.h"
@@ -143,6 +144,8 @@ void ChampionCup::BuildScene() {
   cup.txt_Money = &coins;
 
   cup.sp_target = {"icon_lock", "icon_check"};
+  cup.sp_target_current = "icon_play";
+  cup.sp_target_lost = "icon_close";
   for (int i = 0; i < kMarkers; ++i) {
     const float x = (float(i) - float(kMarkers - 1) / 2) * 64;
     cup.img_target[size_t(i)] = &MakeImage(canvas, "img_target" + std::to_string(i), "", kTop, {x, -118}, {44, 44});
@@ -167,4 +170,5 @@ void ChampionCup::BuildScene() {
   BuildPanel(canvas, "panelCup", "CHAMPION!", "You won all eight ties.", "icon_trophy", "btn_get_prize", cup.panelCup)
       .onClick.Add([&cup] { cup.ButtonGetPrize(); });
   cup.effect_Fireword = BuildFireworks;
+  EscapeKey::Add(canvas, {"btn_back"});
 }

@@ -63,8 +63,34 @@ void DailyChallenge::OfferChallenge(int challenger) {
   img_shoe->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
   txt_messenger->text = GameContent::DisplayName(cat.AI_Head[i].name) + " sends the challenge to you.";
   txt_coin_placeabet->text = std::to_string(reward_daily_challenge);
+  if (obj_stake) obj_stake->Show();
+  if (obj_coin_reward) obj_coin_reward->Hide();  // the bet row shows once there is a bet
+  ShowTerms(false);
   obj_daily_challenge->Show();
   obj_btn_challenge->Show();
+}
+
+void DailyChallenge::ShowTerms(bool betPlaced) {
+  if (!txt_terms) return;
+  const std::string stake = std::to_string(reward_daily_challenge);
+  const std::string win = std::to_string(2 * reward_daily_challenge);
+  txt_terms->text = betPlaced ? "You bet " + stake + " coins. Win the match for " + win + ", draw to get your " + stake +
+                                    " back."
+                              : "Bet " + stake + " coins to play. Win: you get " + win + ". Draw: your " + stake +
+                                    " back. Lose: nothing.";
+}
+
+// The calendar and the challenge both open on the first menu of a day; the challenge waits until
+// the calendar has been dealt with, rather than hiding behind it.
+void DailyChallenge::OnFrame() {
+  const bool calendarOpen = obj_daily_bonus && obj_daily_bonus->activeInHierarchy();
+  if (calendarOpen && obj_daily_challenge->activeSelf()) {
+    obj_daily_challenge->Hide();
+    waitingForCalendar_ = true;
+  } else if (!calendarOpen && waitingForCalendar_) {
+    waitingForCalendar_ = false;
+    obj_daily_challenge->Show();
+  }
 }
 
 void DailyChallenge::ButtonDailyChallenge() {
@@ -96,6 +122,10 @@ void DailyChallenge::PlaceBet() {
     return;
   }
   txt_coin_placeabet->gameObject().Hide();
+  // The stake moves from the offer to the bet: its row goes, and the bet's row takes it.
+  if (obj_stake) obj_stake->Hide();
+  if (obj_coin_reward) obj_coin_reward->Show();
+  ShowTerms(true);
   StartPicture(*obj_btn_start).sprite = spr_Start;
   obj_btn_cancel->Hide();
   p.SetString(SU::str_time_daily_challenge, FormatStoredTime(Clock().Now()));

@@ -30,6 +30,9 @@ class DailyChallenge : public Component {
   GameObject* obj_btn_cancel = nullptr;
   GameObject* obj_coin_reward = nullptr;  // where the stake's coins fly
   GameObject* obj_btn_challenge = nullptr;  // the menu control that reopens the pop-up
+  GameObject* obj_stake = nullptr;          // the stake on offer, with its caption and coin
+  Label* txt_terms = nullptr;               // what the bet costs and what the match pays, in words
+  GameObject* obj_daily_bonus = nullptr;    // the daily-reward calendar, which goes first
   std::string spr_Start;
 
   void ButtonDailyChallenge();
@@ -40,10 +43,13 @@ class DailyChallenge : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
+  void OnFrame() override;
 
   void OfferChallenge(int challenger);
+  void ShowTerms(bool betPlaced);
   void PlaceBet();
   Sequence Addcoin(float t, int money);
 
   bool stakePending_ = false;  // the bet is placed and its stake not taken yet
+  bool waitingForCalendar_ = false;  // offered while the calendar was open: shown once it closes
 };

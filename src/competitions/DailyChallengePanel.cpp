@@ -30,24 +30,34 @@ void BuildChallenger(GameObject& panel, DailyChallenge& dc) {
 // The message, the stake with the start and cancel controls, and the coin target that shows the
 // stake once it is taken.
 void BuildOffer(GameObject& panel, DailyChallenge& dc) {
-  Label& message = MakeLabel(panel, "txt_messenger", "", kRight, {-40, 110}, {470, 110}, 34, TextFont::Bold);
+  Label& message = MakeLabel(panel, "txt_messenger", "", kRight, {-40, 130}, {470, 90}, 34, TextFont::Bold);
   message.color = Color::FromHex("#23304f");
   message.outlineWidth = 0;
   message.shadowOffset = {};
   dc.txt_messenger = &message;
 
-  GameObject& stake = MakeGroup(panel, "obj_stake", kRight, {-110, 0}, {330, 70});
+  GameObject& stake = MakeGroup(panel, "obj_stake", kRight, {-110, 40}, {330, 70});
+  dc.obj_stake = &stake;
   Caption(stake, "txt_stake_caption", "STAKE", kLeft, {0, 0}, {120, 50}, 40, "#23304f").outlineWidth = 0;
   MakeImage(stake, "icon_coin", "icon_coin", kLeft, {120, 0}, {64, 64}).raycastTarget = false;
   dc.txt_coin_placeabet = &Caption(stake, "txt_coin_placeabet", "0", kLeft, {190, 0}, {140, 56}, 48, "#ffd43b");
   dc.txt_coin_placeabet->alignment = TextAnchor::MiddleLeft;
 
-  GameObject& target = MakeGroup(panel, "obj_coin_reward", kRight, {-110, -80}, {330, 70});
+  // The bet, in the stake's place once it is placed.
+  GameObject& target = MakeGroup(panel, "obj_coin_reward", kRight, {-110, 40}, {330, 70});
   Caption(target, "txt_reward_caption", "YOUR BET", kLeft, {0, 0}, {150, 50}, 40, "#23304f").outlineWidth = 0;
   MakeImage(target, "icon_coin", "icon_coin", kLeft, {150, 0}, {64, 64}).raycastTarget = false;
   dc.txt_reward = &Caption(target, "txt_reward", "0", kLeft, {220, 0}, {120, 56}, 48, "#ffd43b");
   dc.txt_reward->alignment = TextAnchor::MiddleLeft;
   dc.obj_coin_reward = &target;
+  target.Hide();
+
+  Label& terms = MakeLabel(panel, "txt_terms", "", kRight, {-40, -50}, {470, 90}, 24, TextFont::Bold);
+  terms.color = Color::FromHex("#23304f");
+  terms.outlineWidth = 0;
+  terms.shadowOffset = {};
+  terms.bestFit = true;
+  dc.txt_terms = &terms;
 
   Button& start = MakeButton(panel, "obj_btn_start", "button_green", "", kBottomRight, {-60, 50}, {360, 120});
   MakeImage(start.gameObject(), "img_start", "btnPlaceabet", kCenter, {0, 4}, {340, 110}).raycastTarget = false;

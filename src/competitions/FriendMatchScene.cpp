@@ -1,5 +1,6 @@
 // The scene "FriendMatch": the player's side on the left, the computer's on the right, the roster
 // between them with the difficulty and the start control below it.
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/FriendMatchController.h"
@@ -127,4 +128,5 @@ void FriendMatchController::BuildScene() {
   BuildRoster(content, kTop, {}, {kRosterWidth, kContentSize.y - 128}, 4);
   BuildStartRow(content, fm);
   BuildModeChoices(content, fm);
+  EscapeKey::Add(canvas, {"btn_home"}).popups = {"obj_mode"};
 }

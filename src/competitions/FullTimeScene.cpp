@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/NewAds.h"
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/FullTime.h"
@@ -157,4 +158,5 @@ void FullTime::BuildScene() {
 
   BuildRatePanel();
   NewAds::Create();
+  EscapeKey::Add(canvas, {"btn_rate_cancel", "btn_home"});
 }

@@ -2,6 +2,7 @@
 // a long strip of medals along a winding path that the player drags sideways.
 #include <cmath>
 
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/SelectTeam.h"
 #include "app/UIBuilder.h"
@@ -141,4 +142,5 @@ void LeagueController::BuildScene() {
   MakeBackground(canvas, "img_bg", "menu_background");
   BuildLeagueList(canvas, lc, cat);
   BuildMap(canvas, lc, cat);
+  EscapeKey::Add(canvas, {"btn_back_map", "btn_back_league"});
 }

@@ -1,5 +1,6 @@
 // The scene "SetupStadium": the head step (roster and the tapped head) and the ball-and-stadium
 // step, under a top bar with back, home and the coins.
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/SelectTeam.h"
 #include "app/UIBuilder.h"
@@ -168,4 +169,5 @@ void SetupStatium::BuildScene() {
   setup.txt_money_shop = &shop.txt_money_shop;
   // Over the coin panel, so back and home can close it.
   BuildTopBar(canvas, setup);
+  EscapeKey::Add(canvas, {"btn_close_shop", "btn_back", "btn_home"});
 }

@@ -1,6 +1,7 @@
 // The scene "Training": the match pitch with its ball, the course's own character, one control
 // per action (each in a group the course shows and hides), the instruction line, the pause panel
 // with home, an exit control, and the black panel that covers the change between steps.
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/Training.h"
@@ -106,6 +107,7 @@ void Training::BuildScene() {
   Label& line = MakeLabel(canvas, "txt_training", "", kTop, {0, -150}, {900, 80}, 54, TextFont::Display);
   course.txt_training = &line;
   BuildPause(canvas, menu);
+  EscapeKey::Add(canvas, {"btn_Resume", "btnSetting"}, {Key::Escape, Key::P});
 
   Image& black = MakeBackground(canvas, "load_panel_black", "");
   black.color = Color::FromHex("#000000");

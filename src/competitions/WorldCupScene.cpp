@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
 #include "competitions/SetupMatchWC.h"
@@ -294,4 +295,5 @@ void WCController::BuildScene() {
   BuildFinal(content, wc);
   BuildEndPanels(content, wc);
   BuildResetPanel(canvas, wc);
+  EscapeKey::Add(canvas, {"btn_no_reset", "btn_back_cup", "btn_back_quarterfinal", "btn_back_playoff", "btn_back"});
 }

@@ -243,8 +243,9 @@ Sequence GameController::SetPlayerTrue() {
 }
 
 Sequence GameController::waitStartGame() {
-  if (item) {
-    // Survival hands out a limited number of items; without one its button stays hidden.
+  if (item && Menu::mode == Menu::MODE::SIRVIVAL) {
+    // Survival hands out a limited number of items; without one its button stays hidden. Other
+    // modes keep both: a run left half-way must not take them from the next friend match.
     if (StringUtils::item_ice_survival <= 0) Show(item->GetChild(1), false);
     if (StringUtils::item_x2_survival <= 0) Show(item->GetChild(0), false);
   }

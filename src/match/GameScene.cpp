@@ -7,6 +7,7 @@
 #include "ads/InterstitialAdUnit.h"
 #include "ads/NewAds.h"
 #include "ads/RewardedAdUnit.h"
+#include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/SelectTeam.h"
 #include "match/BGScaler.h"
@@ -45,6 +46,8 @@ void BuildGameScene() {
   GameObject& units = CreateObject("AdUnits");
   units.AddComponent<RewardedAdUnit>();
   units.AddComponent<InterstitialAdUnit>();
+  // Desktop keys: Esc and P pause and resume.
+  EscapeKey::Add(units, {"btn_Resume", "btnSetting"}, {Key::Escape, Key::P});
 }
 
 namespace {

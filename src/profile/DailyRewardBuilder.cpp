@@ -154,6 +154,11 @@ void BuildDailyGift(GameObject& parent, Vec2 anchor, Vec2 position) {
   gift.txt_coin_reward = &Title(button.gameObject(), "txt_coin_reward", "350", kRight, {-14, 0}, {84, 46}, 38);
   gift.txt_coin_reward->alignment = TextAnchor::MiddleLeft;
 
+  // Why the offer is not the same at every visit.
+  Label& grows = Title(parent, "txt_gift_grows", "Every video you watch adds 10 coins to the next one", anchor,
+                       {position.x, position.y - 18}, {540, 26}, 20, "#23304f");
+  grows.outlineWidth = 0;
+  grows.shadowOffset = {};
   gift.txt_time_daily = &Title(parent, "txt_time_daily", "", anchor, {position.x, position.y + 90}, {300, 40}, 34);
   gift.txt_time_daily->gameObject().Hide();
   gift.txt_cantloadvideo = &Title(parent, "txt_cantloadvideo", "No video right now. Try again later!", anchor,

@@ -4,6 +4,7 @@
 
 #include "app/GameContent.h"
 #include "app/Menu.h"
+#include "app/ScrollHint.h"
 #include "app/UIBuilder.h"
 #include "profile/ElementPlayer.h"
 #include "profile/InsSelectPlayer.h"
@@ -87,6 +88,7 @@ InsSelectPlayer& BuildRoster(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 siz
   const float cell = (size.x - 2 * list.padding - list.spacing.x * float(list.lineCount - 1)) / float(list.lineCount);
   list.cellSize = {cell, cell};
 
+  ScrollHint::Add(list);  // 46 heads never fit: show that the grid scrolls
   InsSelectPlayer& roster = listObj.AddComponent<InsSelectPlayer>();
   roster.content = &list.content();
   roster.prf_player = [cell](GameObject& content) -> ElementPlayer& { return BuildRosterButton(content, cell); };

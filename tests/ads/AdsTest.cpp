@@ -359,3 +359,22 @@ TEST_F(AdsTest, TheSecondNetworksInterstitialEndsWithTheContinuation) {
 }
 
 }  // namespace
+
+// A mode asked for while an interstitial covers the menu opens once the advert has closed, not
+// under it; only the newest request counts.
+TEST_F(AdsTest, AModePressedWhileAnInterstitialShowsOpensWhenItCloses) {
+  OpenMenu();
+  NewAds::instance->ShowInterAds(ButtonType::OneTimeAdsButton);
+  ASSERT_TRUE(AdvertOpen());
+  Menu::mode = Menu::MODE::WORLDCUP;
+  Menu::instance->ButtonLeague();
+  Menu::instance->ButtonChampionCup();  // the press the menu's button makes
+  game.RunFrames(2);
+  EXPECT_EQ(Scenes().activeScene(), "Menu");
+  EXPECT_EQ(Menu::mode, Menu::MODE::WORLDCUP);
+  ASSERT_TRUE(game.CloseAdvert());
+  game.RunFrames(2);
+  EXPECT_EQ(Scenes().activeScene(), "ChampionCup");
+  EXPECT_EQ(Menu::mode, Menu::MODE::CHAMPION_CUP);
+  EXPECT_FALSE(AdvertOpen()) << "the kept press asks for no second advert";
+}

@@ -79,16 +79,16 @@ TEST_F(ChampionCupTest, AFreshLadderDrawsEightDifferentOpponentsWithFirstLegsOfN
   // The first tie is open with its first leg shown, the others wait under their covers.
   EXPECT_FALSE(Shown("tie0/hidePlayer"));
   EXPECT_EQ(game.LabelText("tie0/ai_1"), std::to_string(Pref(K::listScoreAI_1, 0)));
-  EXPECT_EQ(game.LabelText("tie0/caption_1"), Pref(K::listScoreAI_1, 0) > 0 ? "Lose: " : "Draw: ");
+  EXPECT_EQ(game.LabelText("tie0/caption_1"), "1ST LEG") << "a handed-over first leg is no lost tie";
   EXPECT_TRUE(Shown("tie1/hidePlayer"));
   EXPECT_FALSE(Shown("panelRenew"));
   EXPECT_FALSE(Shown("panelCup"));
 }
 
-TEST_F(ChampionCupTest, TheSecondLegMovesOnWhenThePlayersTotalIsNotBelow) {
+TEST_F(ChampionCupTest, TheSecondLegEndsTheTieAndALostTotalEndsTheLadder) {
   struct Case {
     int firstLegAI, goals, conceded;
-    bool through;
+    bool through;  // false: the ladder is lost
   };
   const Case cases[] = {
       {2, 2, 0, true},   // level on the total
@@ -104,7 +104,8 @@ TEST_F(ChampionCupTest, TheSecondLegMovesOnWhenThePlayersTotalIsNotBelow) {
     ChampionCup::RecordSecondLeg(c.goals, c.conceded);
     EXPECT_EQ(Pref(K::listScorePlayer_2, 3), c.goals);
     EXPECT_EQ(Pref(K::listScoreAI_2, 3), c.conceded);
-    EXPECT_EQ(Pref(K::matchChampion), c.through ? 4 : 3);
+    EXPECT_EQ(Pref(K::matchChampion), 4) << "the tie is over either way";
+    EXPECT_EQ(ChampionCup::LadderLost(), !c.through);
   }
   game.prefs().SetInt(K::matchChampion, ChampionCup::kTies);
   ChampionCup::RecordSecondLeg(5, 0);
@@ -196,3 +197,25 @@ TEST_F(ChampionCupTest, TheCupsPrizeIsPaidOncePerWonLadder) {
 }
 
 }  // namespace
+
+TEST_F(ChampionCupTest, ALostSecondLegShowsTheTieLostAndCannotBeReplayed) {
+  Open();
+  SetPref(K::listScoreAI_1, 2, 2);
+  PlayedUpTo(2, 1, 0);  // ties 0 and 1 won
+  ChampionCup::RecordSecondLeg(1, 0);  // tie 2: 1-0, but 1-2 on the total
+  Open();
+  EXPECT_TRUE(Shown("panelRenew"));
+  EXPECT_FALSE(Shown("btn_start")) << "the lost tie cannot be played again";
+  EXPECT_EQ(game.LabelText("tie2/caption_2"), "Win: ");
+  EXPECT_EQ(game.LabelText("tie2/textTotalPlayer"), "1");
+  EXPECT_EQ(game.LabelText("tie2/textTotalAI"), "2");
+  EXPECT_TRUE(Shown("tie3/hidePlayer")) << "the ladder ended at the lost tie";
+  const auto marker = [&](int i) { return game.Find("img_target" + std::to_string(i))->GetComponent<Image>()->sprite; };
+  EXPECT_EQ(marker(2), "icon_check");
+  EXPECT_EQ(marker(3), "icon_close");
+  EXPECT_EQ(marker(4), "icon_lock");
+  ChampionCup::instance->ButtonStart();
+  game.RunFrames(2);
+  EXPECT_TRUE(In("ChampionCup"));
+  EXPECT_EQ(Pref(K::matchChampion), 3);
+}

@@ -237,6 +237,23 @@ TEST(DailyGift, PaysThreeHundredFiftyThenTenMoreAndRestsBehindACountdown) {
   EXPECT_EQ(game.prefs().GetInt(SU::str_watchads_daily, 0), 2);
 }
 
+// The coin panel stays open through a gift: its count shows the coins the top bar shows, and
+// the offer says why it is bigger next time.
+TEST(DailyGift, TheOpenCoinPanelShowsTheCoinsAGiftHasJustPaid) {
+  GameDriver game;
+  game.prefs().SetInt(SU::str_money, 800);
+  ReenterMenu(game);
+  ASSERT_TRUE(game.Tap("btn_shop"));
+  EXPECT_EQ(game.LabelText("txt_money_shop"), "800");
+  EXPECT_TRUE(Shown(game, "txt_gift_grows"));
+  EXPECT_NE(game.LabelText("txt_gift_grows").find("10"), std::string::npos);
+  ASSERT_TRUE(game.Tap("btn_dailygift"));
+  game.RunFor(kRewardedVideo + 2);
+  ASSERT_EQ(Money(game), 1150);
+  EXPECT_EQ(game.LabelText("textMoney"), "1150");
+  EXPECT_EQ(game.LabelText("txt_money_shop"), "1150");
+}
+
 TEST(DailyReward, MenuOffersTheCalendarFromMidnightAfterTheLastClaim) {
   const DateTime now{2026, 12, 22, 12, 0, 0};
   struct Case {

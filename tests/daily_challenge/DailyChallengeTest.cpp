@@ -139,6 +139,46 @@ TEST_F(DailyChallengeTest, PlacingTheBetTakesTheStakeAndTheNextChallengeComesADa
   EXPECT_EQ(DailyChallenge::reward_daily_challenge, 500);
 }
 
+// The pop-up says in words what is bet and what the match pays, and after the bet the stake's
+// coin goes with its number instead of staying without one.
+TEST_F(DailyChallengeTest, TheOfferAndTheBetSayWhatIsBetAndWhatAWinPays) {
+  Profile(30, 2, 5000);
+  StartRun();
+  ASSERT_TRUE(Offered());
+  auto shown = [&](const char* name) {
+    GameObject* obj = game.Find(name);
+    return obj && obj->activeInHierarchy();
+  };
+  EXPECT_TRUE(shown("obj_stake"));
+  EXPECT_FALSE(shown("obj_coin_reward")) << "no bet row before a bet";
+  EXPECT_EQ(game.LabelText("txt_terms"), "Bet 750 coins to play. Win: you get 1500. Draw: your 750 back. Lose: nothing.");
+  ASSERT_TRUE(game.Tap("obj_btn_start"));
+  game.RunFor(1.1f);
+  EXPECT_FALSE(shown("obj_stake")) << "no coin left without its number";
+  EXPECT_TRUE(shown("obj_coin_reward"));
+  EXPECT_EQ(game.LabelText("txt_reward"), "750");
+  EXPECT_EQ(game.LabelText("txt_terms"), "You bet 750 coins. Win the match for 1500, draw to get your 750 back.");
+}
+
+// On the first menu of a day the calendar and the challenge are both due: the challenge waits
+// for the calendar instead of opening behind it.
+TEST_F(DailyChallengeTest, TheChallengeWaitsForTheDailyRewardCalendar) {
+  Profile(30, 1, 0);
+  game.prefs().SetInt("ads_consent", 1);
+  game.prefs().SetString(SU::str_time_open_daily_bonus, FormatStoredTime(game.clock().Today().AddDays(-1)));
+  game.Relaunch();
+  game.Load("Menu");
+  game.RunFor(6);
+  GameObject* calendar = game.Find("obj_daily_bonus");
+  ASSERT_TRUE(calendar && calendar->activeInHierarchy());
+  EXPECT_FALSE(Offered()) << "not behind the calendar";
+  ASSERT_TRUE(game.Tap("btn_getprize"));
+  game.RunFor(3);
+  EXPECT_FALSE(calendar->activeInHierarchy());
+  EXPECT_TRUE(Offered());
+  EXPECT_EQ(game.LabelText("txt_coin_placeabet"), "500");
+}
+
 TEST_F(DailyChallengeTest, ABetWithTooFewCoinsChangesNothingAndOpensTheCoinPanel) {
   Profile(24, 1, 499);
   StartRun();

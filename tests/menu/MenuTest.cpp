@@ -255,8 +255,10 @@ TEST(Menu, CoinPanelPolicyAndGalleryButtons) {
   ASSERT_FALSE(Device::openedUrls().empty());
   EXPECT_EQ(Device::openedUrls().back(), GameContent::Current().policy_url);
 
-  ASSERT_TRUE(game.Tap("btn_gallery"));
-  EXPECT_EQ(Scenes().activeScene(), "Gallery");
+  // The "i" control explains the game; the developer gallery is not reachable from the menu.
+  EXPECT_EQ(game.Find("btn_gallery"), nullptr);
+  ASSERT_TRUE(game.Tap("btn_howtoplay"));
+  EXPECT_EQ(Scenes().activeScene(), "HowToPlay");
 }
 
 TEST(Menu, StartRestoresTimeScaleAndClearsTraining) {

@@ -28,7 +28,7 @@ TEST(Versus, SidesAndHeadsFollowTheMode) {
     int idPlayerAfter;
   };
   const Case cases[] = {
-      {MODE::FRIENDMATCH, {{"IDPlayer", 7}, {"team_AI_friendMatch", 12}}, 7, 12, 7},
+      {MODE::FRIENDMATCH, {{"IDPlayer", 7}, {"open_head6", 7}, {"team_AI_friendMatch", 12}}, 7, 12, 7},
       {MODE::WORLDCUP, {{"IDPlayer", 2}, {"wcPlayer", 3}, {"wcAI", 20}}, 3, 20, 3},
       {MODE::TRAINING, {{"IDPlayer", 2}, {"team_player_friendMatch", 4}, {"team_AI_friendMatch", 9}}, 4, 9, 4},
       {MODE::LEAGUE, {{"IDPlayer", 5}, {"str_value_team_ai_league", 15}}, 5, 15, 5},
@@ -61,6 +61,35 @@ TEST(Versus, SidesAndHeadsFollowTheMode) {
   }
 }
 
+// A locked head made current in the menu (to see its price) is never fielded: the strongest head
+// the player owns plays instead and becomes the current head.
+TEST(Versus, ALockedCurrentHeadGivesWayToTheBestOwnedHead) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> stored;
+    int fielded;
+  };
+  const Case cases[] = {
+      {"fresh profile", {{"IDPlayer", 30}}, 5},
+      {"a bought head", {{"IDPlayer", 30}, {"open_head11", 12}}, 12},
+      {"the locked head itself bought", {{"IDPlayer", 30}, {"open_head29", 30}}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameDriver game;
+    for (const auto& [key, value] : c.stored) game.prefs().SetInt(key, value);
+    game.prefs().SetInt("team_AI_friendMatch", 2);
+    Menu::mode = MODE::FRIENDMATCH;  // as after the training course
+    game.Load("Loading");
+    game.RunFrames(1);
+    EXPECT_EQ(Loadding::teamPlayer, c.fielded);
+    EXPECT_EQ(game.prefs().GetInt("IDPlayer"), c.fielded);
+    ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Game"; }, 6));
+    game.RunFor(0.2f);
+    EXPECT_EQ(game.prefs().GetInt("IDPlayer"), c.fielded) << "the match reads the fielded head's values";
+  }
+}
+
 TEST(Versus, SurvivalStageLabelCountsFromOne) {
   GameDriver game;
   game.prefs().SetInt("match_survival", 0);
@@ -74,6 +103,7 @@ TEST(Versus, SurvivalStageLabelCountsFromOne) {
 TEST(Versus, DamagedStoredHeadsStayInsideTheRoster) {
   GameDriver game;
   game.prefs().SetInt("IDPlayer", 99);
+  game.prefs().SetInt("open_head45", 46);  // owned, so the clamped head is the one fielded
   game.prefs().SetInt("team_AI_friendMatch", -3);
   Menu::mode = MODE::FRIENDMATCH;
   game.Load("Loading");

@@ -203,6 +203,21 @@ TEST_F(Survival, ThreeIceUsesHideTheIceButtonFromTheNextStage) {
   }
 }
 
+// A run left through pause and home with its items used up takes nothing from other modes.
+TEST_F(Survival, ItemsUsedUpInARunLeftHalfWayStayInOtherModes) {
+  StartStage(0, 3);
+  StringUtils::item_ice_survival = StringUtils::item_x2_survival = 0;  // used up in earlier stages
+  ASSERT_TRUE(game.Tap("btnSetting"));
+  ASSERT_TRUE(game.Tap("btn_Home"));
+  ASSERT_TRUE(game.RunUntil([&] { return In("Menu"); }, 3));
+  for (MODE mode : {MODE::FRIENDMATCH, MODE::LEAGUE, MODE::WORLDCUP}) {
+    SCOPED_TRACE(int(mode));
+    StartMatch({.mode = mode});
+    EXPECT_TRUE(match().item->GetChild(0)->activeSelf()) << "x2";
+    EXPECT_TRUE(match().item->GetChild(1)->activeSelf()) << "ice";
+  }
+}
+
 class SurvivalResults : public ::testing::Test {
  protected:
   GameDriver game;
