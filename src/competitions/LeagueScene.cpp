@@ -54,11 +54,15 @@ void BuildLeagueList(GameObject& canvas, LeagueController& lc, const SelectTeam&
     title.bestFit = true;
     const std::string range = std::to_string(league.numberOffset + 1) + " - " +
                               std::to_string(league.numberOffset + league.levels);
+    // Inside the card's pill.
     Label& levels = MakeLabel(face.gameObject(), "txt_levels", "LEVELS " + range, kBottom, {0, 24},
-                              {kCard.x - 24, 36}, 24, TextFont::Bold);
+                              {kCard.x - 64, 36}, 24, TextFont::Bold);
     levels.color = kGold;
+    levels.bestFit = true;
+    levels.wrap = false;
 
-    Button& pane = MakeLeagueButton(list, "btn_league" + std::to_string(b), "", kCenter, at, kCard);
+    // The pane has the card's shape, so a closed league's tint keeps the rounded corners.
+    Button& pane = MakeLeagueButton(list, "btn_league" + std::to_string(b), "card", kCenter, at, kCard);
     pane.gameObject().GetComponent<Image>()->color = {1, 1, 1, 0};
     pane.onClick.Add([&lc, b] { lc.ButtonModeLeague(b); });
     lc.lst_btn_league.push_back(&pane);
