@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kShoeChoices = 3;       // opponents wear one of the first three shoes
 constexpr float kTieWidth = 215;      // the ladder scrolls by one tie this far
-constexpr float kLadderLead = 185;    // and by this much more once past the third tie
+// Past the third tie the ladder opens with the current tie in the middle of its 1060-unit view
+// (the cards are 200 wide, after 30 units of padding).
+constexpr float kLadderLead = 30 - (1060 - 200) / 2.0f;
 constexpr Vec3 kFireworkAt{0, 4, 0};
 
 int Get(const std::string& key, int i) { return Prefs().GetInt(SU::Key(key, i), 0); }

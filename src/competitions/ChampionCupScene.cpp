@@ -3,6 +3,7 @@
 // fireworks that go off over the cup.
 #include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
+#include "app/ScrollHint.h"
 #include "app/UIBuilder.h"
 #include "competitions/ChampionCup.h"
 #include "match/BGScaler.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr Vec2 kCardSize{200, 430};
 constexpr float kCardGap = 15;       // one card and its gap make one scroll step of the ladder
-constexpr float kLadderPadding = 200;
+constexpr float kLadderPadding = 30;
 constexpr float kViewHalfHeight = 5;
 
 Label& Text(GameObject& parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size, float font,
@@ -42,9 +43,12 @@ ChampionCup::Tie BuildCard(GameObject& list, int i) {
   ChampionCup::Tie t;
   GameObject& card = MakeGroup(list, "tie" + std::to_string(i), kCenter, {}, kCardSize);
   card.AddComponent<Image>().sprite = "card";
-  Text(card, "txt_tie", "TIE " + std::to_string(i + 1), {0, -8}, {180, 44}, 34, "#23304f").outlineWidth = 0;
+  // The tie's number at the top of the card's picture, clear of the opponent below it.
+  Label& number = Text(card, "txt_tie", "TIE " + std::to_string(i + 1), {0, -20}, {180, 36}, 30);
+  number.outlineWidth = 2.5f;
+  number.outlineColor = Color::FromHex("#23304f");
 
-  GameObject& opponent = MakeGroup(card, "listGameobjectAI", kTop, {0, -40}, {180, 200});
+  GameObject& opponent = MakeGroup(card, "listGameobjectAI", kTop, {0, -58}, {180, 190});
   t.body_AI = &MakeImage(opponent, "body_AI", "", kCenter, {0, -38}, {70, 86});
   t.shoe_AI = &MakeImage(opponent, "shoe_AI", "", kCenter, {-8, -88}, {50, 28});
   t.head_AI = &MakeImage(opponent, "head_AI", "", kCenter, {0, 36}, {120, 120});
@@ -64,7 +68,7 @@ ChampionCup::Tie BuildCard(GameObject& list, int i) {
   t.textTotalPlayer = &Text(card, "textTotalPlayer", "", {15, -350}, {30, 36}, 32);
   t.textTotalAI = &Text(card, "textTotalAI", "", {65, -350}, {30, 36}, 32);
 
-  Image& cover = MakeImage(card, "hidePlayer", "", kTop, {0, -52}, {172, 246});
+  Image& cover = MakeImage(card, "hidePlayer", "", kTop, {0, -58}, {172, 240});
   cover.color = Color::FromHex("#24365f");
   MakeLabel(cover.gameObject(), "txt_unknown", "?", kCenter, {}, {120, 140}, 120, TextFont::Display);
   t.hidePlayer = &cover.gameObject();
@@ -151,7 +155,8 @@ void ChampionCup::BuildScene() {
     cup.img_target[size_t(i)] = &MakeImage(canvas, "img_target" + std::to_string(i), "", kTop, {x, -118}, {44, 44});
   }
 
-  GameObject& ladder = MakeGroup(canvas, "ladder", kCenter, {0, -40}, {1240, 450});
+  // Narrower than a 4:3 screen, so its ends stay in view; the ties beyond are scrolled to.
+  GameObject& ladder = MakeGroup(canvas, "ladder", kCenter, {0, -40}, {1060, 470});
   ScrollList& list = ladder.AddComponent<ScrollList>();
   list.axis = ScrollList::Axis::Horizontal;
   list.cellSize = kCardSize;
@@ -159,6 +164,7 @@ void ChampionCup::BuildScene() {
   list.padding = kLadderPadding;
   for (int i = 0; i < kTies; ++i) cup.ties[size_t(i)] = BuildCard(list.content(), i);
   cup.content = &list;
+  ScrollHint::Add(list);
 
   Button& start = MakeButton(canvas, "btn_start", "button_green", "PLAY", kBottom, {0, 14}, {260, 76}, 40);
   start.onClick.Add([&cup] { cup.ButtonStart(); });

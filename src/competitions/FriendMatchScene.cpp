@@ -67,9 +67,9 @@ void BuildStartRow(GameObject& content, FriendMatchController& fm) {
   fm.btn_start = &start;
 }
 
-// The difficulty choices open above the chooser, over the roster.
+// The difficulty choices open above the start row (clear of its status line), over the roster.
 void BuildModeChoices(GameObject& content, FriendMatchController& fm) {
-  GameObject& choices = MakeSection(content, "obj_mode", "DIFFICULTY", kBottom, {-120, 84}, {240, 200});
+  GameObject& choices = MakeSection(content, "obj_mode", "DIFFICULTY", kBottom, {-120, 124}, {240, 200});
   choices.GetComponent<Image>()->color.a = 0.96f;  // a pop-up: the roster should not show through
   float y = -58;
   for (const char* difficulty : kDifficulties) {

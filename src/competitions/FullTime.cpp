@@ -121,6 +121,9 @@ void FullTime::ShowSurvivalRun() {
   obj_result->Show();
   obj_survival->Show();
   txt_survival_stages->text = "STAGES CLEARED: " + std::to_string(Prefs().GetInt(SU::match_survival));
+  // A survival stage has no clock: the run's count takes the place of the full-time caption.
+  if (txt_full_time) txt_full_time->Hide();
+  txt_survival_stages->gameObject().Show();
   btn_collect_survival->Show();
   btn_replay->Hide();
   btn_continue_survival->Hide();
@@ -255,6 +258,8 @@ void FullTime::SetupScoreStage() {
   // After a pretend online win the label keeps showing the stake's reward.
   if (!(fakeOnline && goals > conceded)) text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
   Coins::Add(amountMoneyMatch);
+  // Twice nothing is nothing: no video is offered on a match that paid no coins.
+  if (amountMoneyMatch <= 0) btnx2->Hide();
   GainUserLevel();
 }
 

@@ -51,6 +51,7 @@ class FullTime : public Component {
   GameObject* buttonHome = nullptr;
   // The double-reward offer: the button, its video mark and caption, and the notice shown when no
   // video can be played.
+  GameObject* txt_full_time = nullptr;  // the caption over the score
   GameObject* btnx2 = nullptr;
   GameObject* btnWatchVideo = nullptr;
   Label* textWatchVideo = nullptr;

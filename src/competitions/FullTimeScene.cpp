@@ -42,8 +42,11 @@ Side BuildSide(GameObject& panel, const std::string& suffix, float x, const char
 // The end of a survival run, over the bottom row of the result panel.
 void BuildSurvivalRun(GameObject& panel, FullTime& screen) {
   GameObject& run = MakeGroup(panel, "obj_survival", kBottom, {0, 0}, {1100, 240});
-  Label& stages = MakeLabel(run, "txt_survival_stages", "", kTop, {0, -10}, {600, 50}, 40, TextFont::Display);
+  // Where the full-time caption is in other modes, clear of the coins and the x2 video below.
+  Label& stages =
+      MakeLabel(panel, "txt_survival_stages", "", kCenter, {0, 136}, {600, 50}, 40, TextFont::Display);
   stages.color = Color::FromHex("#ffd43b");
+  stages.gameObject().Hide();
   screen.txt_survival_stages = &stages;
   struct Control {
     const char* name;
@@ -100,6 +103,7 @@ void FullTime::BuildScene() {
 
   Label& caption = MakeLabel(panel, "txt_full_time", "FULL TIME", kCenter, {0, 136}, {320, 50}, 40, TextFont::Display);
   caption.color = Color::FromHex("#ffffff");
+  screen.txt_full_time = &caption.gameObject();
   Label& score = MakeLabel(panel, "text_resultGoal", "0 - 0", kCenter, {0, 56}, {360, 130}, 124, TextFont::Display);
   score.bestFit = true;
   score.color = Color::FromHex("#ffd43b");

@@ -33,16 +33,19 @@ Button& MakeLeagueButton(GameObject& parent, const std::string& name, const std:
 // The list: one card per league with its tier's first head in the tier's frame. The card's control
 // is a clear pane over it, so a closed league's grey tint shades the whole card.
 void BuildLeagueList(GameObject& canvas, LeagueController& lc, const SelectTeam& cat) {
-  GameObject& list = MakeGroup(canvas, "LeagueCanvas", kCenter, {}, {1280, 720});
+  // The whole screen, so the back control keeps to its corner on any shape of screen.
+  GameObject& list = CreateObject("LeagueCanvas", &canvas);
+  RectTransform::Of(list).Stretch();
   lc.LeagueCanvas = &list;
   Button& back = MakeIconButton(list, "btn_back_league", "button_round_blue", "icon_back", kTopLeft, {20, -14}, 76);
   back.onClick.Add([&lc] { lc.ButtonBackLeague(); });
   MakeLabel(list, "txt_title", "LEAGUES", kTop, {0, -18}, {560, 70}, 58, TextFont::Display);
 
-  constexpr Vec2 kCard{228, 300};
+  // Five cards across a 4:3 screen too.
+  constexpr Vec2 kCard{204, 290};
   for (int b = 0; b < LeagueController::kLeagueCount; ++b) {
     const LeagueController::League& league = *LeagueController::Find(b);
-    const Vec2 at{(float(b) - 2) * (kCard.x + 16), -30};
+    const Vec2 at{(float(b) - 2) * (kCard.x + 10), -30};
     Image& face = MakeImage(list, "pn_league" + std::to_string(b), "card", kCenter, at, kCard);
     face.raycastTarget = false;
     const Sprite& head = cat.AI_Head[size_t(league.opponents.front() - 1)];
@@ -52,14 +55,21 @@ void BuildLeagueList(GameObject& canvas, LeagueController& lc, const SelectTeam&
     Label& title = MakeLabel(face.gameObject(), "txt_league", league.title, kBottom, {0, 62}, {kCard.x - 24, 64},
                              30, TextFont::Display);
     title.bestFit = true;
+    title.wrap = false;
     const std::string range = std::to_string(league.numberOffset + 1) + " - " +
                               std::to_string(league.numberOffset + league.levels);
+    // Inside the card's pill.
     Label& levels = MakeLabel(face.gameObject(), "txt_levels", "LEVELS " + range, kBottom, {0, 24},
-                              {kCard.x - 24, 36}, 24, TextFont::Bold);
+                              {kCard.x - 64, 36}, 24, TextFont::Bold);
     levels.color = kGold;
+    levels.bestFit = true;
+    levels.wrap = false;
 
-    Button& pane = MakeLeagueButton(list, "btn_league" + std::to_string(b), "", kCenter, at, kCard);
-    pane.gameObject().GetComponent<Image>()->color = {1, 1, 1, 0};
+    // The pane has the card's shape, so a closed league's tint keeps the rounded corners.
+    Button& pane = MakeLeagueButton(list, "btn_league" + std::to_string(b), "card", kCenter, at, kCard);
+    Image& paneImage = *pane.gameObject().GetComponent<Image>();
+    paneImage.color = {1, 1, 1, 0};
+    paneImage.preserveAspect = face.preserveAspect;
     pane.onClick.Add([&lc, b] { lc.ButtonModeLeague(b); });
     lc.lst_btn_league.push_back(&pane);
   }
@@ -87,10 +97,12 @@ Vec2 LevelPoint(int i) {
 }
 
 void BuildMap(GameObject& canvas, LeagueController& lc, const SelectTeam& cat) {
-  GameObject& map = MakeGroup(canvas, "LevelsMap", kCenter, {}, {1280, 720});
+  GameObject& map = CreateObject("LevelsMap", &canvas);
+  RectTransform::Of(map).Stretch();
   lc.LevelsMap = &map;
 
-  GameObject& viewObj = MakeGroup(map, "main_camera", kCenter, {}, {1280, 720});
+  GameObject& viewObj = CreateObject("main_camera", &map);
+  RectTransform::Of(viewObj).Stretch();
   viewObj.AddComponent<Image>().color = {0, 0, 0, 0};  // catches drags between the medals
   ScrollList& view = viewObj.AddComponent<ScrollList>();
   view.axis = ScrollList::Axis::Horizontal;

@@ -1,12 +1,15 @@
 #include "competitions/Training.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "app/Menu.h"
 #include "app/SoundManager.h"
 #include "match/Ball.h"
 #include "match/Pitch.h"
+#include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr float kCharacterScale = 1.25f;
 constexpr float kPressedScale = 1.2f, kPressedAlpha = 0.4f, kLookFade = 0.1f;
 constexpr int kFriendMatchPlayer = 1, kFriendMatchOpponent = 2;
+constexpr float kPanelAlpha = 0.85f, kPanelFade = 0.3f;  // the pitch shows faintly through the panel
 
 enum Buttons : unsigned { kLeft = 1, kRight = 2, kJump = 4, kShoot = 8 };
 
@@ -122,25 +126,51 @@ void Training::SetTraining() {
 
 Sequence Training::LoadPanelTraining() {
   co_await Wait(0.5f);
-  if (load_panel_black) load_panel_black->Show();
+  if (load_panel_black) {
+    // The panel fades in over the pitch and says what comes next, so the change of step reads
+    // as one movement rather than a black screen.
+    load_panel_black->Show();
+    if (Image* shade = load_panel_black->GetComponent<Image>()) shade->color.a = 0;
+    FadeTo(*load_panel_black, kPanelAlpha, kPanelFade);
+  }
   co_await Wait(1.5f);
   SetTraining();
   isPerfect = false;
   is_headshot_training = false;
   if (load_panel_black) load_panel_black->Hide();
+  StartSequence(FadeBackIn());
 }
 
-void Training::StartTransition() { StartSequence(LoadPanelTraining()); }
+Sequence Training::FadeBackIn() {
+  if (!load_panel_fade) co_return;
+  load_panel_fade->Show();
+  if (Image* shade = load_panel_fade->GetComponent<Image>()) shade->color.a = kPanelAlpha;
+  FadeTo(*load_panel_fade, 0, kPanelFade);
+  co_await Wait(kPanelFade);
+  if (load_panel_fade) load_panel_fade->Hide();
+}
+
+void Training::StartTransition(bool repeat) {
+  if (txt_transition) {
+    const int next = std::min(level_training, kLastStep - 1);
+    txt_transition->text = level_training >= kLastStep
+                               ? "Well done! Now a real match."
+                               : std::string(repeat ? "Try again!" : "Well done!") + "\nStep " +
+                                     std::to_string(next + 1) + " of " + std::to_string(kLastStep) + ": " +
+                                     kSteps[size_t(next)].instruction;
+  }
+  StartSequence(LoadPanelTraining());
+}
 
 void Training::CompleteStep() {
   isPerfect = true;
   ++level_training;
-  StartTransition();
+  StartTransition(false);
 }
 
 void Training::RepeatStep() {
   isPerfect = true;
-  StartTransition();
+  StartTransition(true);
 }
 
 void Training::StartFriendMatch() {
@@ -154,6 +184,7 @@ void Training::StartFriendMatch() {
 // ---- Character control ----
 
 void Training::OnFrame() {
+  ReadKeyboard();
   if (grounded) {
     isJump = false;
     if (_animator) _animator->SetBool(headShootHash, false);
@@ -172,6 +203,34 @@ void Training::OnPhysicsStep() {
 
 void Training::OnDisable() {
   if (_animator) _animator->SetBool(headShootHash, false);
+}
+
+bool Training::ControlShown(const ObjectRef& button) const { return button && button->activeInHierarchy(); }
+
+void Training::ReadKeyboard() {
+  if (load_panel_black && load_panel_black->activeSelf()) return;
+  const bool left = Input::GetKey(Key::Left) || Input::GetKey(Key::A);
+  const bool right = Input::GetKey(Key::Right) || Input::GetKey(Key::D);
+  if ((Input::GetKeyUp(Key::Left) || Input::GetKeyUp(Key::A)) && !left && horizontalAxis < 0) StopMoveLeft();
+  if ((Input::GetKeyUp(Key::Right) || Input::GetKeyUp(Key::D)) && !right && horizontalAxis > 0) StopMoveRigh();
+  // A key held into a new step runs as soon as its control shows; one whose control went stops.
+  if (left && !right && horizontalAxis >= 0 && ControlShown(btnLeft)) Move(-1);
+  if (right && !left && horizontalAxis <= 0 && ControlShown(btnRight)) Move(1);
+  const auto down = [](Key a, Key b = Key::Unknown) {
+    return Input::GetKeyDown(a) || (b != Key::Unknown && Input::GetKeyDown(b));
+  };
+  const auto up = [](Key a, Key b = Key::Unknown) {
+    return Input::GetKeyUp(a) || (b != Key::Unknown && Input::GetKeyUp(b));
+  };
+  if (ControlShown(btnJump)) {
+    if (down(Key::L) || down(Key::Up, Key::W)) Jump();
+    if (up(Key::L) || up(Key::Up, Key::W)) StopJump();
+  }
+  // One kick per press: the course's kick is an impulse, so a held key must not add it again.
+  if (ControlShown(btnShoot)) {
+    if (down(Key::K)) Shoot();
+    if (up(Key::K)) StopShoot();
+  }
 }
 
 bool Training::InTheAir() const { return isJump || (_rigidbody && _rigidbody->velocity().y > 0); }

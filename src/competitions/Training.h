@@ -41,6 +41,8 @@ class Training : public Component {
   ObjectRef btnLeft, btnRight, btnJump, btnShoot;  // each shown and hidden through its parent
   Label* txt_training = nullptr;
   ObjectRef load_panel_black;
+  Label* txt_transition = nullptr;  // on the black panel: how the step went and what comes next
+  ObjectRef load_panel_fade;        // the panel's fade back to the pitch once the step is laid out
 
   // Bound to the on-screen buttons.
   void Move(int value);
@@ -73,7 +75,12 @@ class Training : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // Desktop keys, as in a match: arrows or A/D run, up, W or L jump, K kicks. A key acts only
+  // while its control is shown, and not while the panel covers the pitch.
+  void ReadKeyboard();
+  bool ControlShown(const ObjectRef& button) const;
+  Sequence FadeBackIn();
   void Place(float x, bool facingRight);
   void PlaceBall(Vec2 at, unsigned constraints);
-  void StartTransition();
+  void StartTransition(bool repeat);
 };

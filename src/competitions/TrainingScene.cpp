@@ -112,6 +112,15 @@ void Training::BuildScene() {
   Image& black = MakeBackground(canvas, "load_panel_black", "");
   black.color = Color::FromHex("#000000");
   black.raycastTarget = true;  // no control reacts while the next step is laid out
+  Label& next = MakeLabel(black.gameObject(), "txt_transition", "", kCenter, {0, 0}, {1000, 200}, 56, TextFont::Display);
+  next.color = Color::FromHex("#ffd43b");
+  course.txt_transition = &next;
   black.gameObject().Hide();
   course.load_panel_black = &black.gameObject();
+  // The same shade, fading off the newly laid-out step; it lets every touch through.
+  Image& fade = MakeBackground(canvas, "load_panel_fade", "");
+  fade.color = Color::FromHex("#000000");
+  fade.raycastTarget = false;
+  fade.gameObject().Hide();
+  course.load_panel_fade = &fade.gameObject();
 }

@@ -198,7 +198,9 @@ CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyT
   art.transform.localEulerAngles = {0, 180, 0};  // the art faces right; the character faces -x
   r.art = &art;
   Parts parts{&art, nullptr, nullptr, nullptr};
-  parts.body = &Picture(art, "Body", look.body, kBodyRest, {0.72f, 0.9f}, 1).gameObject();
+  SpriteRenderer& body = Picture(art, "Body", look.body, kBodyRest, {0.72f, 0.9f}, 1);
+  body.color = look.kit;
+  parts.body = &body.gameObject();
   parts.shoe = &Picture(art, "Shoe", look.shoe, kShoeRest, {0.5f, 0.28f}, 2).gameObject();
   parts.head = &Picture(art, "Head", look.head, kHeadRest, {1.62f, 1.62f}, 3).gameObject();
 

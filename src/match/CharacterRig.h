@@ -16,7 +16,11 @@
 // Art names of the three pictures.
 struct CharacterLook {
   std::string head = "head_01", body = "body_01", shoe = "shoe_0";
+  Color kit = Color::White();  // the body picture's tint: another kit when both sides field one head
 };
+
+// The computer's second kit, worn when it fields the player's own head.
+inline const Color kSecondKit = Color::FromHex("#6f8dff");
 
 // The look of a head id (1..46) from the catalogue, with a shoe picture index.
 CharacterLook LookOfHead(int headId, int shoeIndex);

@@ -9,14 +9,17 @@
 #include "ads/RewardedAdUnit.h"
 #include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
+#include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "match/BGScaler.h"
 #include "match/Ball.h"
 #include "match/DestroyEffect.h"
 #include "match/GameController.h"
+#include "match/GetHead_Shoe.h"
 #include "match/GoalEffect.h"
 #include "match/NetWall.h"
 #include "match/NetWallUp.h"
+#include "match/PlayerMarker.h"
 #include "match/Pitch.h"
 #include "platform/Device.h"
 #include "platform/Physics2D.h"
@@ -46,6 +49,13 @@ void BuildGameScene() {
   GameObject& units = CreateObject("AdUnits");
   units.AddComponent<RewardedAdUnit>();
   units.AddComponent<InterstitialAdUnit>();
+  GetHead_Shoe* dress = parts.canvas ? parts.canvas->GetComponent<GetHead_Shoe>() : nullptr;
+  if (dress && match.player && match.playerComputer) {
+    const bool survival = Menu::mode == Menu::MODE::SIRVIVAL;  // survival names the sides on labels of its own
+    PlayerMarker::Add(*match.player, *match.playerComputer,
+                      survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,
+                      survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
+  }
   // Desktop keys: Esc and P pause and resume.
   EscapeKey::Add(units, {"btn_Resume", "btnSetting"}, {Key::Escape, Key::P});
 }

@@ -9,7 +9,9 @@
 
 void BuildOpponent(GameSceneParts& parts) {
   // The shoe is chosen again when the match dresses both sides.
-  CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", LookOfHead(Loadding::teamAI, 1));
+  CharacterLook look = LookOfHead(Loadding::teamAI, 1);
+  if (Loadding::teamAI == Loadding::teamPlayer) look.kit = kSecondKit;  // two of one head: tell them apart
+  CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", look);
   rig.root->tag = "AIPlayer";
   AddKickZone(rig, "Shoot2");
   NetHead& head = rig.head->AddComponent<NetHead>();

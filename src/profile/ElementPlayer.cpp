@@ -10,6 +10,7 @@
 #include "competitions/WCController.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "platform/Tween.h"
 #include "profile/StringUtils.h"
 #include "profile/UpgradePlayer.h"
 
@@ -65,8 +66,23 @@ void ElementPlayer::ButtonSelectPlayer() {
     SelectInFriendMatch();
 }
 
-void ElementPlayer::SelectInWorldCup() const {
+void ElementPlayer::ShowLockedFeedback() {
+  GameObject& lock = *lock_player;
+  CancelTweens(lock);
+  lock.transform.localScale = {1, 1, 1};
+  ScaleTo(lock, {1.35f, 1.35f, 1}, 0.12f, {.passes = 2, .loop = TweenLoop::PingPong});
+  const float cell = RectTransform::Of(gameObject()).rect().w;
+  Label& note = ui::MakeLabel(gameObject(), "txt_locked", "LOCKED", ui::kCenter, {0, -cell * 0.3f}, {cell, 30}, 24,
+                              TextFont::Display);
+  note.color = Color::FromHex("#ff8787");
+  note.outlineWidth = 2;
+  MoveTo(note.gameObject(), {0, cell * 0.3f, 0}, 0.9f, {.local = true});
+  FadeTo(note.gameObject(), 0, 0.9f, {.delay = 0.3f, .onComplete = [n = ObjectRef(&note.gameObject())] { Destroy(n); }});
+}
+
+void ElementPlayer::SelectInWorldCup() {
   WCController* wc = WCController::instance;
+  if (wc && locked()) ShowLockedFeedback();
   if (!wc || locked()) return;
   if (Visible(wc->btn_select) && Shows(wc->btn_select, wc->spr_cancel)) return;
   ShowHead(id, wc->txt_name_player, wc->img_player, wc->img_body, wc->img_star);
@@ -90,8 +106,9 @@ void ElementPlayer::SelectInMenu() {
   }
 }
 
-void ElementPlayer::SelectInSetupStadium() const {
+void ElementPlayer::SelectInSetupStadium() {
   SetupStatium* setup = SetupStatium::instance;
+  if (setup && locked()) ShowLockedFeedback();
   if (!setup || locked()) return;
   if (Visible(setup->btn_select) && Shows(setup->btn_select, setup->spr_cancel)) return;
   RevealSide(setup->btn_select, setup->txt_waiting, setup->obj_player);
@@ -110,8 +127,9 @@ void ElementPlayer::SelectInSetupStadium() const {
   }
 }
 
-void ElementPlayer::SelectInFriendMatch() const {
+void ElementPlayer::SelectInFriendMatch() {
   FriendMatchController* fm = FriendMatchController::instance;
+  if (fm && locked()) ShowLockedFeedback();
   if (!fm || locked()) return;
   FriendMatchController::id_head = id;
   RevealSide(fm->btn_select_player, fm->txt_waiting_player, fm->obj_player);

@@ -18,12 +18,14 @@ class ElementPlayer : public Component {
   bool locked() const { return lock_player->activeSelf(); }
   // Hides the lock and shows the head and its frame in full colour.
   void ShowUnlocked();
+  // A tap on a locked head where it cannot be chosen: the lock pulses and "LOCKED" rises off it.
+  void ShowLockedFeedback();
 
   void ButtonSelectPlayer();
 
  private:
-  void SelectInWorldCup() const;
+  void SelectInWorldCup();
   void SelectInMenu();
-  void SelectInSetupStadium() const;
-  void SelectInFriendMatch() const;
+  void SelectInSetupStadium();
+  void SelectInFriendMatch();
 };

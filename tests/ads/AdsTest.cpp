@@ -213,7 +213,6 @@ TEST_F(AdsTest, TheDoubleMatchRewardPaysOnlyForAVideoWatchedToTheEnd) {
   } cases[] = {
       {"closed early", 3, 1, false, 0, "540", true},
       {"watched", 3, 1, true, 540, "1080", false},
-      {"watched after a loss", 0, 2, true, 0, "0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,6 +238,9 @@ TEST_F(AdsTest, TheDoubleMatchRewardPaysOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(game.LabelText("text_AmoutMoneyMatch"), c.label);
     EXPECT_EQ(FullTime::instance->btnx2->activeSelf(), c.buttonStays);
   }
+  // After a loss there is nothing to double, so no video is offered.
+  OpenResults(0, 2);
+  EXPECT_FALSE(FullTime::instance->btnx2->activeSelf());
 }
 
 TEST_F(AdsTest, AnAdvertThatCannotBeShownPaysNothingAndShowsItsNotice) {

@@ -77,6 +77,7 @@ TEST_F(FullTimeTest, PaysCoinsAndCountsTheResult) {
     EXPECT_EQ(Pref(SU::draw), c.draw);
     EXPECT_EQ(Pref(SU::lose), c.lose);
     EXPECT_EQ(Banner().rfind(c.banner, 0), 0u) << Banner();
+    EXPECT_EQ(FullTime::instance->btnx2->activeSelf(), c.coins > 0) << "no x2 video on a reward of 0";
   }
 }
 

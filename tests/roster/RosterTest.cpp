@@ -283,6 +283,9 @@ TEST_F(Roster, TappingALockedHeadOnTheOtherScreensChangesNothing) {
     EXPECT_EQ(game.LabelText("txt_name_player"), nameBefore) << c.scene;
     EXPECT_EQ(nameBefore, "Select Player") << c.scene;
     EXPECT_EQ(game.prefs().GetInt("IDPlayer"), 1) << c.scene;
+    EXPECT_NE(game.Find("txt_locked"), nullptr) << c.scene << ": the tap says the head is locked";
+    game.RunFor(1.5f);
+    EXPECT_EQ(game.Find("txt_locked"), nullptr) << c.scene << ": and the note goes again";
 
     // An owned head is taken.
     ASSERT_TRUE(TapHead(3)) << c.scene;

@@ -248,6 +248,8 @@ TEST_F(SurvivalResults, CollectPaysTheRunAndSetsUpAFreshOne) {
     game.RunFrames(2);
     EXPECT_EQ(game.prefs().GetInt(SU::str_money), 1000);  // a lost match pays nothing itself
     EXPECT_EQ(game.LabelText("txt_survival_stages"), "STAGES CLEARED: " + std::to_string(c.stages));
+    EXPECT_TRUE(Shown("txt_survival_stages"));
+    EXPECT_FALSE(Shown("txt_full_time")) << "a survival stage has no clock";
     EXPECT_FALSE(Shown("btn_home"));
     EXPECT_FALSE(Shown("btn_continue"));
     EXPECT_FALSE(Shown("btn_replay"));

@@ -188,6 +188,62 @@ TEST_F(TrainingCourse, AJumpInTheAirDoesNotJumpAgain) {
   EXPECT_LT(course()._rigidbody->velocity().y, rising);
 }
 
+// The keyboard plays the course as it plays a match, one control of the step at a time.
+TEST_F(TrainingCourse, TheKeyboardRunsKicksAndJumpsWhereTheStepShowsTheControl) {
+  game.RunFor(2.5f);  // the ball's opening pop comes down first
+  game.HoldKey(Key::Right);  // step 0 shows only the left arrow
+  game.RunFor(0.3f);
+  EXPECT_EQ(course().horizontalAxis, 0);
+  game.ReleaseKey(Key::Right);
+  game.HoldKey(Key::Left);
+  EXPECT_TRUE(game.RunUntil([&] { return course().isPerfect; }, 4)) << "the left arrow runs to the ball";
+  game.ReleaseKey(Key::Left);
+  EXPECT_EQ(course().horizontalAxis, 0);
+  ExpectTransitionTo(1);
+
+  course().level_training = 5;
+  course().SetTraining();
+  game.RunFrames(1);
+  game.HoldKey(Key::A);
+  ASSERT_TRUE(game.RunUntil([&] { return course().canShoot; }, 4));
+  game.ReleaseKey(Key::A);
+  game.PressKey(Key::K);
+  EXPECT_TRUE(game.RunUntil([&] { return course().isPerfect; }, 3)) << "K kicks into the left net";
+  ExpectTransitionTo(6);
+
+  course().level_training = 7;
+  course().SetTraining();
+  game.RunFor(0.3f);
+  game.HoldKey(Key::L);
+  EXPECT_TRUE(game.RunUntil([&] { return course().is_headshot_training; }, 2)) << "L jumps into the header";
+  game.ReleaseKey(Key::L);
+}
+
+// The change of step is one movement: the panel fades in over the pitch with what comes next,
+// and fades off the new step again, instead of a second and a half of plain black.
+TEST_F(TrainingCourse, TheStepTransitionFadesAndSaysWhatComesNext) {
+  course().CompleteStep();
+  game.RunFor(0.55f);
+  ASSERT_TRUE(Shown("load_panel_black"));
+  const auto alpha = [&](const char* name) { return game.Find(name)->GetComponent<Image>()->color.a; };
+  EXPECT_LT(alpha("load_panel_black"), 0.9f) << "fading in, not cut to black";
+  EXPECT_EQ(game.LabelText("txt_transition"), "Well done!\nStep 2 of 8: Move to the ball.");
+  game.RunFor(0.5f);
+  EXPECT_LT(alpha("load_panel_black"), 1.0f) << "the pitch still shows through";
+  game.RunFor(1.05f);
+  ASSERT_FALSE(Shown("load_panel_black"));
+  ASSERT_TRUE(Shown("load_panel_fade")) << "the new step fades in";
+  EXPECT_FALSE(game.Find("load_panel_fade")->GetComponent<Image>()->raycastTarget);
+  game.RunFor(0.4f);
+  EXPECT_FALSE(Shown("load_panel_fade"));
+  ExpectLaidOut(1);
+
+  DropBallInto(10);  // step 1 shoots nowhere; a repeat reads as one
+  course().RepeatStep();
+  game.RunFor(0.55f);
+  EXPECT_EQ(game.LabelText("txt_transition"), "Try again!\nStep 2 of 8: Move to the ball.");
+}
+
 TEST_F(TrainingCourse, BothExitsLeaveForTheMenuWhichEndsTheCourse) {
   for (const char* exit : {"btn_Home", "btnExit"}) {
     SCOPED_TRACE(exit);
