@@ -32,6 +32,75 @@ size_t CodePoints(std::string_view text) {
   return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
 }
 
+// The start of a value's JSON text, at most kExcerptChars long, for an error message. Only as much
+// of the value is visited as is shown, so neither a huge nor a deeply nested value costs more.
+constexpr size_t kExcerptChars = 40;
+
+void AppendExcerpt(const Json& value, std::string& out, size_t room) {
+  if (out.size() >= room) return;
+  if (value.is_array() || value.is_object()) {
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() < room; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (value.is_object()) out += Json(it.key()).dump(-1, ' ', true) + ':';
+      AppendExcerpt(*it, out, room);
+    }
+    if (out.size() < room) out += value.is_array() ? ']' : '}';
+    return;
+  }
+  if (value.is_string() && value.get_ref<const std::string&>().size() > room) {
+    out += Json(value.get_ref<const std::string&>().substr(0, room)).dump(-1, ' ', true);
+    return;
+  }
+  out += value.dump(-1, ' ', true);  // ASCII only, so cutting it is safe
+}
+
+std::string Excerpt(const Json& value) {
+  std::string text;
+  AppendExcerpt(value, text, kExcerptChars);
+  if (text.size() > kExcerptChars) text = text.substr(0, kExcerptChars - 3) + "...";
+  return text;
+}
+
+// Content is a few levels deep; anything far deeper is refused before it is parsed, as the
+// library's own copies and dumps of a value recurse once per level.
+constexpr int kMaxNesting = 64;
+
+// Where the text first opens its (kMaxNesting + 1)th level, outside strings; npos when it never does.
+size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// "line L, column C" of a byte offset.
+std::string Position(std::string_view text, size_t at) {
+  at = std::min(at, text.size());
+  const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+  const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // One value inside a content file together with its path ("heads[12].art.skin"), so a failed
 // check names exactly where the designer has to look.
 class Field {
@@ -137,9 +206,7 @@ class Field {
   }
 
   [[noreturn]] void Fail(std::string_view rule) const {
-    std::string got = value_.dump(-1, ' ', true);  // ASCII only, so cutting it is safe
-    if (got.size() > 40) got = got.substr(0, 37) + "...";
-    throw ContentError{Prefix(path_) + "must be " + std::string(rule) + " (got " + got + ")"};
+    throw ContentError{Prefix(path_) + "must be " + std::string(rule) + " (got " + Excerpt(value_) + ")"};
   }
 
  private:
@@ -153,22 +220,21 @@ class Field {
 };
 
 Json Parse(std::string_view file, const std::string& text) {
+  if (const size_t at = TooDeepAt(text); at != std::string_view::npos)
+    throw ContentError{FilePath(file) + ": " + Position(text, at) + ": nested more than " +
+                       std::to_string(kMaxNesting) + " levels deep"};
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
     // Line and column from the byte offset; the library's own reason without its echo of the
     // input, which may hold raw control characters or broken UTF-8.
     const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
-    const size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
-    const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
     std::string reason = e.what();
     if (auto p = reason.find("column "); p != std::string::npos)
       if (auto colon = reason.find(": ", p); colon != std::string::npos)
         reason = reason.substr(colon + 2);
     reason = reason.substr(0, reason.find("; last read"));
-    throw ContentError{FilePath(file) + ": line " + std::to_string(line) + ", column " +
-                       std::to_string(column) + ": invalid JSON (" + reason + ")"};
+    throw ContentError{FilePath(file) + ": " + Position(text, at) + ": invalid JSON (" + reason + ")"};
   }
 }
 

@@ -142,6 +142,11 @@ bool Menu::DailyBonusDue(bool atStartUp) {
     DebugLog("Menu: unreadable \"time_open_daily_bonus\" \"" + stored + "\"; the daily reward is offered");
     return true;
   }
+  if (*claimed > Clock().Today()) {
+    // A claim dated ahead of today counts as today's, so the calendar waits one day, not until then.
+    Prefs().SetString(SU::str_time_open_daily_bonus, FormatStoredTime(Clock().Today()));
+    return false;
+  }
   if (atStartUp) return TotalDays(Clock().Now(), *claimed) >= 1.0;
   return int(TotalDays(Clock().Today(), *claimed)) >= 1;
 }

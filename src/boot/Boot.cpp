@@ -6,6 +6,7 @@
 #include "app/GameContent.h"
 #include "app/ProfileNotice.h"
 #include "app/Scenes.h"
+#include "profile/ProfileRanges.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsSystem.h"
@@ -63,6 +64,8 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   lock = std::move(taken);
   path = where.path;
   SetPrefs(store.get());
+  // The file may have been edited: every number is read into its range before anything reads it.
+  ProfileRanges::Apply(*store, GameContent::Current());
   const std::filesystem::path dataDirectory = std::filesystem::path(path).parent_path();
   SetDeviceDataDirectory(dataDirectory.string());
   notifications = std::make_unique<LocalNotificationScheduler>((dataDirectory / "notifications.json").string(),

@@ -41,7 +41,7 @@ void DailyChallenge::OnStart() {
   const DateTime now = Clock().Now();
   // An unreadable time counts as none: the wait starts again from now.
   const std::optional<DateTime> stored = ParseStoredTime(p.GetString(SU::str_time_daily_challenge));
-  const DateTime last = stored.value_or(now);
+  const DateTime last = NotLaterThanNow(stored.value_or(now), now);
   p.SetString(SU::str_time_daily_challenge, FormatStoredTime(last));
 
   if (Menu::isLoadding || TotalDays(now, last) < 1) {

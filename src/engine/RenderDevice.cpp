@@ -20,24 +20,36 @@ void RenderDevice::FillQuad(const Affine2D& m, Color c) {
   FillRect({x0, y0, x1 - x0, y1 - y0}, c);
 }
 
-namespace {
-
 // Width and height from a PNG's header (the IHDR chunk follows the 8-byte signature), so layout
 // code knows picture sizes without decoding any pixels.
-bool ReadPngSize(const std::string& path, int* width, int* height) {
+std::string CheckPictureFile(const std::string& path, int* width, int* height) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) return "it cannot be opened";
   std::array<unsigned char, 24> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  if (in.gcount() == 0) return "the file is empty";
   static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return false;
-  if (std::string(head.begin() + 12, head.begin() + 16) != "IHDR") return false;
+  if (in.gcount() < std::streamsize(head.size()) || !std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+      std::string(head.begin() + 12, head.begin() + 16) != "IHDR")
+    return "it is not a PNG picture";
   auto be32 = [&](int at) {
-    return int(uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3]);
+    return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
   };
-  *width = be32(16);
-  *height = be32(20);
-  return *width > 0 && *height > 0;
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0) return "its header gives no size";
+  if (w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide))
+    return "it claims to be " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+           std::to_string(kMaxPictureSide) + " a side the game loads";
+  *width = int(w);
+  *height = int(h);
+  return {};
 }
+
+void ReportBadPicture(std::string_view artName, const std::string& path, const std::string& why) {
+  WarningLog("brovanta: the picture \"" + std::string(artName) + "\" (" + path + ") cannot be used: " + why);
+}
+
+namespace {
 
 // Draws nothing; knows picture sizes and estimates text sizes so headless layout still works.
 class NullRenderDevice final : public RenderDevice {
@@ -51,12 +63,14 @@ class NullRenderDevice final : public RenderDevice {
     if (it != cache_.end()) return it->second;
     Texture tex;
     const std::string path = FindArtFile(artName);
-    if (path.empty())
+    if (path.empty()) {
       DebugLog("art not found: " + std::string(artName));
-    else if (ReadPngSize(path, &tex.width, &tex.height))
+    } else if (const std::string why = CheckPictureFile(path, &tex.width, &tex.height); why.empty()) {
       tex.id = int(cache_.size()) + 1;
-    else
-      DebugLog("art is not a readable PNG: " + path);
+    } else {
+      ReportBadPicture(artName, path, why);
+      tex.width = tex.height = 0;
+    }
     cache_.emplace(std::string(artName), tex);
     return tex;
   }

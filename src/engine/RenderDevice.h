@@ -55,6 +55,16 @@ class RenderDevice {
   virtual bool SaveScreenshot(const std::string& pngPath, std::string* error) = 0;
 };
 
+// The longest side of a picture the game loads. A picture file is a PNG whose header gives its
+// size; one larger than this (a few bytes can claim 60000 x 60000) is refused before any pixel
+// is decoded.
+constexpr int kMaxPictureSide = 4096;
+// Checks a picture file from its header: empty when it is a PNG of a loadable size (then *width
+// and *height are set); otherwise why it cannot be used, in a few words.
+std::string CheckPictureFile(const std::string& path, int* width, int* height);
+// Says in one line (on standard error, whatever the log setting) that a picture cannot be used.
+void ReportBadPicture(std::string_view artName, const std::string& path, const std::string& why);
+
 // The device in use; a headless null device (1280x720) until a back-end installs another.
 // SetRenderDevice(nullptr) puts a null device back.
 RenderDevice& Renderer();

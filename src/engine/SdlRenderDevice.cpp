@@ -105,15 +105,29 @@ int SdlRenderDevice::height() const {
   return h;
 }
 
-int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface) {
+// Decodes a picture file once its header shows a loadable size; null with *problem set otherwise
+// (a failed decode leaves *problem empty: SDL_image's own message says why).
+SDL_Surface* SdlRenderDevice::LoadPicture(const std::string& path, std::string* problem) {
+  int width = 0, height = 0;
+  *problem = CheckPictureFile(path, &width, &height);
+  if (!problem->empty()) return nullptr;
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) *problem = IMG_GetError();
+  return surface;
+}
+
+int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface,
+                                const std::string& problem) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   int id = 0;
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures_.push_back({texture, surface->w, surface->h});
     id = int(textures_.size());
+  } else if (path.empty()) {
+    DebugLog("art not found: " + artName);
   } else {
-    DebugLog("art not found or unreadable: " + artName + (path.empty() ? "" : " (" + path + ": " + IMG_GetError() + ")"));
+    ReportBadPicture(artName, path, problem.empty() ? std::string(IMG_GetError()) : problem);
   }
   SDL_FreeSurface(surface);
   textureIds_[artName] = id;  // a missing picture is remembered too, so it is logged once
@@ -129,13 +143,13 @@ void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
   if (wanted.empty()) return;
   // Decoding is most of the cost and needs no renderer, so it runs on worker threads; the
   // textures are made here on the render thread.
-  std::vector<std::string> paths(wanted.size());
+  std::vector<std::string> paths(wanted.size()), problems(wanted.size());
   std::vector<SDL_Surface*> surfaces(wanted.size(), nullptr);
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next++) < wanted.size();) {
       paths[i] = FindArtFile(wanted[i]);
-      if (!paths[i].empty()) surfaces[i] = IMG_Load(paths[i].c_str());
+      if (!paths[i].empty()) surfaces[i] = LoadPicture(paths[i], &problems[i]);
     }
   };
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -143,14 +157,15 @@ void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
   for (size_t t = 1; t < std::min(threads, wanted.size()); ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  for (size_t i = 0; i < wanted.size(); ++i) AddTexture(wanted[i], paths[i], surfaces[i]);
+  for (size_t i = 0; i < wanted.size(); ++i) AddTexture(wanted[i], paths[i], surfaces[i], problems[i]);
 }
 
 Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
   auto it = textureIds_.find(std::string(artName));
   if (it == textureIds_.end()) {  // first request: load it now
     const std::string name(artName), path = FindArtFile(artName);
-    AddTexture(name, path, path.empty() ? nullptr : IMG_Load(path.c_str()));
+    std::string problem;
+    AddTexture(name, path, path.empty() ? nullptr : LoadPicture(path, &problem), problem);
     it = textureIds_.find(name);
   }
   if (it->second == 0) return {};

@@ -52,7 +52,9 @@ class SdlRenderDevice final : public RenderDevice {
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
   TTF_Font* Font(FontKind font, int pixelSize);
   // Makes the texture of a decoded picture (or records it as missing) and frees the surface.
-  int AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface);
+  static SDL_Surface* LoadPicture(const std::string& path, std::string* problem);
+  int AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface,
+                 const std::string& problem);
   SDL_Texture* TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h);
   SDL_Surface* ReadPixels(std::string* error);
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 void DebugLog(std::string_view line);
+// A problem worth one line on standard error even without verbose logging (a broken art file);
+// also kept in the history.
+void WarningLog(std::string_view line);
 void SetVerboseLog(bool on);
 std::vector<std::string> RecentDebugLog();  // oldest first, at most the last 512 lines
 void ClearDebugLog();

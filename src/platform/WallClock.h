@@ -30,6 +30,12 @@ double TotalSeconds(const DateTime& a, const DateTime& b);
 std::string FormatStoredTime(const DateTime& t);
 std::optional<DateTime> ParseStoredTime(std::string_view text);
 
+// A stored time as a wait measured from it may use it: never later than now. A time ahead of now
+// was stored while the clock was ahead (or the clock has been put back since); taken as it stands
+// it would hold a daily reward or a cooldown back for as long as the clock was off, so it counts as
+// now instead, and the wait is never longer than its own period. Callers store the result back.
+inline DateTime NotLaterThanNow(const DateTime& stored, const DateTime& now) { return stored < now ? stored : now; }
+
 class WallClock {
  public:
   virtual ~WallClock() = default;

@@ -45,8 +45,13 @@ void Dailygift::ButtonDailyGift() {
 }
 
 void Dailygift::OnFrame() {
-  // An unreadable stored time counts as no gift taken yet.
-  const std::optional<DateTime> last = ParseStoredTime(Prefs().GetString(SU::str_time_daily));
+  // An unreadable stored time counts as no gift taken yet; one ahead of now counts as now, so the
+  // rest never lasts longer than its minutes.
+  std::optional<DateTime> last = ParseStoredTime(Prefs().GetString(SU::str_time_daily));
+  if (last && *last > Clock().Now()) {
+    last = Clock().Now();
+    Prefs().SetString(SU::str_time_daily, FormatStoredTime(*last));
+  }
   const double elapsed = last ? TotalSeconds(Clock().Now(), *last) : 0;
   const bool resting = last && elapsed < Minutes * 60.0;
   btn_dailygift->interactable = !resting;

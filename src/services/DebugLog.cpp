@@ -35,6 +35,14 @@ void DebugLog(std::string_view line) {
   s.history.emplace_back(line);
 }
 
+void WarningLog(std::string_view line) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+  if (s.history.size() == kHistoryLines) s.history.pop_front();
+  s.history.emplace_back(line);
+}
+
 void SetVerboseLog(bool on) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

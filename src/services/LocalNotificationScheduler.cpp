@@ -1,6 +1,12 @@
 #include "services/LocalNotificationScheduler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -69,6 +75,30 @@ LocalNotificationScheduler::Scheduled NotificationFromJson(const Json& j) {
   return s;
 }
 
+// The whole of a regular file. Anything else at the path (a pipe, which would block the open
+// until someone writes to it; a device; a folder) is refused without being read.
+std::string ReadRegularFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(std::string("cannot open it: ") + std::strerror(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    throw std::runtime_error("it is not a regular file");
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      if (n < 0) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
+      return text;
+    }
+    text.append(buffer, size_t(n));
+  }
+}
+
 }  // namespace
 
 NotificationService& Notifications() { return *current; }
@@ -90,8 +120,7 @@ void LocalNotificationScheduler::Load() {
   std::error_code ec;
   if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
   try {
-    std::ifstream in(file_);
-    const Json j = Json::parse(in);
+    const Json j = Json::parse(ReadRegularFile(file_));
     std::vector<NotificationChannel> channels;
     std::vector<Scheduled> notifications;
     for (const Json& c : j.at("channels")) channels.push_back(ChannelFromJson(c));
@@ -110,6 +139,10 @@ void LocalNotificationScheduler::Save() const {
   for (const NotificationChannel& c : channels_) j["channels"].push_back(ChannelToJson(c));
   for (const Scheduled& s : notifications_) j["notifications"].push_back(NotificationToJson(s));
   const std::string temp = file_ + ".tmp";
+  // Whatever is left at the temporary name goes first, so the write always makes a new regular
+  // file (writing into a pipe left there would block).
+  std::error_code removed;
+  std::filesystem::remove(temp, removed);
   {
     std::ofstream out(temp, std::ios::trunc);
     out << j.dump(2) << '\n';

@@ -185,6 +185,50 @@ TEST(GameContent, InvalidJsonNamesFileLineAndColumn) {
   }
 }
 
+// Hostile files: a deeply nested value is refused before it is parsed, and a huge or deep value
+// in the wrong place is quoted only by its start; each error is one short line.
+TEST(GameContent, HostileFilesGiveOneShortLine) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"a million nested lists", "heads.json", std::string(1000000, '[') + std::string(1000000, ']'),
+       "assets/content/heads.json: line 1, column 65: nested more than 64 levels deep"},
+      {"nested objects, spread over lines", "balls.json",
+       [] {
+         std::string t;
+         for (int i = 0; i < 5000; ++i) t += "{\"a\":\n";
+         return t + "1" + std::string(5000, '}');
+       }(),
+       "assets/content/balls.json: line 65, column 1: nested more than 64 levels deep"},
+      {"brackets inside a text do not count", "settings.json",
+       "{\"policy_url\": \"" + std::string(100, '[') + "\", \"store_url\": 5}",
+       "assets/content/settings.json: policy_url: must be an http:// or https:// address (got \"" +
+           std::string(36, '[') + "...)"},
+      {"a huge list where a name belongs", "shoes.json",
+       "{\"shoes\": [" + [] {
+         std::string t = "[1";
+         for (int i = 0; i < 200000; ++i) t += ",1";
+         return t + "]";
+       }() + "]}",
+       "assets/content/shoes.json: shoes: must hold at least 9 entries (got 1)"},
+      {"a nested value where a name belongs", "achievements.json",
+       "{\"achievements\": " + std::string(60, '[') + std::string(60, ']') + "}",
+       "assets/content/achievements.json: achievements: must hold exactly 35 entries (got 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto files = ShippedTexts();
+    files[c.file] = c.text;
+    std::string error;
+    EXPECT_FALSE(GameContent::FromTexts(files, &error));
+    EXPECT_EQ(error, c.says);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
 TEST(GameContent, MissingFileIsNamed) {
   auto files = ShippedTexts();
   files.erase("stadiums.json");

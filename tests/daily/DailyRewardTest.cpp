@@ -326,3 +326,38 @@ TEST(DailyReward, ARewardTakenJustBeforeQuittingIsKeptPaid) {
     }
   }
 }
+
+// A time stored while the clock was ahead (or before it was put back) holds nothing back for
+// longer than its own period: the calendar waits one day, the advert gift one rest.
+TEST(DailyReward, ATimeStoredAheadOfTheClockLocksNoLongerThanItsPeriod) {
+  {
+    SCOPED_TRACE("a claim dated a year ahead");
+    GameDriver game(NeverClaimed());
+    game.prefs().SetString(SU::str_time_open_daily_bonus, FormatStoredTime(game.clock().Today().AddDays(365)));
+    ReenterMenu(game);
+    EXPECT_FALSE(Shown(game, "obj_daily_bonus")) << "counts as claimed today";
+    game.clock().Set(game.clock().Today().AddDays(1));
+    ReenterMenu(game);
+    EXPECT_TRUE(Shown(game, "obj_daily_bonus")) << "offered again the next day";
+  }
+  {
+    SCOPED_TRACE("an advert gift stored a year ahead");
+    GameDriver game;
+    game.prefs().SetString(SU::str_time_daily, FormatStoredTime(game.clock().Now().AddDays(365)));
+    ReenterMenu(game);
+    ASSERT_TRUE(game.Tap("btn_shop"));
+    Dailygift& gift = *Dailygift::instance;
+    EXPECT_EQ(game.LabelText("txt_time_daily"), "00:00:59") << "a countdown of at most its rest";
+    for (int s = 0; s < 59; s += 10) {
+      game.clock().Advance(10);
+      game.RunFrames(1);
+      const std::string countdown = game.LabelText("txt_time_daily");
+      if (gift.btn_dailygift->interactable) break;
+      EXPECT_EQ(countdown.substr(0, 6), "00:00:") << countdown;
+    }
+    game.clock().Advance(60);
+    game.RunFrames(1);
+    EXPECT_TRUE(gift.btn_dailygift->interactable) << "free again after one rest";
+    EXPECT_FALSE(Shown(game, "txt_time_daily"));
+  }
+}

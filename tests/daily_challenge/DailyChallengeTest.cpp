@@ -222,3 +222,13 @@ TEST_F(DailyChallengeTest, TheResultsScreenPaysTwiceTheStakeForAWinAndTheStakeFo
 }
 
 }  // namespace
+
+TEST_F(DailyChallengeTest, ATimeAheadOfTheClockWaitsOneDayAtMost) {
+  game.prefs().SetString(SU::str_time_daily_challenge, FormatStoredTime(game.clock().Now().AddDays(365)));
+  StartRun();
+  EXPECT_FALSE(Offered());
+  EXPECT_EQ(StoredTime(), FormatStoredTime(game.clock().Now()));
+  game.clock().Advance(24 * 3600);
+  StartRun();
+  EXPECT_TRUE(Offered());
+}

@@ -1,7 +1,14 @@
 // The daily reminders: 15 s after each start the whole schedule is replaced by nine reminders
 // timed from that start, in the local scheduler's file of the data directory; a start opened from
 // a reminder is counted; a damaged schedule file never stops the game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include <fstream>
 #include <string>
@@ -122,6 +129,42 @@ TEST_F(NotificationsTest, ADamagedScheduleFileIsReplaced) {
     const DateTime start = game.clock().Now();
     StartAndWait();
     EXPECT_EQ(FireTimes(), Expected(start));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe where the schedule file belongs, as someone with access to the data folder could leave:
+// opening it for reading would wait for a writer for ever.
+TEST(NotificationsFile, APipeInPlaceOfTheScheduleNeverHoldsUpTheStart) {
+  for (const char* where : {"notifications.json", "notifications.json.tmp"}) {
+    SCOPED_TRACE(where);
+    std::string folder = (std::filesystem::temp_directory_path() / "brovanta-fifo-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string pipePath = folder + "/" + where;
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    auto start = std::async(std::launch::async, [&] {
+      GameDriver::Options options;
+      options.folder = folder;
+      GameDriver game(options);
+      game.Load("Menu");
+      game.RunFor(16);  // the reminders are scheduled 15 s after the start
+      return std::filesystem::is_regular_file(folder + "/notifications.json");
+    });
+    if (start.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // Let the stuck open go (a writer that leaves at once: the reader sees the end), so the
+      // test can end and report.
+      int writer = -1;
+      while ((writer = open(pipePath.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(1000);
+      close(writer);
+      start.wait();
+      ADD_FAILURE() << "the start waited on the pipe";
+    } else {
+      EXPECT_TRUE(start.get()) << "the schedule was written as a regular file";
+    }
+    std::filesystem::remove_all(folder);
   }
 }
 
