@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   else if (cl->modeOnly()) Menu::mode = *MatchOptions::ModeFromName(cl->mode);
   Scenes().Load(scene);
   Scenes().Update();  // build it now, so the first frame already draws it
-  if (cl->autoplay) MatchOptions::AutoplayMatch();
+  if (cl->autoplay) MatchOptions::AutoplayMatch(cl->stages);
 
   int rc = RunLoop(run);
   // Progress that could not be saved is lost with the process: say so, and exit with an error.

@@ -32,12 +32,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
-         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n";
+         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
+         "                [--stages N]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
-  bool afterGiven = false;
+  bool afterGiven = false, stagesGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string* out) {
@@ -99,6 +100,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                  "\"";
         return std::nullopt;
       }
+    } else if (a == "--stages") {
+      if (!value(&v)) return std::nullopt;
+      if (!ParseNumber(v, cl.stages) || cl.stages <= 0) {
+        *error = "brovanta: --stages needs a positive whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      stagesGiven = true;
     } else if (a == "--bench-frames") {
       if (!value(&v)) return std::nullopt;
       if (!ParseNumber(v, cl.benchFrames) || cl.benchFrames <= 0) {
@@ -121,6 +129,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (cl.matchOptions() && cl.scene.empty()) cl.scene = "Game";
   if (cl.matchOptions() && cl.scene != "Game" && !cl.modeOnly()) {
     *error = "brovanta: the match options go with --scene Game";
+    return std::nullopt;
+  }
+  if (stagesGiven && !cl.autoplay) {
+    *error = "brovanta: --stages goes with --autoplay";
     return std::nullopt;
   }
   if (afterGiven && cl.screenshotPath.empty()) {

@@ -24,6 +24,7 @@ struct CommandLine {
   int player = 0, opponent = 0;  // head ids 1..46; 0 = the profile's or the default
   std::string side;             // "left", "right"; empty = drawn at random, as the versus screen does
   bool autoplay = false;        // the automatic player plays the match; prints the score and exits
+  int stages = 3;               // with --autoplay in survival: the run ends after this many stages won
   bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
   // With another scene than "Game", --mode alone sets the game mode that scene opens in (a
   // results screen or a mode screen seen as its mode shows it).

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "app/Loadding.h"
+#include "app/LoaddingScene.h"
+#include "app/SelectTeam.h"
+#include "competitions/SetupStatium.h"
 #include "boot/CommandLine.h"
 #include "match/AutoPlayer.h"
 #include "match/GameController.h"
@@ -11,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 #include "profile/StringUtils.h"
 
 namespace {
@@ -66,18 +70,80 @@ void MatchOptions::Apply(const CommandLine& cl) {
     case Menu::MODE::LEAGUE: p.SetInt(SU::str_value_team_ai_league, opponent); break;
     default: break;
   }
+  // A new run, as the match setup starts one: full lives and items, no stage won yet.
+  if (Menu::mode == Menu::MODE::SIRVIVAL) SetupStatium::SetUpSurvivalRun();
   EnsurePlayingValues(player);
   Loadding::teamPlayer = player;
   Loadding::teamAI = opponent;
   Loadding::leftOrRight = cl.side.empty() ? RandomInt(0, 1) : cl.side == "left" ? 1 : 0;
 }
 
-void MatchOptions::AutoplayMatch() {
+namespace {
+
+// A survival stage has no clock: two characters can hold the ball between them for ever. An
+// unattended run gives such a stage up, as a person would, so it always ends.
+constexpr float kGiveUpStageAfter = 300;  // seconds of play without a goal
+
+bool gaveUp = false;
+
+// Hands the person's character of every match scene to the automatic player, for the whole run.
+class AutoplayTakeover : public Component {
+ private:
+  void OnCreate() override { KeepForRun(gameObject(), "AutoplayTakeover"); }
+  void OnFrame() override {
+    GameObject* human = FindWithTag("Player");
+    if (human && !human->GetComponent<AutoPlayer>()) human->AddComponent<AutoPlayer>();
+    GameController* gc = GameController::Instance;
+    if (Menu::mode != Menu::MODE::SIRVIVAL || !gc || !gc->start_game || gc->EndMatch) {
+      stillFor_ = 0;
+      return;
+    }
+    const int goals = GameController::goals + GameController::goalsConceded;
+    stillFor_ = goals == lastGoals_ && gc == lastMatch_ ? stillFor_ + Time::deltaTime() : 0;
+    lastGoals_ = goals;
+    lastMatch_ = gc;
+    if (stillFor_ >= kGiveUpStageAfter) {
+      gaveUp = true;
+      stillFor_ = 0;
+      gc->Surrender();
+    }
+  }
+
+  float stillFor_ = 0;
+  int lastGoals_ = 0;
+  const GameController* lastMatch_ = nullptr;
+};
+
+void PrintAndQuit(bool survival) {
+  std::printf("%s\n", MatchOptions::FinalScore().c_str());
+  if (survival) {
+    const int won = Prefs().GetInt(SU::match_survival, 0);
+    std::string line = "survival: " + std::to_string(won) + (won == 1 ? " stage won" : " stages won");
+    if (gaveUp) line += ", the last stage given up after " + std::to_string(int(kGiveUpStageAfter)) + " s without a goal";
+    std::printf("%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+  Device::Quit();
+}
+
+}  // namespace
+
+void MatchOptions::AutoplayMatch(int stages) {
+  gaveUp = false;
+  GameObject& takeover = CreateObject("AutoplayTakeover");
+  takeover.AddComponent<AutoplayTakeover>();
   if (GameObject* human = FindWithTag("Player")) human->AddComponent<AutoPlayer>();
-  Scenes().Register("FullTime", [] {
-    std::printf("%s\n", FinalScore().c_str());
-    std::fflush(stdout);
-    Device::Quit();
+  const bool survival = Menu::mode == Menu::MODE::SIRVIVAL;
+  Scenes().Register("FullTime", [survival] { PrintAndQuit(survival); });
+  if (!survival) return;
+  // A won stage goes to the versus screen for the next opponent, unless the run is long enough.
+  Scenes().Register("Loading", [stages] {
+    if (Prefs().GetInt(SU::match_survival, 0) >= stages) {
+      PrintAndQuit(true);
+      return;
+    }
+    std::erase(SelectTeam::lst_id_ai, Prefs().GetInt(SU::id_player, 1));  // the run never meets its own head
+    BuildLoaddingScene();
   });
 }
 

@@ -18,9 +18,11 @@ class MatchOptions {
 
   // Game mode, heads and side, written where the versus screen and the mode screens write them.
   static void Apply(const CommandLine& cl);
-  // The automatic player takes over the person's character of the scene just built; when the
-  // match then asks for "FullTime" the final score is printed and the game quits.
-  static void AutoplayMatch();
+  // The automatic player takes over the person's character, in the scene just built and in every
+  // match scene after it; when the match asks for "FullTime" the final score is printed and the
+  // game quits. In survival it plays stage after stage until the run ends or `stages` stages are
+  // won, then prints the last score and the stages won.
+  static void AutoplayMatch(int stages);
   // "final score: 3-1 (you 3, computer 1)": left and right as the score labels show them.
   static std::string FinalScore();
 };

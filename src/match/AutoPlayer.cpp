@@ -66,7 +66,12 @@ void AutoPlayer::UseItems() {
 }
 
 void AutoPlayer::OnFrame() {
-  const GameController* gc = GameController::Instance;
+  GameController* gc = GameController::Instance;
+  // The save-me offer waits for a tap that no one would give: it is declined, so the run ends.
+  if (gc && gc->panelSaveMe && gc->panelSaveMe->activeSelf()) {
+    gc->ButtonExitSaveMe();
+    return;
+  }
   if (!character_ || !gc || !character_->_ball) return;
   if (!gc->start_game || gc->Scored || gc->EndMatch) {
     Run(0);

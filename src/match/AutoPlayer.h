@@ -1,7 +1,8 @@
 #pragma once
 // Plays the person's character like a simple human would, for unattended matches and tests: it
 // runs to the ball keeping on its own goal's side of it, jumps for high balls close by, shoots
-// when the ball is in reach (the fire shot when charged) and uses both items once they are ready.
+// when the ball is in reach (the fire shot when charged) and uses both items once they are ready;
+// a survival save-me offer it declines.
 // It acts only through the character's controls, never on positions or the ball.
 #include "platform/SceneObjects.h"
 

@@ -28,9 +28,9 @@ std::vector<ProfileRanges::Range> ProfileRanges::All(const GameContent& content)
       {SU::str_number_daily, 0, 13},
       {SU::str_id_head_open_daily_6, 0, kHeads},
       {SU::str_id_head_open_daily_13, 0, kHeads},
-      // The survival run: stages won index the list of opponents left (every head but the
-      // player's); lives start at 3.
-      {SU::match_survival, 0, kHeads - 2},
+      // The survival run: stages won, at most one per opponent (every head but the player's);
+      // lives start at 3.
+      {SU::match_survival, 0, kHeads - 1},
       {SU::life_player_survival, 0, 3},
       // The next challenger; one past the last head starts the challengers again.
       {SU::str_nunber_daily_challenge, 1, kHeads + 1},

@@ -81,7 +81,7 @@ TEST_F(HostileProfile, EveryStoredNumberIsReadIntoItsRange) {
           {"level_head0", 99, 10},
           {"number_daily", 20, 13},
           {"is_achievement5", 7, 2},
-          {"match_survival", 1000, 44},
+          {"match_survival", 1000, 45},
           {"life_player_survival", -2, 0},
           {"indexBall", 500, lastBall},
           {"win_ai28", INT_MIN, 0},

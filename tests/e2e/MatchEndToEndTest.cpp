@@ -1,5 +1,5 @@
-// Whole matches, headless: the automatic player against the weakest computer heads, from both
-// halves of the pitch, each to the request for the results screen.
+// Whole matches, headless: the automatic player against computer heads of every tier, from both
+// halves of the pitch, each to the request for the results screen with its score on the board.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,11 +75,12 @@ TEST(MatchEndToEnd, TwentyMatchesEachEndWithTheirScoreOnTheBoard) {
   GameDriver game;
   Scenes().Register("FullTime", [] {});  // the results screen: only its request is observed
   std::mt19937 draw(20261222);
-  int scored = 0;
+  int scored = 0, conceded = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int m = 0; m < 20; ++m) {
-    const int player = std::uniform_int_distribution<int>(1, 5)(draw);
-    const int opponent = std::uniform_int_distribution<int>(1, 5)(draw);
+    // Any head against any head: the automatic player's head and the computer's both matter.
+    const int player = std::uniform_int_distribution<int>(1, 46)(draw);
+    const int opponent = std::uniform_int_distribution<int>(1, 46)(draw);
     const bool left = m % 2 == 0;
     SCOPED_TRACE("match " + std::to_string(m) + ": head " + std::to_string(player) + " v " +
                  std::to_string(opponent) + (left ? " from the left" : " from the right"));
@@ -89,13 +90,16 @@ TEST(MatchEndToEnd, TwentyMatchesEachEndWithTheirScoreOnTheBoard) {
     EXPECT_EQ(r.left, std::to_string(left ? r.goals : r.conceded));
     EXPECT_EQ(r.right, std::to_string(left ? r.conceded : r.goals));
     scored += r.goals;
+    conceded += r.conceded;
     std::printf("match %2d: head %d v %d, %s: %d-%d\n", m, player, opponent, left ? "left " : "right", r.goals,
                 r.conceded);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("20 matches of %.0f s in %.2f s of wall time; the automatic player scored %d\n", kMatchLength,
               seconds, scored);
-  EXPECT_GT(scored, 0) << "the automatic player never scored against the weakest heads";
+  // Both sides play: the automatic player scores, and so do computer heads of any tier.
+  EXPECT_GT(scored, 0) << "the automatic player never scored";
+  EXPECT_GT(conceded, 0) << "the computer never scored";
 }
 
 }  // namespace

@@ -216,13 +216,14 @@ TEST_F(HudTest, NameLabelsFollowTheSides) {
     EXPECT_EQ(game.LabelText("nameTeamAI"), side == 1 ? human : opponent);
     EXPECT_EQ(game.LabelText("nameTeamPlayer"), side == 1 ? opponent : human);
     const GetHead_Shoe& dress = *GetHead_Shoe::instance;
-    if (dress.headPlayer && dress.headAI) {
-      EXPECT_EQ(dress.headPlayer->sprite, "head_03");
-      EXPECT_EQ(dress.headAI->sprite, "head_07");
-    }
-    if (dress.shoePlayer && dress.shoeAI) {
-      EXPECT_NE(dress.shoePlayer->sprite, dress.shoeAI->sprite);
-    }
+    // The pictures are wired by the scene; a missing one is a fault of the wiring, not a skip.
+    ASSERT_NE(dress.headPlayer, nullptr);
+    ASSERT_NE(dress.headAI, nullptr);
+    ASSERT_NE(dress.shoePlayer, nullptr);
+    ASSERT_NE(dress.shoeAI, nullptr);
+    EXPECT_EQ(dress.headPlayer->sprite, "head_03");
+    EXPECT_EQ(dress.headAI->sprite, "head_07");
+    EXPECT_NE(dress.shoePlayer->sprite, dress.shoeAI->sprite);
   }
 }
 

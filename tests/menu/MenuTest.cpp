@@ -154,12 +154,16 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
     const char* button;
     Menu::MODE mode;
     const char* scene;
+    bool playable;  // false: a mode still to come, shown locked
   };
   const Case cases[] = {
-      {"btn_worldcup", Menu::MODE::WORLDCUP, "WorldCup"},   {"btn_friendmatch", Menu::MODE::FRIENDMATCH, "FriendMatch"},
-      {"btn_training", Menu::MODE::TRAINING, "Training"},   {"btn_survival", Menu::MODE::SIRVIVAL, "SetupStadium"},
-      {"btn_league", Menu::MODE::LEAGUE, "League"},         {"btn_online", Menu::MODE::ONLINE_MODE, "OnlineMode"},
-      {"btn_championcup", Menu::MODE::CHAMPION_CUP, "ChampionCup"},
+      {"btn_worldcup", Menu::MODE::WORLDCUP, "WorldCup", true},
+      {"btn_friendmatch", Menu::MODE::FRIENDMATCH, "FriendMatch", true},
+      {"btn_training", Menu::MODE::TRAINING, "Training", true},
+      {"btn_survival", Menu::MODE::SIRVIVAL, "SetupStadium", true},
+      {"btn_league", Menu::MODE::LEAGUE, "League", true},
+      {"btn_online", Menu::MODE::ONLINE_MODE, "OnlineMode", false},
+      {"btn_championcup", Menu::MODE::CHAMPION_CUP, "ChampionCup", true},
   };
   GameDriver game;
   OpenMenu(game);
@@ -172,7 +176,9 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
     const int clicks = Clicks();
     Button* button = game.Find(c.button)->GetComponent<Button>();
     ASSERT_TRUE(game.Tap(c.button));
-    if (Menu::IsModeAvailable(c.mode)) {
+    // A scene that has gone missing would make its mode look like one still to come.
+    ASSERT_EQ(Menu::IsModeAvailable(c.mode), c.playable);
+    if (c.playable) {
       EXPECT_EQ(Menu::mode, c.mode);
       EXPECT_EQ(Scenes().activeScene(), c.scene);
       EXPECT_EQ(Clicks(), clicks + 1);

@@ -136,6 +136,9 @@ TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
       {"size without a height", {"--headless", "--size", "960"}, {}, 2, "--size needs a width and height"},
       {"size too small", {"--headless", "--size", "10x720"}, {}, 2, "--size needs a width and height"},
       {"match options elsewhere", {"--headless", "--scene", "Gallery", "--autoplay"}, {}, 2, "go with --scene Game"},
+      {"stages without the automatic player", {"--headless", "--mode", "SIRVIVAL", "--stages", "2"}, {}, 2,
+       "--stages goes with --autoplay"},
+      {"no stages", {"--headless", "--autoplay", "--stages", "0"}, {}, 2, "--stages needs a positive whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

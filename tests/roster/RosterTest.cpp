@@ -184,11 +184,12 @@ TEST_F(Roster, HeadsReachingTheTopLevelCountTowardsAchievements) {
   struct Case {
     int countBefore;
     int achievement;  // -1: none is reached
+    int collected;    // an achievement whose prize was collected before, -1 for none
   };
-  const Case cases[] = {{0, 9}, {1, -1}, {2, 10}, {5, -1}, {9, 11}, {10, -1}};
+  const Case cases[] = {{0, 9, -1}, {1, -1, -1}, {2, 10, -1}, {5, -1, -1}, {9, 11, -1}, {10, -1, -1},
+                        {2, -1, 10}};  // reached again once collected: stays collected
   for (const Case& c : cases) {
-    for (int n = 9; n <= 11; ++n) game.prefs().SetInt(Key("is_achievement", n), 0);
-    game.prefs().SetInt("is_achievement10", 2);  // collected already: stays collected
+    for (int n = 9; n <= 11; ++n) game.prefs().SetInt(Key("is_achievement", n), n == c.collected ? 2 : 0);
     game.prefs().SetInt("upgrade_max", c.countBefore);
     game.prefs().SetInt("money", 10000);
     game.prefs().SetInt("level_head0", 9);
@@ -198,7 +199,7 @@ TEST_F(Roster, HeadsReachingTheTopLevelCountTowardsAchievements) {
     game.RunFrames(1);
     EXPECT_EQ(game.prefs().GetInt("upgrade_max"), c.countBefore + 1) << c.countBefore;
     for (int n = 9; n <= 11; ++n) {
-      const int expected = n == 10 ? 2 : n == c.achievement ? 1 : 0;
+      const int expected = n == c.collected ? 2 : n == c.achievement ? 1 : 0;
       EXPECT_EQ(game.prefs().GetInt(Key("is_achievement", n)), expected) << c.countBefore << " " << n;
     }
     EXPECT_FALSE(Panel().btn_upgrade->interactable);

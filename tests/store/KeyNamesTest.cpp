@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "app/GameContent.h"
+#include "app/Loadding.h"
+#include "app/Menu.h"
+#include "app/SoundManager.h"
+#include "competitions/FullTime.h"
+#include "match/GameController.h"
+#include "platform/WallClock.h"
 #include "profile/GameConstants.h"
 #include "profile/StringUtils.h"
 #include "services/SqliteSettingsStore.h"
+#include "support/GameDriver.h"
 
 namespace {
 
@@ -77,33 +85,44 @@ TEST(KeyNames, SurvivalItemsResetToThree) {
 }
 
 // The defaults the game's readers pass, read from a profile that has just been created.
+// What the game's own readers make of an empty profile: each check goes through the code that
+// reads the key, so a reader with the wrong default fails it.
 TEST(KeyNames, EmptyProfileReadsTheDefaults) {
-  TempDir dir;
-  auto opened = SqliteSettingsStore::Open(dir.File("profile.db"));
-  ASSERT_TRUE(opened.store) << opened.error;
-  const SqliteSettingsStore& prefs = *opened.store;
-  struct Case {
-    const std::string& key;
-    int def;
-    int expected;
-  };
-  const Case cases[] = {
-      {GameConstants::SOUND, 1, 1},
-      {GameConstants::MUSIC, 1, 1},
-      {StringUtils::level_user, 1, 1},
-      {StringUtils::str_money, 0, 0},
-      {StringUtils::str_nunber_daily_challenge, 1, 1},
-      {StringUtils::Key(StringUtils::level_head, 45), 1, 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(prefs.GetInt(c.key, c.def), c.expected) << c.key;
-    EXPECT_FALSE(prefs.HasKey(c.key)) << c.key;
-  }
-  EXPECT_EQ(prefs.GetInt(StringUtils::win), 0);
-  EXPECT_EQ(prefs.GetFloat(StringUtils::Key(StringUtils::str_speed, 3)), 0.0f);
-  EXPECT_EQ(prefs.GetString(StringUtils::str_mode_wc, "NORMAL"), "NORMAL");
-  EXPECT_EQ(prefs.GetString(StringUtils::str_time_daily), "");
-  EXPECT_FALSE(prefs.GetBool("isFinished3"));
+  GameDriver game;
+  const std::string* absent[] = {&GameConstants::SOUND, &GameConstants::MUSIC, &StringUtils::level_user,
+                                 &StringUtils::str_money, &StringUtils::str_nunber_daily_challenge};
+  for (const std::string* key : absent) ASSERT_FALSE(game.prefs().HasKey(*key)) << *key;
+
+  EXPECT_TRUE(SoundManager::SoundOn()) << "\"sound\" reads 1: on";
+  EXPECT_TRUE(SoundManager::MusicOn()) << "\"music\" reads 1: on";
+
+  // A first win: the coins start from 0, and the level from 1 (one level gained with just
+  // enough experience).
+  game.prefs().SetInt(StringUtils::kn_user, GameContent::Current().ExperienceToPass(1));
+  Menu::mode = Menu::MODE::FRIENDMATCH;
+  Loadding::leftOrRight = 1;
+  Loadding::teamPlayer = 1;
+  Loadding::teamAI = 1;
+  GameController::goals = 1;
+  GameController::goalsConceded = 0;
+  game.Load("FullTime");
+  game.RunFrames(2);
+  EXPECT_EQ(game.prefs().GetInt(StringUtils::str_money, -1), FullTime::kWinReward);
+  EXPECT_EQ(game.prefs().GetInt(StringUtils::level_user, -1), 2);
+
+  // The menu's upgrade panel shows head 46 at level 1, and the first challenger is head 1.
+  game.prefs().SetInt(StringUtils::id_player, 46);
+  game.prefs().SetString(StringUtils::str_time_daily_challenge, FormatStoredTime(game.clock().Now().AddDays(-2)));
+  ASSERT_FALSE(game.prefs().HasKey(StringUtils::Key(StringUtils::level_head, 45)));
+  game.Relaunch();  // the challenge is offered at the first menu of a run
+  game.Load("Menu");
+  game.RunFor(6);
+  EXPECT_EQ(game.LabelText("txt_level_head"), "Level: 1");
+  const std::string firstChallenger = GameContent::Current().Head(1).name;
+  EXPECT_EQ(game.LabelText("txt_messenger"), firstChallenger + " sends the challenge to you.");
+
+  EXPECT_EQ(game.prefs().GetString(StringUtils::str_mode_wc, "NORMAL"), "NORMAL");
+  EXPECT_FALSE(game.prefs().GetBool("isFinished3"));
 }
 
 }  // namespace
