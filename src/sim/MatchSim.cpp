@@ -1036,6 +1036,18 @@ MatchSim& MatchSim::operator=(MatchSim&&) noexcept = default;
 
 void MatchSim::Step(std::span<const PlayerCommand> commands) { impl_->Step(commands); }
 void MatchSim::StartGoldenGoal() { impl_->StartGoldenGoal(); }
+void MatchSim::PlaceBall(Vec2 position, Vec2 velocity) {
+  impl_->ball->SetTransform({position.x, position.y}, 0);
+  impl_->ball->SetLinearVelocity({velocity.x, velocity.y});
+  impl_->ball->SetAngularVelocity(0);
+  impl_->WriteState();
+}
+void MatchSim::PlaceCharacter(int player, Vec2 feet) {
+  if (player < 0 || player >= impl_->s.playerCount) return;
+  impl_->motors[size_t(player)].Place({feet.x, feet.y});
+  impl_->motors[size_t(player)].body()->SetLinearVelocity({0, 0});
+  impl_->WriteState();
+}
 const MatchState& MatchSim::state() const { return impl_->s; }
 const MatchConfig& MatchSim::config() const { return impl_->config; }
 uint64_t MatchSim::Hash() const { return impl_->Hash(); }

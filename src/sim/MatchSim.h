@@ -31,6 +31,11 @@ class MatchSim {
   // Starts the golden goal offered at the end of a drawn match with the golden-goal rule.
   void StartGoldenGoal();
 
+  // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a
+  // place (and the ball given a velocity) before the next step.
+  void PlaceBall(Vec2 position, Vec2 velocity);
+  void PlaceCharacter(int player, Vec2 feet);
+
   const MatchState& state() const;
   const MatchConfig& config() const;
   // A hash of everything that decides the rest of the match: bodies, timers, flags, the random
