@@ -50,11 +50,14 @@ void CharacterMotor::BuildFixtures() {
   using namespace category;
   const float s = scale_, fwd = forward();
   const int8_t me = int8_t(index_);
-  const uint16_t solids = kGround | kGoal | kCharacter | kBall | kWall;
+  const uint16_t solids = kGround | kGoal | kCharacter | kBall | kWall | kGoalLine;
 
   // The body box, slippery: the controller sets the running speed and the ground must not eat it.
+  b2PolygonShape legs;
+  legs.SetAsBox(kBodyWidth * s / 2, (kKneeY - kBodyBottom) * s / 2, {0, (kKneeY + kBodyBottom) * s / 2}, 0);
+  Add(body_, legs, {Part::Legs, me}, kCharacter, solids, 0);
   b2PolygonShape box;
-  box.SetAsBox(kBodyWidth * s / 2, (kBodyTop - kBodyBottom) * s / 2, {0, (kBodyTop + kBodyBottom) * s / 2}, 0);
+  box.SetAsBox(kBodyWidth * s / 2, (kBodyTop - kKneeY) * s / 2, {0, (kBodyTop + kKneeY) * s / 2}, 0);
   Add(body_, box, {Part::Body, me}, kCharacter, solids, 0);
 
   b2CircleShape skull;
@@ -62,15 +65,19 @@ void CharacterMotor::BuildFixtures() {
   skull.m_radius = kHeadRadius * s;
   Add(body_, skull, {Part::Head, me}, kCharacter, solids, 0);
 
-  b2CircleShape reach = skull;
-  reach.m_radius = (kHeadRadius + kHeadReach) * s;
-  Add(body_, reach, {Part::HeadReach, me}, kTrigger, kBall, 0, true);
+  b2CircleShape headReach = skull;
+  headReach.m_radius = (kHeadRadius + kHeadReach) * s;
+  Add(body_, headReach, {Part::HeadReach, me}, kTrigger, kBall, 0, true);
 
-  // The kick zone: ahead of the feet up to knee height, and a little behind the heel.
+  // The kick zone: from the feet forward, up to knee height and a little more.
+  const float reach = kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach;
   b2PolygonShape zone;
-  zone.SetAsBox((kKickReachX + kKickBehind) * s / 2, kKickZoneH * s / 2,
-                {fwd * (kKickReachX - kKickBehind) / 2 * s, kKickZoneY * s}, 0);
+  zone.SetAsBox(reach * s / 2, kKickZoneH * s / 2, {fwd * reach / 2 * s, kKickZoneY * s}, 0);
   Add(body_, zone, {Part::KickZone, me}, kTrigger, kBall, 0, true);
+
+  b2PolygonShape space;
+  space.SetAsBox(kPersonalSpace * s, 0.3f * s, {0, 0.5f * s}, 0);
+  Add(body_, space, {Part::None, me}, kSpace, kSpace, 0);
 
   // The mass stays the character's whatever its size.
   b2MassData md;

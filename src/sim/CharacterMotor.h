@@ -12,7 +12,7 @@ namespace sim {
 // What a fixture is, kept in its user data so a contact knows what it touched.
 enum class Part : uint8_t {
   None, Ground, Wall, Crossbar, NetRoof, NetBack, NetArea, Behind, Obstacle,
-  Ball, Body, Head, HeadReach, KickZone,
+  Ball, Legs, Body, Head, HeadReach, KickZone,
 };
 
 struct PartTag {
@@ -32,7 +32,7 @@ inline PartTag TagOf(const b2Fixture* f) { return DecodeTag(const_cast<b2Fixture
 // Collision categories: what touches what.
 namespace category {
 inline constexpr uint16_t kGround = 1, kGoal = 2, kCharacter = 4, kBall = 8, kObstacle = 16, kTrigger = 32,
-                          kWall = 64;
+                          kWall = 64, kGoalLine = 128, kSpace = 256;
 }
 
 class CharacterMotor {
@@ -52,6 +52,10 @@ class CharacterMotor {
   // Some ground or goal collider overlaps the probe circle at the feet.
   bool ProbeGround() const;
   void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
+  // A character that holds no run button stops within a few steps but still yields to a push,
+  // instead of standing like a wall.
+  void Brake() { SetHorizontalVelocity(body_->GetLinearVelocity().x * kStandingBrake); }
+  static constexpr float kStandingBrake = 0.5f;
   // A jump keeps a third of the horizontal speed.
   void Jump(float upward) { body_->SetLinearVelocity({body_->GetLinearVelocity().x / 3, upward}); }
   // Heavier on the way down, so jumps are quick and snappy.

@@ -29,6 +29,9 @@ constexpr float kComputerIceSeconds = 4.75f;  // the computer's ice holds a pers
 
 int Steps(float seconds) { return int(std::ceil(seconds / kStep - 1e-3f)); }
 
+// A ball left lying in a kick zone by a shot is back in reach after this long.
+const int kBackInReachSteps = Steps(0.5f);
+
 // The steps the item buttons' opening fill takes: 0.02 added every 0.08 s until it reaches 1.
 int ItemFillSteps() {
   float fill = 0;
@@ -92,6 +95,10 @@ struct MatchSim::Impl : b2ContactListener {
   std::vector<Timer> timers;
   std::vector<Contact> contacts;
   std::array<uint32_t, 4> freezeGeneration{};
+  // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
+  // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
+  std::array<bool, 4> ballInZone{};
+  std::array<int, 4> outOfReachSteps{};
   uint32_t fireLookGeneration = 0;
   float storedTime = 90;  // the remaining time as last shown; the kick-off force grows with it
   float clockTime = 90;   // the clock's own count
@@ -202,6 +209,10 @@ struct MatchSim::Impl : b2ContactListener {
                {Part::NetRoof, -1, sd}, kGoal, solids, 0, 0);
     // The back of the net follows the sloping rear stanchion.
     AddFixture(goal, Edge(at(-0.945f * w, 0), at(-0.67f * w, 0.94f * h)), {Part::NetBack, -1, sd}, kGoal, solids);
+    // Characters stop at the goal line: a character inside the net would pin the ball there.
+    if (kCharactersStopAtTheGoalLine)
+      AddFixture(goal, box(-0.1f, (kCrossbarY * h - kCrossbarH) / 2, 0.2f, kCrossbarY * h - kCrossbarH),
+                 {Part::Wall, -1, sd}, kGoalLine, kCharacter, 0);
     // The whole ball is over the line once it touches this area.
     const float netDepth = kNetDepth * w;
     AddFixture(goal, box(-(kLineDepth + netDepth) / 2, kNetAreaY * h, netDepth - kLineDepth, kNetAreaH * h),
@@ -792,6 +803,7 @@ struct MatchSim::Impl : b2ContactListener {
         if (!s.goalPause && !s.ended) Goal(Other(Side(tag.side)));
         break;
       case Part::KickZone:
+        ballInZone[size_t(tag.player)] = true;
         if (!s.goalPause && !s.ended) s.players[size_t(tag.player)].canShoot = true;
         break;
       case Part::HeadReach: {
@@ -811,7 +823,10 @@ struct MatchSim::Impl : b2ContactListener {
         SetBallGrip(true);
         break;
       case Part::Head: SetBallGrip(true); break;
-      case Part::KickZone: s.players[size_t(tag.player)].canShoot = false; break;
+      case Part::KickZone:
+        ballInZone[size_t(tag.player)] = false;
+        s.players[size_t(tag.player)].canShoot = false;
+        break;
       default: break;
     }
   }
@@ -867,8 +882,11 @@ struct MatchSim::Impl : b2ContactListener {
     // A person runs at its axis times the step times its speed factor, every step.
     for (int i = 0; i < s.playerCount; ++i) {
       const CharacterState& c = s.players[size_t(i)];
-      if (c.kind == PlayerKind::Person)
+      if (c.kind != PlayerKind::Person) continue;
+      if (c.run != 0)
         motors[size_t(i)].SetHorizontalVelocity(float(c.run) * kStep * 0.8f * config.players[size_t(i)].values.speed);
+      else
+        motors[size_t(i)].Brake();
     }
     world.Step(kStep, kVelocityIterations, kPositionIterations);
     Dispatch();
@@ -884,6 +902,8 @@ struct MatchSim::Impl : b2ContactListener {
       if (!m.enabled()) continue;
       c.grounded = m.ProbeGround();
       m.UpdateGravity(c.grounded);
+      outOfReachSteps[size_t(i)] = ballInZone[size_t(i)] && !c.canShoot ? outOfReachSteps[size_t(i)] + 1 : 0;
+      if (outOfReachSteps[size_t(i)] >= kBackInReachSteps && !s.goalPause && !s.ended) c.canShoot = true;
       if (c.kind == PlayerKind::Person) {
         if (!s.goalPause && !s.ended) {
           c.airborne = !c.grounded;
@@ -974,6 +994,7 @@ struct MatchSim::Impl : b2ContactListener {
       const ComputerState& k = c.computer;
       f(k.pace), f(k.angle), f(k.rangeOfDefense), f(k.headingZoneX), f(k.timeFireBall), f(k.timeJump), f(k.jumpPause);
       i32(k.randomItem), i32(k.canHead);
+      i32(ballInZone[size_t(i)]), i32(outOfReachSteps[size_t(i)]);
     }
     i32(s.score[0]), i32(s.score[1]), i32(s.secondsLeft), i32(s.clock), i32(s.livesLeft);
     i32(s.started), i32(s.computerMayRun), i32(s.goalPause), i32(s.goldenGoalPending), i32(s.ended);

@@ -45,9 +45,19 @@ inline constexpr float kBallStartForce = 150;  // the upward pop when the ball f
 // Character body, in the character's own frame before its scale (pivot at the feet, facing -x).
 inline constexpr float kCharacterScale = 1.25f, kBigScale = 2;
 inline constexpr float kCharacterMass = 6;
-inline constexpr float kBodyBottom = -0.0231f, kBodyTop = 1.2f, kBodyWidth = 0.66f;
+// The legs take a ball's bounce like any solid; the body above the knees pops a ball that
+// touches it upward, and the round head above it sends that ball on.
+inline constexpr float kBodyBottom = -0.0231f, kKneeY = 0.5f, kBodyTop = 1.2f, kBodyWidth = 0.66f;
 inline constexpr float kHeadY = 1.95f, kHeadRadius = 0.72f, kHeadReach = 0.2f;
-inline constexpr float kKickReachX = 1.05f, kKickBehind = 0.25f, kKickZoneH = 1.25f, kKickZoneY = 0.6f;
+// The kick zones reach this far ahead of the feet, up to knee height and a little more. A
+// person reaches a ball touching its shoe; the computer reaches farther. Together they reach
+// less than the room two characters keep between them, so never both have the ball in reach.
+inline constexpr float kPersonKickReach = 0.336f, kComputerKickReach = 1.2f;
+inline constexpr float kKickZoneH = 1.25f, kKickZoneY = 0.6f;
+// The room a character keeps from another (half of it, from its feet): other characters stop
+// there, so the ball always fits between two heads and never sticks under them.
+inline constexpr float kPersonalSpace = 1.04f;
+inline constexpr bool kCharactersStopAtTheGoalLine = true;
 inline constexpr float kPersonProbeRadius = 0.25f, kComputerProbeRadius = 0.2f;
 // The computer's heading zone: a box this size centred at (x, kHeadZoneY) in its frame.
 inline constexpr float kHeadZoneY = 3, kHeadZoneW = 1.4f, kHeadZoneH = 1.2f;
