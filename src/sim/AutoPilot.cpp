@@ -29,7 +29,8 @@ PlayerCommand AutoPilot::Decide(const MatchState& s, float dt) {
   stuckTime_ = me.run != 0 && std::fabs(me.position.x - stuckX_) < 0.3f ? stuckTime_ + dt : 0;
   if (stuckTime_ == 0) stuckX_ = me.position.x;
   if (stuckTime_ > 0.6f) {
-    retreatTime_ = 0.7f;
+    // Stuck while backing off too (against a wall): stop backing off and try the ball again.
+    retreatTime_ = retreatTime_ > 0 ? 0 : 0.7f;
     stuckTime_ = 0;
   }
   if (retreatTime_ > 0) {
