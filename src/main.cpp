@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->verbose) SetVerboseLog(true);
+  // A recorded match plays on the match simulation alone: no profile, content or window.
+  if (!cl->replayPath.empty()) return MatchOptions::PlayReplay(cl->replayPath);
 
   RunOptions run;
   run.headless = cl->headless;

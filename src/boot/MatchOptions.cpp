@@ -12,6 +12,8 @@
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "sim/MatchSim.h"
+#include "sim/Replay.h"
 
 namespace {
 
@@ -84,8 +86,31 @@ void MatchOptions::AutoplayMatch() {
 std::string MatchOptions::FinalScore() {
   const int you = GameController::goals, computer = GameController::goalsConceded;
   const bool left = GameController::HumanOnLeft();
+  return ScoreLine(left ? you : computer, left ? computer : you, left);
+}
+
+std::string MatchOptions::ScoreLine(int left, int right, bool personOnLeft) {
   char line[96];
-  std::snprintf(line, sizeof line, "final score: %d-%d (you %d, computer %d)", left ? you : computer,
-                left ? computer : you, you, computer);
+  std::snprintf(line, sizeof line, "final score: %d-%d (you %d, computer %d)", left, right,
+                personOnLeft ? left : right, personOnLeft ? right : left);
   return line;
+}
+
+int MatchOptions::PlayReplay(const std::string& path) {
+  std::string error;
+  std::optional<sim::Replay> replay = sim::Replay::Load(path, &error);
+  if (!replay) {
+    std::fprintf(stderr, "brovanta: %s\n", error.c_str());
+    return 1;
+  }
+  const sim::MatchSim match = replay->Play();
+  const sim::MatchState& s = match.state();
+  std::printf("%s\n", ScoreLine(s.score[0], s.score[1], match.personSide() == sim::Side::Left).c_str());
+  std::fflush(stdout);
+  if (match.Hash() != replay->finalHash || s.score[0] != replay->leftScore || s.score[1] != replay->rightScore) {
+    std::fprintf(stderr, "brovanta: the replay did not end as it was recorded (recorded %d-%d)\n", replay->leftScore,
+                 replay->rightScore);
+    return 1;
+  }
+  return 0;
 }
