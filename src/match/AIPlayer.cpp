@@ -151,18 +151,78 @@ void AIPlayer::OnFrame() {
     anim->SetBool(moveHash, !(velocity.x == 0 || !grounded));
   }
 
-  if (!_ball || !rig2d_ball || !_player) return;
+  if (!_ball || !rig2d_ball || !_player || !Character2DController::instance) return;
   Vec3 ball = _ball->transform.position();
   SetDefencePoint(ball.x);
 
-  if (canHead && ball.y > kHighBallY && grounded && match->start_game && time_jump >= (isX2 ? 1.5f : t_jump)) Jump();
+  // The decision is the match simulation's, taken from what the scene shows; this component
+  // carries it out on its body and the ball.
+  const sim::PlayerCommand cmd = sim::OpponentBrain::Decide(Snapshot(*match), kSelf, DecisionConfig());
+  if (cmd.jump) Jump();
+  if (cmd.x2) {
+    number_x2 = 0;
+    X2AI();
+  }
+  if (cmd.ice) {
+    number_ice = 0;
+    iceSequence_ = StartSequence(waitIce());
+  }
+  if (cmd.kick && match->start_game && !KickDecision(ball.y)) return;
+  if (cmd.keepPace) return;
+  _rigidbody->SetVelocity({float(cmd.run) * _velocity * Time::deltaTime(), _rigidbody->velocity().y});
+}
 
-  UseItems(ball.x);
+sim::MatchConfig AIPlayer::DecisionConfig() const {
+  sim::MatchConfig config;
+  config.firstGoalDecides = Menu::mode == Menu::MODE::SIRVIVAL;
+  return config;
+}
 
-  if (canShoot && match->start_game && !KickDecision(ball.y)) return;
+// The match as the decision reads it: the person is player 0, this opponent player 1.
+sim::MatchState AIPlayer::Snapshot(const GameController& match) const {
+  const Character2DController& human = *Character2DController::instance;
+  sim::MatchState s;
+  s.playerCount = 2;
+  s.started = match.start_game;
+  s.computerMayRun = match.isMoveBoss;
+  s.goalPause = match.Scored;
+  s.ended = match.EndMatch;
+  s.clock = time;
+  const Vec3 b = _ball->transform.position();
+  s.ball.position = {b.x, b.y};
+  s.ball.inPlay = true;
 
-  if (!match->isMoveBoss) return;
-  Run();
+  const sim::Side mySide = Loadding::leftOrRight != 0 ? sim::Side::Right : sim::Side::Left;
+  sim::CharacterState& p = s.players[0];
+  p.side = sim::Other(mySide);
+  p.kind = sim::PlayerKind::Person;
+  p.position = {_player->transform.position().x, _player->transform.position().y};
+  p.canShoot = human.canShoot;
+  p.big = human.isX2;
+  p.frozen = human.isIce;
+  p.grounded = human.grounded;
+
+  sim::CharacterState& me = s.players[size_t(kSelf)];
+  me.side = mySide;
+  me.kind = sim::PlayerKind::Computer;
+  me.head = Loadding::teamAI;
+  me.position = {transform().position().x, transform().position().y};
+  me.grounded = grounded;
+  me.big = isX2;
+  me.frozen = isIce;
+  me.canShoot = canShoot;
+  me.x2Used = number_x2 != 1;
+  me.iceUsed = number_ice != 1;
+  sim::ComputerState& c = me.computer;
+  c.rangeOfDefense = rangeOfDefense;
+  c.attackHeight = h_attack;
+  c.timeFireBall = time_fire_ball;
+  c.timeJump = time_jump;
+  c.jumpPause = t_jump;
+  c.x2Time = rd_time_x2;
+  c.iceTime = rd_time_ice;
+  c.canHead = canHead;
+  return s;
 }
 
 void AIPlayer::UpdateShadow() {
@@ -183,25 +243,6 @@ void AIPlayer::SetDefencePoint(float ballX) {
   defensePos->transform.SetPosition({-d * (ballDeepInOwnHalf ? 9.5f : 6.0f), 0, 0});
 }
 
-void AIPlayer::UseItems(float ballX) {
-  Character2DController* human = Character2DController::instance;
-  if (!human) return;
-  bool survival = Menu::mode == Menu::MODE::SIRVIVAL;
-
-  // The uses are spent even when random_item keeps the item from acting.
-  bool x2Time = survival ? time >= rd_time_x2 : 6 <= time && time <= 39;
-  if (x2Time && human->canShoot && number_x2 == 1 && !isIce) {
-    number_x2 = 0;
-    X2AI();
-  }
-
-  bool iceTime = survival ? time >= rd_time_ice : time <= rd_time_ice + 30;
-  if (iceTime && canShoot && number_ice == 1 && !human->isX2 && !human->isIce && -4 < ballX && ballX < 4) {
-    number_ice = 0;
-    iceSequence_ = StartSequence(waitIce());
-  }
-}
-
 bool AIPlayer::KickDecision(float ballY) {
   Character2DController* human = Character2DController::instance;
   if (human && human->canShoot) {
@@ -217,36 +258,6 @@ bool AIPlayer::KickDecision(float ballY) {
     Shoot();
   }
   return true;
-}
-
-void AIPlayer::Run() {
-  float d = Forward();
-  Vec3 ball = _ball->transform.position();
-  float bx = ball.x, by = ball.y;
-  float ax = transform().position().x;
-  float px = _player->transform.position().x;
-  float D = Ball::instance ? Ball::instance->dirAITarget : std::abs(bx - ax);
-  float R = rangeOfDefense, H = h_attack;
-  float P = defensePos ? defensePos->transform.position().x : ax;
-  float v = _velocity * Time::deltaTime();
-
-  auto ballAheadBy = [&](float m) { return (bx - ax) * d > m; };
-  bool inFrontOfDefencePoint = (ax - P) * d > 0;
-
-  float vx;
-  if (D > 2 && by > 0.75f && ballAheadBy(0.2f)) {
-    vx = 0;  // a high ball in front: wait for it to come down
-  } else if (std::abs(bx - ax) < std::abs(bx - px) && ballAheadBy(0.2f) && by < kHighBallY) {
-    vx = d * v;  // nearer to a low ball than the human: race for it
-  } else if (std::abs(bx - ax) <= R) {
-    if (by > H - 0.25f)
-      vx = inFrontOfDefencePoint ? -d * v : 0;  // too high to chase
-    else
-      vx = bx > ax ? v : bx < ax ? -v : -d * v;  // run at it; level with it, step back
-  } else {
-    vx = inFrontOfDefencePoint ? -d * v : 0;  // out of range: fall back
-  }
-  _rigidbody->SetVelocity({vx, _rigidbody->velocity().y});
 }
 
 void AIPlayer::OnPhysicsStep() {

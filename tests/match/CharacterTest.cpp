@@ -190,7 +190,9 @@ TEST_F(CharacterTest, ShootFireAndJumpKeysPressAndReleaseLikeTheirButtons) {
     game.HoldKey(c.key);
     game.RunFrames(1);
     EXPECT_EQ(button->transform.localScale.x, 1.2f);  // pressed
-    if (c.key != Key::L) EXPECT_TRUE(human().isShoot);
+    if (c.key != Key::L) {
+      EXPECT_TRUE(human().isShoot);
+    }
     // Held on, the key does not press again: the jump sound played once and is not started anew.
     Sounds().jump->Stop();
     game.RunFor(0.5f);
