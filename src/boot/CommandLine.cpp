@@ -33,7 +33,7 @@ const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
-         "       brovanta --replay FILE --headless\n";
+         "       brovanta --replay FILE [--headless]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -122,12 +122,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
   }
   if (!cl.replayPath.empty()) {
-    if (cl.matchOptions() || !cl.scene.empty() || !cl.screenshotPath.empty()) {
+    if (cl.matchOptions() || !cl.scene.empty()) {
       *error = "brovanta: --replay plays a recorded match on its own; it takes no scene or match options";
-      return std::nullopt;
-    }
-    if (!cl.headless) {
-      *error = "brovanta: --replay needs --headless for now (the match scene cannot show a replay yet)";
       return std::nullopt;
     }
   }

@@ -7,6 +7,7 @@
 #include "boot/CommandLine.h"
 #include "match/AutoPlayer.h"
 #include "match/GameController.h"
+#include "match/ReplayViewer.h"
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -90,10 +91,7 @@ std::string MatchOptions::FinalScore() {
 }
 
 std::string MatchOptions::ScoreLine(int left, int right, bool personOnLeft) {
-  char line[96];
-  std::snprintf(line, sizeof line, "final score: %d-%d (you %d, computer %d)", left, right,
-                personOnLeft ? left : right, personOnLeft ? right : left);
-  return line;
+  return GameController::ScoreLine(left, right, personOnLeft);
 }
 
 int MatchOptions::PlayReplay(const std::string& path) {
@@ -104,6 +102,20 @@ int MatchOptions::PlayReplay(const std::string& path) {
     return 1;
   }
   const sim::MatchSim match = replay->Play();
+  return Finish(*replay, match);
+}
+
+bool MatchOptions::ShowReplay(const std::string& path, std::string* error) {
+  ReplayViewer::replay = sim::Replay::Load(path, error);
+  if (!ReplayViewer::replay) {
+    *error = "brovanta: " + *error;
+    return false;
+  }
+  return true;
+}
+
+int MatchOptions::Finish(const sim::Replay& recorded, const sim::MatchSim& match) {
+  const sim::Replay* replay = &recorded;  // as recorded
   const sim::MatchState& s = match.state();
   std::printf("%s\n", ScoreLine(s.score[0], s.score[1], match.personSide() == sim::Side::Left).c_str());
   std::fflush(stdout);

@@ -75,6 +75,25 @@ TEST_F(ReplayProgram, PrintsTheRecordedFinalScore) {
   EXPECT_EQ(run.out, expected);
 }
 
+TEST_F(ReplayProgram, TheReplaySceneShowsItAndPlaysItToItsEnd) {
+  const sim::Replay recorded = Record(80);
+  const std::string replay = Save(recorded, "m.replay");
+  const std::string png = (dir_ / "replay.png").string();
+  const std::string profile = " --profile " + (dir_ / "profile.db").string();
+  ProgramRun run = Brovanta("--replay " + replay + " --headless --screenshot " + png + " --after 6" + profile);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_GT(fs::file_size(png), 10000u);
+  // Played out before the picture is due: the scene prints the score line and ends the run (the
+  // picture is then never taken, which the game reports).
+  fs::remove(png);
+  run = Brovanta("--replay " + replay + " --headless --screenshot " + png + " --after 300" + profile);
+  EXPECT_NE(run.out.find("quit before the screenshot"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("final score: " + std::to_string(recorded.leftScore) + "-" +
+                         std::to_string(recorded.rightScore)),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(ReplayProgram, AReplayThatEndsOtherwiseOrCannotBeReadFails) {
   sim::Replay other = Record(78);
   other.config.seed = 79;  // the same log with another seed plays another match

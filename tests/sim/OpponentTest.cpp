@@ -17,21 +17,33 @@ struct Outcome {
   int computerGoals = 0, personGoals = 0;
   float longestWedge = 0;  // seconds the ball stayed pinned between the characters
   Vec2 wedgeAt{};
+  float longestStay = 0;   // seconds the ball stayed in one small part of the pitch, whoever was near
 };
 
 // Wedged: the ball stays inside a half-unit box with both sides next to it, and no goal or
 // kick-off frees it.
 constexpr float kWedgeBox = 0.5f, kNextToIt = 2.5f;
+// Stuck anywhere: the ball stays inside a box about a goal's size (on a goal's roof, say).
+constexpr Vec2 kStayBox{2, 3};
+constexpr float kLongestStay = 10;  // seconds
 
 Outcome Play(Side personSide, int head, Person person, uint64_t seed) {
   Driver d(OneAgainstComputer(personSide, head, seed), person);
   Outcome out;
-  float wedge = 0;
-  Vec2 anchor{};
+  float wedge = 0, stay = 0;
+  Vec2 anchor{}, stayAnchor{};
   d.PlayToEnd(50 * 200, [&](const MatchSim& m) {
     const MatchState& s = m.state();
     bool free = !s.ball.inPlay || s.goalPause || !s.started || s.ended;
     for (const MatchEvent& e : s.events) free |= e.type == EventType::Goal || e.type == EventType::KickOff;
+    const bool stays = std::fabs(s.ball.position.x - stayAnchor.x) < kStayBox.x / 2 &&
+                       std::fabs(s.ball.position.y - stayAnchor.y) < kStayBox.y / 2;
+    if (free || !stays) {
+      stay = 0;
+      stayAnchor = s.ball.position;
+    } else {
+      out.longestStay = std::max(out.longestStay, stay += 0.02f);
+    }
     for (int i = 0; i < s.playerCount; ++i)
       free |= std::fabs(s.players[size_t(i)].position.x - s.ball.position.x) > kNextToIt;
     const bool inBox = std::fabs(s.ball.position.x - anchor.x) < kWedgeBox / 2 &&
@@ -86,7 +98,7 @@ TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveral
 }
 
 TEST(Opponent, AgainstTheAutomaticPlayerGoalsRiseWithTheHeadsStrength) {
-  int weak = 0, strong = 0, wedged = 0, matches = 0;
+  int weak = 0, strong = 0, wedged = 0, matches = 0, stuck = 0;
   for (int head = 1; head <= 46; ++head) {
     const bool weakest = head <= 15, strongest = head >= 32;
     if (!weakest && !strongest) continue;
@@ -96,12 +108,17 @@ TEST(Opponent, AgainstTheAutomaticPlayerGoalsRiseWithTheHeadsStrength) {
         (weakest ? weak : strong) += o.computerGoals;
         ++matches;
         if (o.longestWedge > kLongestWedge) ++wedged;
+        if (o.longestStay > kLongestStay) ++stuck;
         EXPECT_LE(o.longestWedge, kNoMatchWedgedFor)
             << Where(side, head) << ", seed " << seed << ": wedged at (" << o.wedgeAt.x << ", " << o.wedgeAt.y << ")";
       }
   }
   EXPECT_LE(wedged * 40, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
                                   << kLongestWedge << " s";
+  // Still to do: about one match in five has the ball stay in one place for over 10 s (pressed
+  // against a person at its goal line by the computer's shots, or bouncing on a goal's roof).
+  EXPECT_LE(stuck * 4, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
+                                << kLongestStay << " s";
   // 90 matches on each side of the comparison.
   EXPECT_GE(strong, 2 * weak + 10) << "weakest third " << weak << " goals, strongest third " << strong;
 }
