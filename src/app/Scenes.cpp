@@ -12,6 +12,7 @@
 #include "competitions/WCController.h"
 #include "competitions/Training.h"
 #include "match/GameScene.h"
+#include "match/ReplayViewer.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
@@ -20,6 +21,7 @@ void RegisterGameScenes() {
   Scenes().Register("Gallery", Gallery::BuildScene);
   Scenes().Register("HowToPlay", HowToPlay::BuildScene);
   Scenes().Register("Game", BuildGameScene);
+  Scenes().Register("Replay", BuildReplayScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);
   Scenes().Register("FullTime", FullTime::BuildScene);
