@@ -330,6 +330,8 @@ const AccountStore& AccountsService::store() const { return *impl_->store; }
 
 void AccountsService::Run() { impl_->server->listen_after_bind(); }
 
+bool AccountsService::running() const { return impl_->server->is_running(); }
+
 void AccountsService::Stop() {
   if (impl_ && impl_->server) impl_->server->stop();
 }

@@ -49,6 +49,7 @@ class AccountsService {
   // Serves requests until Stop() is called (from any thread).
   void Run();
   void Stop();
+  bool running() const;  // Run is accepting requests
 
  private:
   struct Impl;

@@ -13,6 +13,8 @@
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
 #include "competitions/DailyChallengePanel.h"
+#include "online/AuthManager.h"
+#include "platform/GameBackend.h"
 #include "platform/SceneManager.h"
 #include "profile/AchievementPanelBuilder.h"
 #include "profile/DailyRewardBuilder.h"
@@ -275,4 +277,8 @@ void BuildMenuScene() {
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
   BuildLoadingScreen(menu);
   menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
+  if (GameBackendService()) {
+    AuthManager& auth = CreateObject("AuthManager").AddComponent<AuthManager>();
+    auth.titleID = GameBackendTitleId();
+  }
 }
