@@ -35,7 +35,7 @@ GameDriver::~GameDriver() {
 void GameDriver::Start() {
   SetClock(&clock_);
   std::string error, notice;
-  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification}, &error, &notice))
+  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification, options_.accounts}, &error, &notice))
     throw std::runtime_error("the game did not start: " + error);
 }
 

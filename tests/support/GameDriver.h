@@ -24,6 +24,8 @@ class GameDriver {
     // The fresh profile has claimed today's daily reward, so the menu does not open the calendar
     // over its buttons; the daily reward's own tests turn it off.
     bool dailyRewardClaimed = true;
+    // The account service: off, or the address of one the test started.
+    std::string accounts = "off";
   };
 
   GameDriver();
