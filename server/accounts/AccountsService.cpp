@@ -242,6 +242,12 @@ struct AccountsService::Impl {
     s.set_write_timeout(5);
     s.set_keep_alive_max_count(1000);
     s.set_tcp_nodelay(true);
+    // Address reuse lets a restarted service take its port back at once; port sharing is left off,
+    // so a second service on a taken port fails instead of splitting the requests.
+    s.set_socket_options([](int sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     s.Post("/v1/login", [this](const httplib::Request& q, httplib::Response& r) { Login(q, r); });
     s.Get("/v1/user-data", [this](const httplib::Request& q, httplib::Response& r) { ReadData(q, r); });
     s.Post("/v1/user-data", [this](const httplib::Request& q, httplib::Response& r) { WriteData(q, r); });

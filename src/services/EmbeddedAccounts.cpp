@@ -21,6 +21,10 @@ bool Answers(int port) {
 
 EmbeddedAccounts::EmbeddedAccounts(int port, std::string databasePath)
     : port_(port), databasePath_(std::move(databasePath)) {
+  if (Answers(port_)) {  // another game on this machine serves already
+    ready_ = true;
+    return;
+  }
   AccountsOptions options;
   options.bind = "127.0.0.1";
   options.port = port_;
