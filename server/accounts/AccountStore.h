@@ -1,5 +1,5 @@
 #pragma once
-// Where the account service keeps accounts, sessions and user data. One interface, two back-ends:
+// Where the account service keeps accounts and user data. One interface, two back-ends:
 // an SQLite file (the default, one process) and a PostgreSQL database (several service processes
 // over one database). Every operation is safe to call from several threads at once; a storage
 // failure throws StoreError.
@@ -24,8 +24,7 @@ class AccountStore {
     std::string idHash;      // salted hash of the custom id; the id itself is never stored
     bool create = false;     // create the account when it is missing
     std::string newPlayerId;  // public id given to an account created now
-    std::string tokenHash;   // hash of the session token handed to the caller
-    int64_t expiresAt = 0;   // session end, seconds since the epoch
+    int64_t now = 0;          // seconds since the epoch
   };
   struct LoginRow {
     int64_t account = 0;
@@ -35,15 +34,12 @@ class AccountStore {
 
   virtual ~AccountStore() = default;
 
-  // The salt of this database: made at random when the database is created, the same for every
-  // process that opens it.
+  // The salt of the custom ids' hashes and the key that signs session tokens: both made at random
+  // when the database is created, the same for every process that opens it.
   virtual std::string Salt() = 0;
-  // Finds (or creates) the account and opens a session for it, in one transaction; nullopt when
-  // the account is missing and create is false.
+  virtual std::string SigningKey() = 0;
+  // Finds (or creates) the account; nullopt when it is missing and create is false.
   virtual std::optional<LoginRow> Login(const LoginRequest& request) = 0;
-  // The account of a session that has not expired at `now`.
-  virtual std::optional<int64_t> SessionAccount(const std::string& tokenHash, int64_t now) = 0;
-  virtual void DeleteExpiredSessions(int64_t now) = 0;
   // The stored values of `keys` (every key when empty).
   virtual UserData ReadUserData(int64_t account, const std::vector<std::string>& keys) = 0;
   // Replaces the given keys. Returns false, and changes nothing, when the account would then hold

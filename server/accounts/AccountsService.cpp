@@ -3,7 +3,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +31,34 @@ bool ParseNumber(const std::string& text, double* out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, *out);
   return ec == std::errc() && p == end;
+}
+
+// Session tokens carry their account and expiry, a random part, and a signature over all three
+// with the database's signing key: any service process over the same database can check them,
+// and none is stored anywhere. 128 hex digits.
+constexpr size_t kTokenPayload = 64;
+
+std::string Hex16(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string MakeToken(const std::string& key, int64_t account, int64_t expiresAt) {
+  const std::string payload = Hex16(uint64_t(account)) + Hex16(uint64_t(expiresAt)) + accounts_crypto::RandomHex(16);
+  return payload + accounts_crypto::HmacSha256Hex(key, payload);
+}
+
+std::optional<int64_t> CheckToken(const std::string& key, std::string_view token, int64_t now) {
+  if (token.size() != kTokenPayload + 64) return std::nullopt;
+  const std::string_view payload = token.substr(0, kTokenPayload);
+  if (!accounts_crypto::SameText(accounts_crypto::HmacSha256Hex(key, payload), token.substr(kTokenPayload)))
+    return std::nullopt;
+  uint64_t account = 0, expires = 0;
+  std::from_chars(payload.data(), payload.data() + 16, account, 16);
+  std::from_chars(payload.data() + 16, payload.data() + 32, expires, 16);
+  if (int64_t(expires) <= now) return std::nullopt;
+  return int64_t(account);
 }
 
 bool ParseInt(const std::string& text, int* out) {
@@ -120,9 +147,8 @@ struct AccountsService::Impl {
   std::unique_ptr<AccountStore> store;
   std::unique_ptr<httplib::Server> server;
   LoginRateLimiter limiter;
-  std::string salt;
+  std::string salt, signingKey;
   int port = 0;
-  std::atomic<int64_t> nextSweep{0};
 
   Impl(AccountsOptions o, std::unique_ptr<AccountStore> s)
       : options(std::move(o)), store(std::move(s)), limiter(options.loginsPerSecond, options.loginBurst) {}
@@ -132,8 +158,8 @@ struct AccountsService::Impl {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     std::optional<int64_t> account;
-    if (header.size() > kBearer.size() && header.compare(0, kBearer.size(), kBearer) == 0 && header.size() < 200)
-      account = store->SessionAccount(accounts_crypto::Sha256Hex(header.substr(kBearer.size())), Now());
+    if (header.size() > kBearer.size() && header.compare(0, kBearer.size(), kBearer) == 0)
+      account = CheckToken(signingKey, std::string_view(header).substr(kBearer.size()), Now());
     if (!account) {
       res.set_header("WWW-Authenticate", "Bearer");
       Fail(res, 401, "a valid session token is needed: log in first");
@@ -172,20 +198,17 @@ struct AccountsService::Impl {
       return Fail(res, 413, "custom_id and title_id are at most " + std::to_string(options.maxIdBytes) + " bytes");
 
     const int64_t now = Now();
-    const std::string token = accounts_crypto::RandomHex(32);
     AccountStore::LoginRequest r;
     r.title = titleId;
     // Salted with this database's salt and bound to the title: the id itself is never stored.
     r.idHash = accounts_crypto::HmacSha256Hex(salt, titleId + '\n' + customId);
     r.create = create.is_boolean() && create.get<bool>();
     r.newPlayerId = accounts_crypto::RandomHex(8);
-    r.tokenHash = accounts_crypto::Sha256Hex(token);
-    r.expiresAt = now + options.sessionSeconds;
+    r.now = now;
     std::optional<AccountStore::LoginRow> row = store->Login(r);
     if (!row) return Fail(res, 404, "there is no account for this id");
-    SweepSessions(now);
     Reply(res, 200,
-          {{"session_token", token},
+          {{"session_token", MakeToken(signingKey, row->account, now + options.sessionSeconds)},
            {"player_id", row->playerId},
            {"newly_created", row->created},
            {"expires_in", options.sessionSeconds}});
@@ -224,13 +247,6 @@ struct AccountsService::Impl {
     if (!store->WriteUserData(*account, values, options.maxKeysPerAccount))
       return Fail(res, 413, "an account holds at most " + std::to_string(options.maxKeysPerAccount) + " keys");
     Reply(res, 200, {{"ok", true}});
-  }
-
-  // Forgets expired sessions about once a minute, from whichever request comes along.
-  void SweepSessions(int64_t now) {
-    int64_t due = nextSweep.load();
-    if (now < due || !nextSweep.compare_exchange_strong(due, now + 60)) return;
-    store->DeleteExpiredSessions(now);
   }
 
   void Install() {
@@ -290,6 +306,7 @@ std::unique_ptr<AccountsService> AccountsService::Create(const AccountsOptions& 
   auto impl = std::make_unique<Impl>(options, std::move(store));
   try {
     impl->salt = impl->store->Salt();
+    impl->signingKey = impl->store->SigningKey();
   } catch (const std::exception& e) {
     *error = e.what();
     return nullptr;

@@ -1,5 +1,6 @@
 #include "Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -43,6 +44,10 @@ std::string Sha256Hex(std::string_view data) {
   if (!EVP_Digest(data.data(), data.size(), out, &n, EVP_sha256(), nullptr))
     throw std::runtime_error("SHA-256 failed");
   return Hex(out, n);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace accounts_crypto

@@ -11,5 +11,7 @@ std::string RandomHex(size_t bytes);
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 // SHA-256 of data, as lower-case hex.
 std::string Sha256Hex(std::string_view data);
+// Compares without giving away through timing where two texts first differ.
+bool SameText(std::string_view a, std::string_view b);
 
 }  // namespace accounts_crypto

@@ -24,11 +24,6 @@ CREATE TABLE IF NOT EXISTS accounts (
   player_id TEXT NOT NULL,
   created_at BIGINT NOT NULL,
   UNIQUE (title, id_hash));
-CREATE TABLE IF NOT EXISTS sessions (
-  token_hash TEXT PRIMARY KEY,
-  account_id BIGINT NOT NULL,
-  expires_at BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
 CREATE TABLE IF NOT EXISTS user_data (
   account_id BIGINT NOT NULL,
   key TEXT NOT NULL,
@@ -59,13 +54,16 @@ class PostgresAccountStore final : public AccountStore {
     }
     Lease lease(*this);
     pqxx::work w(*lease);
-    w.exec_params("INSERT INTO meta (name, value) VALUES ('salt', $1) ON CONFLICT (name) DO NOTHING",
-                  accounts_crypto::RandomHex(32));
-    salt_ = w.exec1("SELECT value FROM meta WHERE name = 'salt'")[0].as<std::string>();
+    for (auto [name, out] : {std::pair{"salt", &salt_}, {"signing_key", &signingKey_}}) {
+      w.exec_params("INSERT INTO meta (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING", name,
+                    accounts_crypto::RandomHex(32));
+      *out = w.exec_params1("SELECT value FROM meta WHERE name = $1", name)[0].as<std::string>();
+    }
     w.commit();
   }
 
   std::string Salt() override { return salt_; }
+  std::string SigningKey() override { return signingKey_; }
 
   std::optional<LoginRow> Login(const LoginRequest& r) override {
     return Guard([&]() -> std::optional<LoginRow> {
@@ -74,7 +72,7 @@ class PostgresAccountStore final : public AccountStore {
       LoginRow row;
       pqxx::result found = w.exec_prepared("find_account", r.title, r.idHash);
       if (found.empty() && r.create) {
-        pqxx::result made = w.exec_prepared("insert_account", r.title, r.idHash, r.newPlayerId, r.expiresAt);
+        pqxx::result made = w.exec_prepared("insert_account", r.title, r.idHash, r.newPlayerId, r.now);
         if (!made.empty()) {
           row.created = true;
           found = made;
@@ -85,28 +83,8 @@ class PostgresAccountStore final : public AccountStore {
       if (found.empty()) return std::nullopt;
       row.account = found[0][0].as<int64_t>();
       row.playerId = found[0][1].as<std::string>();
-      w.exec_prepared("insert_session", r.tokenHash, row.account, r.expiresAt);
       w.commit();
       return row;
-    });
-  }
-
-  std::optional<int64_t> SessionAccount(const std::string& tokenHash, int64_t now) override {
-    return Guard([&]() -> std::optional<int64_t> {
-      Lease lease(*this);
-      pqxx::nontransaction n(*lease);
-      pqxx::result r = n.exec_prepared("find_session", tokenHash, now);
-      if (r.empty()) return std::nullopt;
-      return r[0][0].as<int64_t>();
-    });
-  }
-
-  void DeleteExpiredSessions(int64_t now) override {
-    Guard([&] {
-      Lease lease(*this);
-      pqxx::nontransaction n(*lease);
-      n.exec_params("DELETE FROM sessions WHERE expires_at <= $1", now);
-      return 0;
     });
   }
 
@@ -144,8 +122,6 @@ class PostgresAccountStore final : public AccountStore {
     c.prepare("insert_account",
               "INSERT INTO accounts (title, id_hash, player_id, created_at) VALUES ($1, $2, $3, $4) "
               "ON CONFLICT (title, id_hash) DO NOTHING RETURNING id, player_id");
-    c.prepare("insert_session", "INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)");
-    c.prepare("find_session", "SELECT account_id FROM sessions WHERE token_hash = $1 AND expires_at > $2");
     c.prepare("read_all", "SELECT key, value FROM user_data WHERE account_id = $1");
     c.prepare("upsert",
               "INSERT INTO user_data (account_id, key, value) VALUES ($1, $2, $3) "
@@ -191,7 +167,7 @@ class PostgresAccountStore final : public AccountStore {
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;
-  std::string salt_;
+  std::string salt_, signingKey_;
 };
 
 }  // namespace

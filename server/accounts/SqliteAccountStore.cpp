@@ -18,11 +18,6 @@ CREATE TABLE IF NOT EXISTS accounts (
   player_id TEXT NOT NULL,
   created_at INTEGER NOT NULL,
   UNIQUE (title, id_hash));
-CREATE TABLE IF NOT EXISTS sessions (
-  token_hash TEXT PRIMARY KEY,
-  account_id INTEGER NOT NULL,
-  expires_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions (expires_at);
 CREATE TABLE IF NOT EXISTS user_data (
   account_id INTEGER NOT NULL,
   key TEXT NOT NULL,
@@ -87,61 +82,40 @@ class SqliteAccountStore final : public AccountStore {
         rollback_(db, "ROLLBACK"),
         findAccount_(db, "SELECT id, player_id FROM accounts WHERE title = ?1 AND id_hash = ?2"),
         insertAccount_(db, "INSERT INTO accounts (title, id_hash, player_id, created_at) VALUES (?1, ?2, ?3, ?4)"),
-        insertSession_(db, "INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?1, ?2, ?3)"),
-        findSession_(db, "SELECT account_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2"),
-        deleteSessions_(db, "DELETE FROM sessions WHERE expires_at <= ?1"),
         readAll_(db, "SELECT key, value FROM user_data WHERE account_id = ?1"),
         readOne_(db, "SELECT value FROM user_data WHERE account_id = ?1 AND key = ?2"),
         upsert_(db,
                 "INSERT INTO user_data (account_id, key, value) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (account_id, key) DO UPDATE SET value = excluded.value"),
         countKeys_(db, "SELECT COUNT(*) FROM user_data WHERE account_id = ?1") {
-    salt_ = LoadSalt();
+    salt_ = LoadSecret("salt");
+    signingKey_ = LoadSecret("signing_key");
   }
 
   std::string Salt() override { return salt_; }
+  std::string SigningKey() override { return signingKey_; }
 
   std::optional<LoginRow> Login(const LoginRequest& r) override {
     std::lock_guard lock(mutex_);
-    Transaction tx(*this);
     LoginRow row;
     {
+      // A returning device only reads.
       Use find(db_, findAccount_);
       find.Text(1, r.title).Text(2, r.idHash);
       if (find.Row()) {
         row.account = find.ColInt(0);
         row.playerId = find.ColText(1);
+        return row;
       }
     }
-    if (!row.account) {
-      if (!r.create) return std::nullopt;
-      Use insert(db_, insertAccount_);
-      insert.Text(1, r.title).Text(2, r.idHash).Text(3, r.newPlayerId).Int(4, r.expiresAt);
-      insert.Row();
-      row.account = sqlite3_last_insert_rowid(db_);
-      row.playerId = r.newPlayerId;
-      row.created = true;
-    }
-    Use session(db_, insertSession_);
-    session.Text(1, r.tokenHash).Int(2, row.account).Int(3, r.expiresAt);
-    session.Row();
-    tx.Commit();
+    if (!r.create) return std::nullopt;
+    Use insert(db_, insertAccount_);
+    insert.Text(1, r.title).Text(2, r.idHash).Text(3, r.newPlayerId).Int(4, r.now);
+    insert.Row();
+    row.account = sqlite3_last_insert_rowid(db_);
+    row.playerId = r.newPlayerId;
+    row.created = true;
     return row;
-  }
-
-  std::optional<int64_t> SessionAccount(const std::string& tokenHash, int64_t now) override {
-    std::lock_guard lock(mutex_);
-    Use find(db_, findSession_);
-    find.Text(1, tokenHash).Int(2, now);
-    if (find.Row()) return find.ColInt(0);
-    return std::nullopt;
-  }
-
-  void DeleteExpiredSessions(int64_t now) override {
-    std::lock_guard lock(mutex_);
-    Use del(db_, deleteSessions_);
-    del.Int(1, now);
-    del.Row();
   }
 
   UserData ReadUserData(int64_t account, const std::vector<std::string>& keys) override {
@@ -198,13 +172,13 @@ class SqliteAccountStore final : public AccountStore {
     bool done_ = false;
   };
 
-  std::string LoadSalt() {
-    const std::string fresh = accounts_crypto::RandomHex(32);
-    Statement insert(db_, "INSERT OR IGNORE INTO meta (name, value) VALUES ('salt', ?1)");
-    Use(db_, insert).Text(1, fresh).Row();
-    Statement read(db_, "SELECT value FROM meta WHERE name = 'salt'");
+  std::string LoadSecret(const std::string& name) {
+    Statement insert(db_, "INSERT OR IGNORE INTO meta (name, value) VALUES (?1, ?2)");
+    Use(db_, insert).Text(1, name).Text(2, accounts_crypto::RandomHex(32)).Row();
+    Statement read(db_, "SELECT value FROM meta WHERE name = ?1");
     Use get(db_, read);
-    if (!get.Row()) throw StoreError("sqlite: the database has no salt");
+    get.Text(1, name);
+    if (!get.Row()) throw StoreError("sqlite: the database has no " + name);
     return get.ColText(0);
   }
 
@@ -216,9 +190,8 @@ class SqliteAccountStore final : public AccountStore {
   DbCloser closer_{db_};  // declared before the statements, so it runs after their finalize
   std::string path_;
   std::mutex mutex_;
-  Statement begin_, commit_, rollback_, findAccount_, insertAccount_, insertSession_, findSession_, deleteSessions_,
-      readAll_, readOne_, upsert_, countKeys_;
-  std::string salt_;
+  Statement begin_, commit_, rollback_, findAccount_, insertAccount_, readAll_, readOne_, upsert_, countKeys_;
+  std::string salt_, signingKey_;
 };
 
 }  // namespace

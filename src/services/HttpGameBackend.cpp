@@ -35,6 +35,7 @@ struct HttpGameBackend::Session {
     client.set_read_timeout(std::chrono::milliseconds(long(o.answerSeconds * 1000)));
     client.set_write_timeout(std::chrono::milliseconds(long(o.answerSeconds * 1000)));
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     client.enable_server_certificate_verification(true);
     if (!o.caFile.empty()) client.set_ca_cert_path(o.caFile.c_str());
   }
