@@ -122,11 +122,12 @@ TEST_P(StorageTest, RefusesCallsWithoutAValidSessionAndOversizedRequests) {
 }
 
 TEST_P(StorageTest, SessionsExpire) {
-  AccountsProcess service(Args({"--session-hours", "0.0003"}));  // about one second
+  // 3.6 s, kept to whole seconds: a token stays good for at least 2 s after its login.
+  AccountsProcess service(Args({"--session-hours", "0.001"}));
   ASSERT_TRUE(service.ok()) << service.firstLine();
   const std::string token = Login(service, "device-a");
   EXPECT_EQ(Call(service.url(), "GET", "/v1/user-data", "", token).status, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4100));
   EXPECT_EQ(Call(service.url(), "GET", "/v1/user-data", "", token).status, 401);
   EXPECT_EQ(Call(service.url(), "GET", "/v1/user-data", "", Login(service, "device-a")).status, 200);
 }
