@@ -312,6 +312,12 @@ TEST_F(CloudProfileTest, TheFirstGameOnAMachineServesTheSecond) {
                            json{{"title_id", "brovanta"}, {"custom_id", secondDevice}, {"create", false}}.dump());
   EXPECT_EQ(known.status, 200) << "the second game's account is in the first game's service";
   EXPECT_FALSE(std::filesystem::exists(second.File("accounts.db")));
+
+  // Neither device's id is in the service's database in the clear.
+  std::string bytes;
+  for (const char* f : {"/accounts.db", "/accounts.db-wal"}) bytes += ReadWholeFile(first.folder() + f);
+  EXPECT_EQ(bytes.find(secondDevice), std::string::npos);
+  EXPECT_EQ(bytes.find(Device::identifier()), std::string::npos);
 }
 
 }  // namespace
