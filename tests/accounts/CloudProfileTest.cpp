@@ -283,6 +283,27 @@ TEST_F(CloudProfileTest, AfterALongPauseTheTimerMakesOneUpload) {
   EXPECT_LT(AuthManager::instance->_time, AuthManager::instance->_interval);
 }
 
+TEST_F(CloudProfileTest, OverTlsTheGameTrustsOnlyTheCertificatesItIsGiven) {
+  const std::string cert = dir_.File("cert.pem"), key = dir_.File("key.pem");
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                           "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a test certificate";
+  AccountsProcess service({"--database", dir_.File("accounts.db"), "--tls-cert", cert, "--tls-key", key});
+  ASSERT_TRUE(service.ok()) << service.firstLine();
+
+  GameDriver game(WithAccounts(service.url()));
+  game.Load("Menu");
+  game.RunFor(0.5f);
+  Boot::accounts()->WaitIdle(10);
+  game.RunFrames(1);
+  EXPECT_FALSE(AuthManager::hasLoggedIn) << "a certificate nobody vouches for is refused";
+
+  std::ofstream(game.folder() + "/settings.json") << json{{"accounts_ca_file", cert}}.dump();
+  game.Relaunch();
+  game.Load("Menu");
+  EXPECT_TRUE(Settle(game, LoggedInAndRestored));
+}
+
 TEST_F(CloudProfileTest, TheFirstGameOnAMachineServesTheSecond) {
   const int port = FreeLoopbackPort();
   GameDriver game;  // accounts off while the settings are written
