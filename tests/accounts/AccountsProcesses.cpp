@@ -200,7 +200,7 @@ PostgresServer::PostgresServer() {
     if (fd >= 0) close(fd);
     [[maybe_unused]] int rc = chown(log.c_str(), user->pw_uid, user->pw_gid);
   }
-  if (Spawn({bin + "/initdb", "-D", data, "-U", "postgres", "--auth=trust", "-E", "UTF8", "--no-sync"}, user, true,
+  if (Spawn({bin + "/initdb", "-D", data, "-U", "postgres", "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"}, user, true,
             log) != 0) {
     reason_ = "initdb failed: " + ReadWholeFile(log).substr(0, 400);
     return;
@@ -208,7 +208,7 @@ PostgresServer::PostgresServer() {
   const int port = FreeLoopbackPort();
   pid_ = Spawn({bin + "/postgres", "-D", data, "-p", std::to_string(port), "-k", dir_.path().string(), "-c",
                 "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "synchronous_commit=off", "-c",
-                "full_page_writes=off", "-c", "max_connections=100"},
+                "full_page_writes=off", "-c", "max_connections=100", "-c", "shared_buffers=16MB"},
                user, false, log);
   // Ready once it accepts a connection.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
