@@ -38,14 +38,6 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
   return Hex(out, n);
 }
 
-std::string Sha256Hex(std::string_view data) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  if (!EVP_Digest(data.data(), data.size(), out, &n, EVP_sha256(), nullptr))
-    throw std::runtime_error("SHA-256 failed");
-  return Hex(out, n);
-}
-
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }

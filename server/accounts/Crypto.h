@@ -9,8 +9,6 @@ namespace accounts_crypto {
 std::string RandomHex(size_t bytes);
 // HMAC-SHA-256 of message under key, as lower-case hex.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
-// SHA-256 of data, as lower-case hex.
-std::string Sha256Hex(std::string_view data);
 // Compares without giving away through timing where two texts first differ.
 bool SameText(std::string_view a, std::string_view b);
 

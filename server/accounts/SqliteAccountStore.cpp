@@ -79,7 +79,6 @@ class SqliteAccountStore final : public AccountStore {
         path_(std::move(path)),
         begin_(db, "BEGIN IMMEDIATE"),
         commit_(db, "COMMIT"),
-        rollback_(db, "ROLLBACK"),
         findAccount_(db, "SELECT id, player_id FROM accounts WHERE title = ?1 AND id_hash = ?2"),
         insertAccount_(db, "INSERT INTO accounts (title, id_hash, player_id, created_at) VALUES (?1, ?2, ?3, ?4)"),
         readAll_(db, "SELECT key, value FROM user_data WHERE account_id = ?1"),
@@ -190,7 +189,7 @@ class SqliteAccountStore final : public AccountStore {
   DbCloser closer_{db_};  // declared before the statements, so it runs after their finalize
   std::string path_;
   std::mutex mutex_;
-  Statement begin_, commit_, rollback_, findAccount_, insertAccount_, readAll_, readOne_, upsert_, countKeys_;
+  Statement begin_, commit_, findAccount_, insertAccount_, readAll_, readOne_, upsert_, countKeys_;
   std::string salt_, signingKey_;
 };
 
