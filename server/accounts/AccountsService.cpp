@@ -121,8 +121,9 @@ bool AccountsOptions::Parse(const std::vector<std::string>& args, std::string* e
     } else if (a == "--session-hours" || a == "--login-rate" || a == "--login-burst") {
       if (!value(&v)) return false;
       double d = 0;
-      if (!ParseNumber(v, &d) || d < 0 || d > 1e6 || (a != "--login-rate" && d <= 0)) {
-        *error = a + " must be a positive number (got " + v + ")";
+      const double most = a == "--session-hours" ? 24 * 365 * 10 : 1e6;
+      if (!ParseNumber(v, &d) || d < 0 || d > most || (a != "--login-rate" && d <= 0)) {
+        *error = a + " must be a positive number up to " + std::to_string(int(most)) + " (got " + v + ")";
         return false;
       }
       if (a == "--session-hours") sessionSeconds = std::max(1, int(d * 3600));

@@ -226,6 +226,7 @@ TEST(AccountsProgram, BadOptionsAreNamed) {
       {{"--database"}, 2, "--database needs a value"},
       {{"--tls-cert", dir.File("c.pem")}, 2, "--tls-cert and --tls-key go together"},
       {{"--login-rate", "-1"}, 2, "--login-rate must be"},
+      {{"--session-hours", "1e7"}, 2, "--session-hours must be a positive number up to 87600"},
       {{"--frobnicate"}, 2, "unknown option --frobnicate"},
       {{"--database", "/proc/brovanta/accounts.db"}, 1, "cannot open the database /proc/brovanta/accounts.db"},
       {{"--database", "postgres://nobody:secret@127.0.0.1:1/none"}, 1, "postgres://nobody:***@127.0.0.1:1/none"},
