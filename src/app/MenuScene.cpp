@@ -15,6 +15,8 @@
 #include "app/UIBuilder.h"
 #include "competitions/DailyChallenge.h"
 #include "competitions/DailyChallengePanel.h"
+#include "online/AuthManager.h"
+#include "platform/GameBackend.h"
 #include "platform/SceneManager.h"
 #include "profile/AchievementPanelBuilder.h"
 #include "profile/DailyRewardBuilder.h"
@@ -281,4 +283,8 @@ void BuildMenuScene() {
   menu.panelAdsPrefs = &BuildAdsPrefsPanel(NewAds::Create());
   // The menu has no way back: Esc only closes what is open over it.
   EscapeKey::Add(canvas, {"btn_card_ok", "btn_close_shop", "obj_btn_cancel", "btn_close_achievement"});
+  if (GameBackendService()) {
+    AuthManager& auth = CreateObject("AuthManager").AddComponent<AuthManager>();
+    auth.titleID = GameBackendTitleId();
+  }
 }

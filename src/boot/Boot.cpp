@@ -13,13 +13,17 @@
 #include "engine/Runtime.h"
 #include "engine/TweenSystem.h"
 #include "engine/UISystem.h"
+#include "online/ReadyTextCatalogue.h"
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObjects.h"
+#include "services/EmbeddedAccounts.h"
+#include "services/HttpGameBackend.h"
 #include "services/LocalNotificationScheduler.h"
 #include "services/ProfileLocation.h"
 #include "services/ProfileLock.h"
+#include "services/SettingsFile.h"
 #include "services/SqliteSettingsStore.h"
 
 namespace {
@@ -29,9 +33,53 @@ std::unique_ptr<SqliteSettingsStore> store;
 std::unique_ptr<LocalNotificationScheduler> notifications;
 std::string path;
 bool systemsInstalled = false;
+std::unique_ptr<EmbeddedAccounts> embeddedAccounts;
+std::unique_ptr<HttpGameBackend> accountClient;
 
 void FlushProfile() {
   if (store && store->HasPendingWrites()) store->Flush();
+}
+
+// Hands the account service's answers to the game at the start of each frame.
+class AccountAnswers : public EngineSystem {
+ public:
+  void ProcessInput() override {
+    if (accountClient) accountClient->DeliverAnswers();
+  }
+};
+AccountAnswers accountAnswers;
+
+// The account client for this run, from the command line or the data folder's settings.
+bool StartAccounts(const BootConfig& config, const std::filesystem::path& dataDirectory, std::string* error,
+                   std::string* notice) {
+  if (config.accounts == "off") return true;
+  std::string settingsNotice;
+  const SettingsFile settings = SettingsFile::Read(dataDirectory.string(), &settingsNotice);
+  if (!settingsNotice.empty()) *notice += (notice->empty() ? "" : "\n") + settingsNotice;
+  std::string url = config.accounts.empty() ? settings.accountsUrl : config.accounts;
+  if (url == "off") return true;
+  if (!url.empty() && !SettingsFile::IsServiceUrl(url)) {
+    *error = "the account service address must start with http:// or https:// (got " + url + ")";
+    return false;
+  }
+  HttpGameBackend::Options options;
+  if (url.empty()) {
+    embeddedAccounts = std::make_unique<EmbeddedAccounts>(settings.embeddedAccountsPort,
+                                                          (dataDirectory / "accounts.db").string());
+    url = embeddedAccounts->url();
+    options.beforeFirstRequest = [] { embeddedAccounts->WaitReady(3); };
+  }
+  options.baseUrl = url;
+  options.caFile = settings.accountsCaFile;
+  accountClient = std::make_unique<HttpGameBackend>(std::move(options));
+  SetGameBackendService(accountClient.get(), settings.titleId);
+  return true;
+}
+
+void StopAccounts() {
+  SetGameBackendService(nullptr);
+  accountClient.reset();
+  embeddedAccounts.reset();
 }
 
 }  // namespace
@@ -59,6 +107,12 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
     return false;
   }
   GameContent::SetCurrent(std::move(*content));
+  std::optional<ReadyTextCatalogue> readyTexts = ReadyTextCatalogue::Load(&contentError);
+  if (!readyTexts) {
+    *error = contentError;
+    return false;
+  }
+  ReadyTextCatalogue::SetCurrent(std::move(*readyTexts));
 
   store = std::move(opened.store);
   lock = std::move(taken);
@@ -71,6 +125,10 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   notifications = std::make_unique<LocalNotificationScheduler>((dataDirectory / "notifications.json").string(),
                                                                config.fromNotification);
   SetNotificationService(notifications.get());
+  if (!StartAccounts(config, dataDirectory, error, notice)) {
+    Boot::Stop();
+    return false;
+  }
 
   Engine& engine = Engine::Get();
   engine.Reset();
@@ -81,6 +139,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
     InstallEngineSystems({&PhysicsSystem::Get(), &TweenSystem::Get(), &AudioSystem::Get()}, {&UISystem::Get()});
     systemsInstalled = true;
   }
+  engine.AddSystem(&accountAnswers);
   // Writes are durable by the end of the frame in which they happen, and at once on pause,
   // focus loss and quit.
   engine.endOfFrameHook = FlushProfile;
@@ -92,6 +151,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
 
 bool Boot::Stop(std::string* error) {
   // Objects write their last changes as they go, so the store's last try comes after them.
+  StopAccounts();
   Engine::Get().Reset();
   bool saved = true;
   if (store && store->HasPendingWrites() && !store->Flush()) {
@@ -110,3 +170,5 @@ bool Boot::Stop(std::string* error) {
 }
 
 const std::string& Boot::profilePath() { return path; }
+
+HttpGameBackend* Boot::accounts() { return accountClient.get(); }

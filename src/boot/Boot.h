@@ -13,6 +13,9 @@ struct BootConfig {
   std::string profileOption;  // the --profile value; empty = BROVANTA_PROFILE or the data directory
   std::optional<uint64_t> seed;
   bool fromNotification = false;  // the player opened the game by tapping one of its reminders
+  // The account service: "off" (no accounts: the default for tests), an http:// or https://
+  // address, or empty for the data folder's settings.json (the embedded service when it names none).
+  std::string accounts = "off";
 };
 
 class Boot {
@@ -24,4 +27,6 @@ class Boot {
   // closes the store. False when that last try failed too, with one line in *error.
   static bool Stop(std::string* error = nullptr);
   static const std::string& profilePath();
+  // The account client of this run; nullptr when accounts are off.
+  static class HttpGameBackend* accounts();
 };

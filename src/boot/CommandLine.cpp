@@ -33,7 +33,7 @@ const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
-         "                [--stages N]\n"
+         "                [--stages N] [--accounts URL|off]\n"
          "       brovanta --replay FILE [--headless]\n";
 }
 
@@ -89,6 +89,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(&cl.screenshotPath)) return std::nullopt;
     } else if (a == "--profile") {
       if (!value(&cl.profilePath)) return std::nullopt;
+    } else if (a == "--accounts") {
+      if (!value(&cl.accounts)) return std::nullopt;
+      if (cl.accounts != "off" && !cl.accounts.starts_with("http://") && !cl.accounts.starts_with("https://")) {
+        *error = "brovanta: --accounts needs an http:// or https:// address, or off, not \"" + cl.accounts + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--after") {
       if (!value(&v)) return std::nullopt;
       if (!ParseNumber(v, cl.screenshotAfter) || !std::isfinite(cl.screenshotAfter) || cl.screenshotAfter < 0) {

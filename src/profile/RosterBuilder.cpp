@@ -95,6 +95,11 @@ InsSelectPlayer& BuildRoster(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 siz
   return roster;
 }
 
+HeadBasePoints BasePointsOf(int headIndex) {
+  const HeadBase& base = kBaseTable[std::clamp(headIndex, 0, GameContent::kHeadCount - 1)];
+  return {base.speedPoints, base.shootPoints, base.jumpPoints};
+}
+
 UpgradePlayer& BuildUpgradePanel(GameObject& parent, Menu& menu, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject& panel = MakeGroup(parent, "pn_upgrade", anchor, pos, size);
   Image& back = panel.AddComponent<Image>();

@@ -18,3 +18,10 @@ InsSelectPlayer& BuildRoster(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 siz
 // "Level: " and "Power: " labels (wired into `menu`), and the action button "btn_upgrade" with its
 // price label "txt_money_upgrade" and coin icon "obj_coin". Laid out for about 420x300 units.
 UpgradePlayer& BuildUpgradePanel(GameObject& parent, Menu& menu, Vec2 anchor, Vec2 pos, Vec2 size);
+
+// A head's base ability points (0-based head index, clamped to the roster), the values its stored
+// points start from.
+struct HeadBasePoints {
+  int speed, shoot, jump;
+};
+HeadBasePoints BasePointsOf(int headIndex);

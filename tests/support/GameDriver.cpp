@@ -43,7 +43,7 @@ bool GameDriver::Quit(std::string* error) { return Boot::Stop(error); }
 void GameDriver::Start() {
   SetClock(&clock_);
   std::string error, notice;
-  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification}, &error, &notice))
+  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification, options_.accounts}, &error, &notice))
     throw std::runtime_error("the game did not start: " + error);
 }
 

@@ -27,6 +27,8 @@ class GameDriver {
     bool dailyRewardClaimed = true;
     // The folder that holds the profile; empty for a fresh temporary one (removed afterwards).
     std::string folder;
+    // The account service: off, or the address of one the test started.
+    std::string accounts = "off";
   };
 
   GameDriver();
