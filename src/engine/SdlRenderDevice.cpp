@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/Assets.h"
@@ -152,11 +153,19 @@ void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
       if (!paths[i].empty()) surfaces[i] = LoadPicture(paths[i], &problems[i]);
     }
   };
+  // SDL's own threads: a failed decode leaves SDL's per-thread error text behind, which only a
+  // thread SDL started frees when it ends.
+  std::function<void()> job = work;
+  const auto run = [](void* job) {
+    (*static_cast<std::function<void()>*>(job))();
+    return 0;
+  };
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < std::min(threads, wanted.size()); ++t) pool.emplace_back(work);
+  std::vector<SDL_Thread*> pool;
+  for (size_t t = 1; t < std::min(threads, wanted.size()); ++t)
+    if (SDL_Thread* thread = SDL_CreateThread(run, "decode", &job)) pool.push_back(thread);
   work();
-  for (std::thread& t : pool) t.join();
+  for (SDL_Thread* thread : pool) SDL_WaitThread(thread, nullptr);
   for (size_t i = 0; i < wanted.size(); ++i) AddTexture(wanted[i], paths[i], surfaces[i], problems[i]);
 }
 
