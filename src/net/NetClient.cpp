@@ -219,7 +219,7 @@ void NetClient::OnPacket(const uint8_t* data, size_t size, uint8_t channel) {
     // A full state or a reliable patch is always applied; an unreliable one only when newer.
     if (channel == kChannelState && s->seq <= r->lastSeq) return;
     Reader in(s->record);
-    SyncedRecord changes;
+    StateRecord changes;
     if (!DecodeRecord(in, r->schema(), changes) || !in.Done()) {
       ++malformed_;
       return;

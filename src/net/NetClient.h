@@ -23,7 +23,7 @@ class NetClient {
     uint32_t ref = 0;
     std::string roomId, roomName, sessionId;
     StateKind kind = StateKind::OneVSOne;
-    SyncedRecord state;
+    StateRecord state;
     bool haveState = false;
     uint32_t lastSeq = 0;
     bool left = false;

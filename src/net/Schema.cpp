@@ -192,7 +192,7 @@ bool EncodeRecord(Writer& out, const FlatState& cur, const FlatState* prev) {
   return EncodeFields(out, *cur.schema, cur.leaves.data(), prev ? prev->leaves.data() : nullptr);
 }
 
-bool DecodeRecord(Reader& in, const Schema& schema, SyncedRecord& changes) {
+bool DecodeRecord(Reader& in, const Schema& schema, StateRecord& changes) {
   int last = -1;
   for (;;) {
     const uint8_t index = in.U8();
@@ -202,7 +202,7 @@ bool DecodeRecord(Reader& in, const Schema& schema, SyncedRecord& changes) {
     last = index;
     const Field& f = schema.fields[index];
     if (in.U8() != uint8_t(f.type) || !in.ok()) return false;
-    SyncedValue v;
+    StateValue v;
     switch (f.type) {
       case WireType::Number: {
         const float x = in.F32();
@@ -218,7 +218,7 @@ bool DecodeRecord(Reader& in, const Schema& schema, SyncedRecord& changes) {
       }
       case WireType::String: v.value = in.Str(kMaxStateText); break;
       case WireType::Ref: {
-        auto child = std::make_shared<SyncedRecord>();
+        auto child = std::make_shared<StateRecord>();
         if (!DecodeRecord(in, *f.child, *child)) return false;
         v.value = std::move(child);
         break;
@@ -229,31 +229,31 @@ bool DecodeRecord(Reader& in, const Schema& schema, SyncedRecord& changes) {
   }
 }
 
-SyncedRecord NewRecord(const Schema& schema) {
-  SyncedRecord r;
+StateRecord NewRecord(const Schema& schema) {
+  StateRecord r;
   for (size_t i = 0; i < schema.fields.size(); ++i) {
     const Field& f = schema.fields[i];
-    SyncedValue v;
+    StateValue v;
     switch (f.type) {
       case WireType::Number: v.value = 0.0f; break;
       case WireType::Boolean: v.value = false; break;
       case WireType::String: v.value = std::string(); break;
-      case WireType::Ref: v.value = std::make_shared<SyncedRecord>(NewRecord(*f.child)); break;
+      case WireType::Ref: v.value = std::make_shared<StateRecord>(NewRecord(*f.child)); break;
     }
     r[int(i)] = std::move(v);
   }
   return r;
 }
 
-void ApplyChanges(SyncedRecord& state, const SyncedRecord& changes) {
+void ApplyChanges(StateRecord& state, const StateRecord& changes) {
   for (const auto& [index, value] : changes) {
-    auto* child = std::get_if<std::shared_ptr<SyncedRecord>>(&value.value);
+    auto* child = std::get_if<std::shared_ptr<StateRecord>>(&value.value);
     if (child && *child) {
       auto& slot = state[index];
-      auto* mine = std::get_if<std::shared_ptr<SyncedRecord>>(&slot.value);
+      auto* mine = std::get_if<std::shared_ptr<StateRecord>>(&slot.value);
       if (!mine || !*mine) {
-        slot.value = std::make_shared<SyncedRecord>();
-        mine = std::get_if<std::shared_ptr<SyncedRecord>>(&slot.value);
+        slot.value = std::make_shared<StateRecord>();
+        mine = std::get_if<std::shared_ptr<StateRecord>>(&slot.value);
       }
       ApplyChanges(**mine, **child);
       continue;
@@ -262,8 +262,8 @@ void ApplyChanges(SyncedRecord& state, const SyncedRecord& changes) {
   }
 }
 
-const SyncedValue* Find(const SyncedRecord& state, const Schema& schema, std::string_view path) {
-  const SyncedRecord* rec = &state;
+const StateValue* Find(const StateRecord& state, const Schema& schema, std::string_view path) {
+  const StateRecord* rec = &state;
   const Schema* sch = &schema;
   for (;;) {
     const size_t dot = path.find('.');
@@ -273,7 +273,7 @@ const SyncedValue* Find(const SyncedRecord& state, const Schema& schema, std::st
     auto it = rec->find(i);
     if (it == rec->end()) return nullptr;
     if (dot == std::string_view::npos) return &it->second;
-    auto* child = std::get_if<std::shared_ptr<SyncedRecord>>(&it->second.value);
+    auto* child = std::get_if<std::shared_ptr<StateRecord>>(&it->second.value);
     if (!child || !*child || !sch->fields[size_t(i)].child) return nullptr;
     rec = child->get();
     sch = sch->fields[size_t(i)].child;
@@ -281,20 +281,20 @@ const SyncedValue* Find(const SyncedRecord& state, const Schema& schema, std::st
   }
 }
 
-float NumberAt(const SyncedRecord& state, const Schema& schema, std::string_view path) {
-  const SyncedValue* v = Find(state, schema, path);
+float NumberAt(const StateRecord& state, const Schema& schema, std::string_view path) {
+  const StateValue* v = Find(state, schema, path);
   const float* f = v ? std::get_if<float>(&v->value) : nullptr;
   return f ? *f : 0.0f;
 }
 
-bool BooleanAt(const SyncedRecord& state, const Schema& schema, std::string_view path) {
-  const SyncedValue* v = Find(state, schema, path);
+bool BooleanAt(const StateRecord& state, const Schema& schema, std::string_view path) {
+  const StateValue* v = Find(state, schema, path);
   const bool* b = v ? std::get_if<bool>(&v->value) : nullptr;
   return b && *b;
 }
 
-std::string TextAt(const SyncedRecord& state, const Schema& schema, std::string_view path) {
-  const SyncedValue* v = Find(state, schema, path);
+std::string TextAt(const StateRecord& state, const Schema& schema, std::string_view path) {
+  const StateValue* v = Find(state, schema, path);
   const std::string* s = v ? std::get_if<std::string>(&v->value) : nullptr;
   return s ? *s : std::string();
 }

@@ -6,17 +6,27 @@
 //
 // The server keeps a state flat: every leaf (non-ref field) of the record tree in declaration
 // order, so comparing two states is a walk over two arrays. The client keeps the decoded tree
-// (SyncedRecord) that the room client hands to the game.
+// (StateRecord) that the room client hands to the game.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <map>
+#include <memory>
+#include <variant>
+
 #include "net/Wire.h"
-#include "platform/RoomClient.h"
 
 namespace net {
+
+// A decoded state as the client keeps it: fields by wire index; a "ref" field holds its child.
+struct StateValue;
+using StateRecord = std::map<int, StateValue>;
+struct StateValue {
+  std::variant<std::monostate, float, bool, std::string, std::shared_ptr<StateRecord>> value;
+};
 
 enum class WireType : uint8_t { Number = 0, Boolean = 1, String = 2, Ref = 3 };
 const char* WireTypeName(WireType type);  // "number", "boolean", "string", "ref"
@@ -94,17 +104,17 @@ bool EncodeRecord(Writer& out, const FlatState& cur, const FlatState* prev);
 // Reads one record of the given schema into changes (only the fields present). Refuses an index
 // the schema does not declare, a wire type that differs from the declared one, indices out of
 // rising order, a boolean other than 0 or 1, a non-finite number and an oversized text.
-bool DecodeRecord(Reader& in, const Schema& schema, SyncedRecord& changes);
+bool DecodeRecord(Reader& in, const Schema& schema, StateRecord& changes);
 
 // A state with every field at its neutral value (false, 0, empty) and every ref present.
-SyncedRecord NewRecord(const Schema& schema);
+StateRecord NewRecord(const Schema& schema);
 // Merges decoded changes into a state (refs field by field).
-void ApplyChanges(SyncedRecord& state, const SyncedRecord& changes);
+void ApplyChanges(StateRecord& state, const StateRecord& changes);
 
 // Reading a decoded state by path ("leftPlayer.xPos"); neutral values for absent fields.
-const SyncedValue* Find(const SyncedRecord& state, const Schema& schema, std::string_view path);
-float NumberAt(const SyncedRecord& state, const Schema& schema, std::string_view path);
-bool BooleanAt(const SyncedRecord& state, const Schema& schema, std::string_view path);
-std::string TextAt(const SyncedRecord& state, const Schema& schema, std::string_view path);
+const StateValue* Find(const StateRecord& state, const Schema& schema, std::string_view path);
+float NumberAt(const StateRecord& state, const Schema& schema, std::string_view path);
+bool BooleanAt(const StateRecord& state, const Schema& schema, std::string_view path);
+std::string TextAt(const StateRecord& state, const Schema& schema, std::string_view path);
 
 }  // namespace net

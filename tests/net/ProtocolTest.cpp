@@ -48,10 +48,10 @@ TEST(RoomStateCodingTest, AFullStateThenPatchesRebuildTheServersState) {
   s[leaf::RoomLeaf(leaf::seconds_left)].number = 61.5f;
   Writer full;
   EncodeRecord(full, s, nullptr);
-  SyncedRecord client = NewRecord(OneVSOneRoomStateSchema());
+  StateRecord client = NewRecord(OneVSOneRoomStateSchema());
   {
     Reader in(full.bytes());
-    SyncedRecord changes;
+    StateRecord changes;
     ASSERT_TRUE(DecodeRecord(in, OneVSOneRoomStateSchema(), changes));
     ASSERT_TRUE(in.Done());
     ApplyChanges(client, changes);
@@ -67,7 +67,7 @@ TEST(RoomStateCodingTest, AFullStateThenPatchesRebuildTheServersState) {
   // index 4 (ball) ref, its field 0, closing marks; goals_left; the room's closing mark
   EXPECT_LT(patch.size(), 25u) << "a patch carries only the changed fields";
   Reader in(patch.bytes());
-  SyncedRecord changes;
+  StateRecord changes;
   ASSERT_TRUE(DecodeRecord(in, OneVSOneRoomStateSchema(), changes));
   EXPECT_EQ(changes.size(), 2u);
   ApplyChanges(client, changes);
@@ -103,7 +103,7 @@ TEST(RoomStateCodingTest, MalformedRecordsAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reader in(c.bytes.data(), c.bytes.size());
-    SyncedRecord changes;
+    StateRecord changes;
     EXPECT_FALSE(DecodeRecord(in, OneVSOneRoomStateSchema(), changes) && in.Done());
   }
 }
