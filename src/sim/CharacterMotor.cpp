@@ -1,0 +1,125 @@
+#include "CharacterMotor.h"
+
+#include "PitchGeometry.h"
+
+namespace sim {
+
+using namespace pitch;
+
+namespace {
+
+void Add(b2Body* body, const b2Shape& shape, PartTag tag, uint16_t categoryBits, uint16_t maskBits, float friction,
+         bool sensor = false) {
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.friction = friction;
+  def.restitution = 0;
+  def.density = 1;
+  def.isSensor = sensor;
+  def.filter.categoryBits = categoryBits;
+  def.filter.maskBits = maskBits;
+  def.userData.pointer = EncodeTag(tag);
+  body->CreateFixture(&def);
+}
+
+}  // namespace
+
+void CharacterMotor::Build(b2World& world, int index, Side side, PlayerKind kind, b2Vec2 feet, float scale) {
+  world_ = &world;
+  index_ = index;
+  side_ = side;
+  kind_ = kind;
+  scale_ = scale;
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = feet;
+  def.fixedRotation = true;
+  def.gravityScale = 2;
+  body_ = world.CreateBody(&def);
+  BuildFixtures();
+}
+
+void CharacterMotor::SetScale(float scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  while (b2Fixture* f = body_->GetFixtureList()) body_->DestroyFixture(f);
+  BuildFixtures();
+}
+
+void CharacterMotor::BuildFixtures() {
+  using namespace category;
+  const float s = scale_, fwd = forward();
+  const int8_t me = int8_t(index_);
+  const uint16_t solids = kGround | kGoal | kCharacter | kBall | kWall | kGoalLine;
+
+  // The body box, slippery: the controller sets the running speed and the ground must not eat it.
+  b2PolygonShape legs;
+  legs.SetAsBox(kBodyWidth * s / 2, (kKneeY - kBodyBottom) * s / 2, {0, (kKneeY + kBodyBottom) * s / 2}, 0);
+  Add(body_, legs, {Part::Legs, me}, kCharacter, solids, 0);
+  b2PolygonShape box;
+  box.SetAsBox(kBodyWidth * s / 2, (kBodyTop - kKneeY) * s / 2, {0, (kBodyTop + kKneeY) * s / 2}, 0);
+  Add(body_, box, {Part::Body, me}, kCharacter, solids, 0);
+
+  b2CircleShape skull;
+  skull.m_p = {0, kHeadY * s};
+  skull.m_radius = kHeadRadius * s;
+  Add(body_, skull, {Part::Head, me}, kCharacter, solids, 0);
+
+  b2CircleShape headReach = skull;
+  headReach.m_radius = (kHeadRadius + kHeadReach) * s;
+  Add(body_, headReach, {Part::HeadReach, me}, kTrigger, kBall, 0, true);
+
+  // The kick zone: from the feet forward, up to knee height and a little more.
+  const float reach = kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach;
+  b2PolygonShape zone;
+  zone.SetAsBox(reach * s / 2, kKickZoneH * s / 2, {fwd * reach / 2 * s, kKickZoneY * s}, 0);
+  Add(body_, zone, {Part::KickZone, me}, kTrigger, kBall, 0, true);
+
+  b2PolygonShape space;
+  space.SetAsBox(kPersonalSpace * s, 0.3f * s, {0, 0.5f * s}, 0);
+  Add(body_, space, {Part::None, me}, kSpace, kSpace, 0);
+
+  // The mass stays the character's whatever its size.
+  b2MassData md;
+  body_->GetMassData(&md);
+  md.mass = kCharacterMass;
+  md.I = 1;  // the body never turns
+  body_->SetMassData(&md);
+}
+
+b2Vec2 CharacterMotor::headCentre() const {
+  const b2Vec2 p = body_->GetPosition();
+  return {p.x, p.y + kHeadY * scale_};
+}
+
+bool CharacterMotor::ProbeGround() const {
+  const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
+  b2CircleShape probe;
+  probe.m_radius = radius;
+  const b2Vec2 at = body_->GetPosition();
+  b2Transform probeXf(at, b2Rot(0));
+  struct Query : b2QueryCallback {
+    const b2CircleShape* probe;
+    b2Transform xf;
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->IsSensor() || !(f->GetFilterData().categoryBits & (category::kGround | category::kGoal))) return true;
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        if (b2TestOverlap(probe, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+          found = true;
+          return false;
+        }
+      }
+      return true;
+    }
+  } q;
+  q.probe = &probe;
+  q.xf = probeXf;
+  b2AABB box;
+  box.lowerBound = {at.x - radius, at.y - radius};
+  box.upperBound = {at.x + radius, at.y + radius};
+  world_->QueryAABB(&q, box);
+  return q.found;
+}
+
+}  // namespace sim

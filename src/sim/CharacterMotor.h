@@ -1,0 +1,84 @@
+#pragma once
+// The body every character shares, whoever drives it (a person, the computer, the training
+// course): a dynamic body standing on its feet with a body box, a solid head and a slightly
+// larger head trigger, a kick-zone trigger ahead of the feet, and a ground probe. It runs,
+// jumps, changes its gravity by how it moves, and grows for the double-size item.
+#include <box2d/box2d.h>
+
+#include "MatchConfig.h"
+
+namespace sim {
+
+// What a fixture is, kept in its user data so a contact knows what it touched.
+enum class Part : uint8_t {
+  None, Ground, Wall, Crossbar, NetRoof, NetBack, NetArea, Behind, Obstacle,
+  Ball, Legs, Body, Head, HeadReach, KickZone,
+};
+
+struct PartTag {
+  Part part = Part::None;
+  int8_t player = -1;  // the character's index
+  int8_t side = -1;    // a goal's side
+};
+
+inline uintptr_t EncodeTag(PartTag t) {
+  return uintptr_t(uint8_t(t.part)) | uintptr_t(uint8_t(t.player + 1)) << 8 | uintptr_t(uint8_t(t.side + 1)) << 16;
+}
+inline PartTag DecodeTag(uintptr_t v) {
+  return {Part(v & 0xFF), int8_t(int((v >> 8) & 0xFF) - 1), int8_t(int((v >> 16) & 0xFF) - 1)};
+}
+inline PartTag TagOf(const b2Fixture* f) { return DecodeTag(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+
+// Collision categories: what touches what.
+namespace category {
+inline constexpr uint16_t kGround = 1, kGoal = 2, kCharacter = 4, kBall = 8, kObstacle = 16, kTrigger = 32,
+                          kWall = 64, kGoalLine = 128, kSpace = 256;
+}
+
+class CharacterMotor {
+ public:
+  CharacterMotor() = default;
+  CharacterMotor(const CharacterMotor&) = delete;
+  CharacterMotor& operator=(const CharacterMotor&) = delete;
+
+  void Build(b2World& world, int index, Side side, PlayerKind kind, b2Vec2 feet, float scale);
+  // Rebuilds the shapes at a new scale, growing from the feet.
+  void SetScale(float scale);
+  float scale() const { return scale_; }
+  void Place(b2Vec2 feet) { body_->SetTransform(feet, 0); }
+  void SetEnabled(bool on) { body_->SetEnabled(on); }
+  bool enabled() const { return body_->IsEnabled(); }
+
+  // Some ground or goal collider overlaps the probe circle at the feet.
+  bool ProbeGround() const;
+  void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
+  // A character that holds no run button stops within a few steps but still yields to a push,
+  // instead of standing like a wall.
+  void Brake() { SetHorizontalVelocity(body_->GetLinearVelocity().x * kStandingBrake); }
+  static constexpr float kStandingBrake = 0.5f;
+  // A jump keeps a third of the horizontal speed.
+  void Jump(float upward) { body_->SetLinearVelocity({body_->GetLinearVelocity().x / 3, upward}); }
+  // Heavier on the way down, so jumps are quick and snappy.
+  void UpdateGravity(bool grounded) {
+    body_->SetGravityScale(grounded ? 2.0f : body_->GetLinearVelocity().y >= 0 ? 4.0f : 5.0f);
+  }
+
+  b2Body* body() const { return body_; }
+  b2Vec2 feet() const { return body_->GetPosition(); }
+  b2Vec2 velocity() const { return body_->GetLinearVelocity(); }
+  float forward() const { return Forward(side_); }
+  // The centre of the head in the world.
+  b2Vec2 headCentre() const;
+
+ private:
+  void BuildFixtures();
+
+  b2World* world_ = nullptr;
+  b2Body* body_ = nullptr;
+  int index_ = 0;
+  Side side_ = Side::Left;
+  PlayerKind kind_ = PlayerKind::Person;
+  float scale_ = 1.25f;
+};
+
+}  // namespace sim

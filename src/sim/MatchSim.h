@@ -1,0 +1,53 @@
+#pragma once
+// One match as a value: its own physics world, its clock in steps of 0.02 s, its own seeded
+// random generator and its state. Commands go in once per step, one per player; the state and
+// the step's events come out. Nothing in it is shared with another match, so a process can run
+// as many as it likes side by side, and the same config, seed and commands always give the same
+// match, bit for bit.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "MatchConfig.h"
+#include "MatchState.h"
+#include "PlayerCommand.h"
+
+namespace sim {
+
+inline constexpr float kStep = 0.02f;
+inline constexpr int kStepsPerSecond = 50;
+
+class MatchSim {
+ public:
+  explicit MatchSim(const MatchConfig& config);
+  ~MatchSim();
+  MatchSim(MatchSim&&) noexcept;
+  MatchSim& operator=(MatchSim&&) noexcept;
+
+  // One step of 0.02 s with one command per player (missing ones count as no input). While the
+  // golden goal is pending no time passes: the step changes nothing.
+  void Step(std::span<const PlayerCommand> commands);
+  // Starts the golden goal offered at the end of a drawn match with the golden-goal rule.
+  void StartGoldenGoal();
+
+  // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a
+  // place (and the ball given a velocity) before the next step.
+  void PlaceBall(Vec2 position, Vec2 velocity);
+  void PlaceCharacter(int player, Vec2 feet);
+
+  const MatchState& state() const;
+  const MatchConfig& config() const;
+  // A hash of everything that decides the rest of the match: bodies, timers, flags, the random
+  // generator. Two matches with the same hash at a step play on identically.
+  uint64_t Hash() const;
+
+  // The side the persons play on (the side of the first person; the left one when none plays).
+  Side personSide() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

@@ -1,0 +1,199 @@
+// The match simulation on its own: the opening, goals and the clock, determinism and replays.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "SimHarness.h"
+
+namespace {
+
+using namespace simtest;
+
+// ---- The match's timeline ----
+
+TEST(MatchSim, OpeningPutsTheBallInPlayAtFourSecondsAndTheClockRunsFromThere) {
+  MatchSim m(OneAgainstComputer(Side::Left, 1, 5));
+  const std::vector<PlayerCommand> idle(2);
+  auto runTo = [&](float seconds) {
+    while (m.state().step < uint32_t(seconds * 50 + 0.5f)) m.Step(idle);
+  };
+  runTo(3.98f);
+  EXPECT_FALSE(m.state().ball.inPlay);
+  EXPECT_FALSE(m.state().started);
+  runTo(4.02f);
+  EXPECT_TRUE(m.state().ball.inPlay);
+  EXPECT_TRUE(m.state().started);
+  EXPECT_FALSE(m.state().computerMayRun);  // 1 to 2 s later
+  runTo(5.02f);
+  EXPECT_EQ(m.state().secondsLeft, 89);  // the clock's first second ended at 5 s
+  runTo(6.02f);
+  EXPECT_TRUE(m.state().computerMayRun);
+  EXPECT_EQ(m.state().secondsLeft, 88);
+  runTo(94.02f);
+  EXPECT_TRUE(m.state().ended);
+  EXPECT_EQ(m.state().secondsLeft, 0);
+  EXPECT_TRUE(m.state().players[0].celebrate && m.state().players[1].celebrate);  // a draw
+}
+
+TEST(MatchSim, CharactersStartOnTheirSpotsFacingTheGoalTheyAttack) {
+  for (Side side : {Side::Left, Side::Right}) {
+    MatchSim m(OneAgainstComputer(side, 1, 5));
+    for (int i = 0; i < 2; ++i) {
+      const CharacterState& c = m.state().players[size_t(i)];
+      EXPECT_FLOAT_EQ(c.position.x, c.side == Side::Left ? -7.5f : 7.5f);
+      EXPECT_FLOAT_EQ(c.position.y, -2.908148f);
+      EXPECT_EQ(c.facingRight, c.side == Side::Left);
+    }
+  }
+}
+
+TEST(MatchSim, ABadConfigIsRefusedWithItsReason) {
+  MatchConfig c = OneAgainstComputer(Side::Left, 1, 1);
+  c.players.push_back(c.players[0]);
+  EXPECT_STREQ(c.Problem(), "a match has 2 or 4 players");
+  EXPECT_THROW(MatchSim{c}, std::invalid_argument);
+  c = OneAgainstComputer(Side::Left, 1, 1);
+  c.players[1].side = Side::Left;
+  EXPECT_STREQ(c.Problem(), "both sides need the same number of players");
+  c = OneAgainstComputer(Side::Left, 1, 1);
+  c.obstacle = 8;
+  EXPECT_NE(c.Problem(), nullptr);
+}
+
+// ---- Determinism ----
+
+TEST(MatchSimDeterminism, TheSameConfigAndCommandsGiveTheSameHashAtEveryStep) {
+  Driver recorded(OneAgainstComputer(Side::Right, 33, 99), Person::Auto);
+  std::vector<uint64_t> hashes;
+  recorded.PlayToEnd(50 * 200, [&](const MatchSim& m) { hashes.push_back(m.Hash()); });
+  ASSERT_TRUE(recorded.sim().state().ended);
+
+  size_t step = 0;
+  bool same = true;
+  const MatchSim replayed = recorded.replay().Play([&](const MatchSim& m) {
+    same = same && step < hashes.size() && m.Hash() == hashes[step];
+    ++step;
+  });
+  EXPECT_TRUE(same) << "first differs at or before step " << step;
+  EXPECT_EQ(step, hashes.size());
+  EXPECT_EQ(replayed.Hash(), recorded.replay().finalHash);
+  EXPECT_EQ(replayed.state().score, recorded.sim().state().score);
+}
+
+TEST(MatchSimDeterminism, AHundredMatchesSteppedTogetherEndAsEachDoesAlone) {
+  constexpr int kMatches = 100;
+  auto config = [](int i) {
+    MatchConfig c = OneAgainstComputer(i % 2 ? Side::Left : Side::Right, 1 + (i * 7) % 46, uint64_t(1000 + i),
+                                       1 + (i * 11) % 46);
+    c.matchSeconds = 20 + i % 5;
+    c.obstacle = i % 9 - 1;
+    c.goalVariant = i % 3;
+    c.players[size_t(c.players[0].kind == PlayerKind::Computer ? 0 : 1)].speedFactor = 0.65f + 0.01f * float(i % 10);
+    return c;
+  };
+  // Alone, one after the other: each match's final hash and score.
+  std::vector<uint64_t> alone;
+  std::vector<std::array<int, 2>> aloneScore;
+  std::vector<Replay> logs;
+  for (int i = 0; i < kMatches; ++i) {
+    Driver d(config(i), i % 3 ? Person::Auto : Person::Idle);
+    d.PlayToEnd();
+    alone.push_back(d.sim().Hash());
+    aloneScore.push_back(d.sim().state().score);
+    logs.push_back(d.replay());
+  }
+  // Together: one step of every match in turn, each fed its own log.
+  std::vector<MatchSim> together;
+  for (int i = 0; i < kMatches; ++i) together.emplace_back(config(i));
+  bool more = true;
+  for (size_t step = 0; more; ++step) {
+    more = false;
+    for (int i = 0; i < kMatches; ++i) {
+      if (step >= logs[size_t(i)].steps.size()) continue;
+      more = true;
+      MatchSim& m = together[size_t(i)];
+      if (m.state().goldenGoalPending) m.StartGoldenGoal();
+      m.Step(logs[size_t(i)].steps[step]);
+    }
+  }
+  for (int i = 0; i < kMatches; ++i) {
+    EXPECT_EQ(together[size_t(i)].Hash(), alone[size_t(i)]) << "match " << i;
+    EXPECT_EQ(together[size_t(i)].state().score, aloneScore[size_t(i)]) << "match " << i;
+  }
+}
+
+// ---- Replay files ----
+
+TEST(Replay, AFileHoldsTheConfigAndTheLogAndPlaysBackToTheRecordedEnd) {
+  MatchConfig config = OneAgainstComputer(Side::Left, 40, 1234);
+  config.goldenGoal = true;
+  config.obstacle = 3;
+  Driver recorded(config, Person::Auto);
+  recorded.PlayToEnd();
+  const Replay& r = recorded.replay();
+  const std::string path = (std::filesystem::temp_directory_path() / "brovanta-sim-test.replay").string();
+  std::string error;
+  ASSERT_TRUE(r.Save(path, &error)) << error;
+  EXPECT_LT(std::filesystem::file_size(path), 30000u);  // a 90-s match is a few kilobytes
+  std::optional<Replay> loaded = Replay::Load(path, &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->config, config);
+  EXPECT_EQ(loaded->steps, r.steps);
+  const MatchSim played = loaded->Play();
+  EXPECT_EQ(played.Hash(), r.finalHash);
+  EXPECT_EQ(played.state().score[0], r.leftScore);
+  EXPECT_EQ(played.state().score[1], r.rightScore);
+  std::filesystem::remove(path);
+}
+
+TEST(Replay, ASurrenderIsKeptInTheLog) {
+  Driver d(OneAgainstComputer(Side::Right, 5, 8), Person::Idle);
+  for (int i = 0; i < 300; ++i) d.Step();
+  Replay r = d.replay();
+  r.steps.push_back({{}, {.surrender = true}});
+  std::string error;
+  std::optional<Replay> back = Replay::Decode(r.Encode(), &error);
+  ASSERT_TRUE(back) << error;
+  const MatchSim m = back->Play();
+  EXPECT_TRUE(m.state().ended);
+  EXPECT_EQ(m.state().score[size_t(Side::Right)], 0);
+  EXPECT_EQ(m.state().score[size_t(Side::Left)], 3);
+}
+
+TEST(Replay, DamagedFilesAreRefusedWithAReason) {
+  Driver d(OneAgainstComputer(Side::Left, 5, 8), Person::Auto);
+  for (int i = 0; i < 500; ++i) d.Step();
+  const std::string good = d.replay().Encode();
+  std::string error;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not a replay", "hello world, not a replay"},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"cut in the settings", good.substr(0, 20)},
+      {"trailing bytes", good + "x"},
+      {"three players", [&] {
+         std::string b = good;
+         b[5] = 3;
+         return b;
+       }()},
+      {"another version", [&] {
+         std::string b = good;
+         b[4] = 9;
+         return b;
+       }()},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(Replay::Decode(c.bytes, &error)) << c.name;
+    EXPECT_NE(error.find("not a readable replay"), std::string::npos) << c.name << ": " << error;
+  }
+  EXPECT_FALSE(Replay::Load("/nonexistent/dir/x.replay", &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
