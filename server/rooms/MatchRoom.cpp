@@ -151,8 +151,10 @@ void MatchRoom::Leave(uint32_t client) {
   for (int i = team; i < capacity(); i += 2) anyone |= seats_[i].client != 0;
   if (!anyone) {
     state_[RoomLeaf(team == 0 ? surrender_left : surrender_right)].boolean = true;
-    // A tournament match needs a winner even when a player leaves before the kick-off.
-    if (!result_ && (match_ || opt_.tournament)) Decide(1 - team);
+    // The match in play scores the surrender; a tournament match needs a winner even when a
+    // player leaves before the kick-off.
+    if (!result_ && match_) match_->Surrender(team);
+    else if (!result_ && opt_.tournament) Decide(1 - team);
   }
 }
 
@@ -172,7 +174,13 @@ void MatchRoom::StartMatch() {
   setup.matchSeconds = opt_.matchSeconds;
   setup.goldenGoal = opt_.tournament;
   setup.seed = rng_();
-  match_ = std::make_unique<RoomMatch>(setup);
+  try {
+    match_ = std::make_unique<RoomMatch>(setup);
+  } catch (const std::exception& e) {
+    log_.Error("room " + opt_.id + ": the match cannot be played: " + e.what());
+    Decide(-1);
+    return;
+  }
   match_->WriteState(state_);
   std::uniform_real_distribution<double> first(8, 15);
   nextHelicopter_ = first(rng_);

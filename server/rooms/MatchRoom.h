@@ -71,6 +71,12 @@ class MatchRoom {
     int goalsLeft = 0, goalsRight = 0;
   };
   std::optional<Result> result() const { return result_; }
+  // The result once, the first time it is asked for after the match was decided.
+  std::optional<Result> TakeNewResult() {
+    if (!result_ || resultTaken_) return std::nullopt;
+    resultTaken_ = true;
+    return result_;
+  }
   bool matchRunning() const { return match_ != nullptr && !result_; }
   const RoomMatch* match() const { return match_.get(); }
 
@@ -110,6 +116,7 @@ class MatchRoom {
   int statesSinceReliable_ = 0;
   std::unique_ptr<RoomMatch> match_;
   std::optional<Result> result_;
+  bool resultTaken_ = false;
   std::mt19937_64 rng_;
   double nextHelicopter_ = 0, playTime_ = 0;
   Outbox outbox_;

@@ -61,7 +61,8 @@ std::string UniqueName(const std::string& clean, const std::vector<std::string>&
   if (!isTaken(clean)) return clean;
   const std::vector<std::string> chars = Chars(clean);
   for (int k = 2;; ++k) {
-    const std::string suffix = " " + std::to_string(k);
+    std::string suffix(1, ' ');
+    suffix += std::to_string(k);
     const std::string candidate = Join(chars, kMaxNameChars - suffix.size()) + suffix;
     if (!isTaken(candidate)) return candidate;
   }

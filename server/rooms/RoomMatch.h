@@ -1,7 +1,7 @@
 #pragma once
 // The match of one playing room: the players' commands go in, one 0.02-s step at a time, and the
 // positions, item flags, score, clock and events come out. This is the one place where the room
-// server meets the match simulation.
+// server meets the match simulation (sim::MatchSim).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +48,8 @@ class RoomMatch {
   static bool Simulates();
 
   void Apply(int player, Command command);
+  // A side with nobody left gives the match up (the simulation scores it as a defeat).
+  void Surrender(int side);
   void Step();
   // Writes the player and ball positions and flags, the score, the clock and the golden-goal flag.
   void WriteState(net::FlatState& state) const;

@@ -73,6 +73,7 @@ struct RoomServer::Stats {
   std::deque<double> tickMs;
   uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0;
   double lastRate = 0;
+  std::deque<std::string> results;  // the last decided matches, as JSON
   double downBps = 0, upBps = 0;  // per client in play, averaged over the last second
   int inPlay = 0;
 };
@@ -489,14 +490,24 @@ void RoomServer::AfterTick() {
     auto res = reserved_.find(ref);
     // A tournament's room waits for its reserved players, but not for ever.
     const bool awaited = res != reserved_.end() && !room->result() && Now() - res->second.created < 60;
-    if (res != reserved_.end() && room->result()) {
-      auto t = tournaments_.find(res->second.tournament);
-      if (t != tournaments_.end()) {
-        // Only a decided winner moves a tournament on; a draw cannot happen with the golden goal.
-        if (room->result()->winnerSide >= 0) t->second->OnMatchResult(res->second.matchNumber, room->result()->winnerName);
-        StartPairings(*t->second);
+    if (const auto result = room->TakeNewResult()) {
+      OrderedJson r;
+      r["room"] = room->id();
+      r["goals_left"] = result->goalsLeft;
+      r["goals_right"] = result->goalsRight;
+      r["winner_side"] = result->winnerSide;
+      r["seconds_left"] = room->match() ? room->match()->SecondsLeft() : 0.0f;
+      stats_->results.push_back(r.dump());
+      if (stats_->results.size() > 32) stats_->results.pop_front();
+      if (res != reserved_.end()) {
+        auto t = tournaments_.find(res->second.tournament);
+        if (t != tournaments_.end()) {
+          // Only a decided winner moves a tournament on; the golden goal leaves no draw.
+          if (result->winnerSide >= 0) t->second->OnMatchResult(res->second.matchNumber, result->winnerName);
+          StartPairings(*t->second);
+        }
+        reserved_.erase(res);
       }
-      reserved_.erase(res);
     }
     if (room->Empty() && !awaited) gone.push_back(ref);
   }
@@ -555,6 +566,9 @@ std::string RoomServer::StatsJson() const {
   j["up_Bps"] = std::round(stats_->upBps);
   j["threads"] = pool_.threads();
   j["simulates"] = RoomMatch::Simulates();
+  OrderedJson results = OrderedJson::array();
+  for (const std::string& r : stats_->results) results.push_back(OrderedJson::parse(r));
+  j["results"] = std::move(results);
   return j.dump();
 }
 

@@ -60,6 +60,16 @@ bool NetClient::Connect(const std::string& host, uint16_t port, int timeoutMs, u
   return false;
 }
 
+bool NetClient::StartConnect(const std::string& host, uint16_t port, uint32_t version) {
+  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (!host_) return false;
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) return false;
+  address.port = port;
+  peer_ = enet_host_connect(host_, &address, kChannelCount, version);
+  return peer_ != nullptr;
+}
+
 void NetClient::Disconnect() {
   if (!peer_ || !connected_) return;
   enet_peer_disconnect(peer_, 0);
@@ -127,7 +137,9 @@ void NetClient::Poll(int timeoutMs) {
   int wait = timeoutMs;
   while (enet_host_service(host_, &ev, enet_uint32(wait)) > 0) {
     wait = 0;
-    if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+    if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+      connected_ = true;
+    } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
       bytesIn_ += ev.packet->dataLength;
       OnPacket(ev.packet->data, ev.packet->dataLength, ev.channelID);
       enet_packet_destroy(ev.packet);

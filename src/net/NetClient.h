@@ -50,7 +50,11 @@ class NetClient {
   NetClient& operator=(const NetClient&) = delete;
 
   bool Connect(const std::string& host, uint16_t port, int timeoutMs = 3000, uint32_t version = kProtocolVersion);
+  // Starts connecting and returns at once; Poll() completes it (connected() turns true).
+  bool StartConnect(const std::string& host, uint16_t port, uint32_t version = kProtocolVersion);
   bool connected() const { return connected_; }
+  // The connection failed or ended (nothing more will arrive).
+  bool gone() const { return peer_ == nullptr; }
   // Says goodbye and waits briefly for the server to acknowledge.
   void Disconnect();
   // Vanishes without a word, as a client whose network went away.

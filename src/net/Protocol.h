@@ -19,7 +19,7 @@ constexpr uint8_t kChannelReliable = 0, kChannelState = 1, kChannelCount = 2;
 
 // Field limits, in bytes.
 constexpr size_t kMaxRoomName = 64, kMaxRoomId = 64, kMaxOptions = 1024, kMaxReservation = 1024,
-                 kMaxMessageType = 32, kMaxPayloadText = 1024, kMaxErrorText = 256, kMaxStatsText = 4096;
+                 kMaxMessageType = 32, kMaxPayloadText = 1024, kMaxErrorText = 256, kMaxStatsText = 16384;
 constexpr size_t kMaxOptionKeys = 8;
 
 enum class Kind : uint8_t {

@@ -6,6 +6,10 @@ using net::NetClient;
 
 class MatchPlayTest : public RoomTest {
  protected:
+  using RoomTest::RoomTest;
+  MatchPlayTest() = default;
+  // The opening of a match (the countdown before the kick-off) and a short match with it.
+  static constexpr int kOpening = 12000;
   // Takes a full room through set-up and loading; every player fields head 1 + its seat.
   void Play(std::vector<NetClient*> players, std::vector<uint32_t> refs) {
     players[0]->Send(refs[0], "host_start_setup_game");
@@ -34,22 +38,32 @@ TEST_F(MatchPlayTest, AOneAgainstOneMatchIsPlayedFromTheCommandsToTheEnd) {
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
   const uint32_t rb = JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
   Play({&a, &b}, {ra, rb});
-  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 2.0f; })) << "the clock runs";
+  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 2.0f; }, kOpening)) << "the clock runs";
   a.Send(ra, "start_move_right");
   b.Send(rb, "start_move_left");
-  b.Send(rb, "use_x2");
-  ASSERT_TRUE(Until([&] { return View(a, ra).Boolean("rightPlayer.hasUsedX2"); }));
-  EXPECT_TRUE(View(a, ra).Boolean("leftPlayer.isWalkingRight"));
-  EXPECT_TRUE(View(b, rb).Boolean("rightPlayer.isWalkingLeft"));
+  ASSERT_TRUE(Until([&] { return View(a, ra).Boolean("leftPlayer.isWalkingRight"); }));
+  EXPECT_TRUE(Until([&] { return View(b, rb).Boolean("rightPlayer.isWalkingLeft"); }));
   a.Send(ra, "stop_move_right");
   a.Send(ra, "jump");
   a.Send(ra, "shoot_ball");
-  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") <= 0.0f; }, 5000));
+  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") <= 0.0f; }, kOpening));
   ASSERT_TRUE(Until([&] { return View(b, rb).Number("seconds_left") <= 0.0f; }, 2000));
   EXPECT_FALSE(View(a, ra).Boolean("leftPlayer.isWalkingRight"));
-  // Both players see the same score, the server's.
-  EXPECT_EQ(View(a, ra).Number("goals_left"), View(b, rb).Number("goals_left"));
-  EXPECT_EQ(View(a, ra).Number("goals_right"), View(b, rb).Number("goals_right"));
+  // Both players see the score and clock of the server's own match.
+  OrderedJson decided;
+  ASSERT_TRUE(Until([&] {
+    const OrderedJson stats = Stats(a);
+    for (const auto& r : stats["results"])
+      if (r["room"] == View(a, ra).roomId) decided = r;
+    return !decided.is_null();
+  }));
+  Pump(200);  // the last update after the final whistle
+  for (NetClient* c : {&a, &b}) {
+    const uint32_t ref = c == &a ? ra : rb;
+    EXPECT_EQ(View(*c, ref).Number("goals_left"), decided["goals_left"].get<float>());
+    EXPECT_EQ(View(*c, ref).Number("goals_right"), decided["goals_right"].get<float>());
+    EXPECT_EQ(View(*c, ref).Number("seconds_left"), decided["seconds_left"].get<float>());
+  }
   EXPECT_FALSE(View(a, ra).Boolean("waitingForGoldenGoal")) << "no golden goal outside tournaments";
   // Commands after the end change nothing and are refused.
   const int before = Stats(a)["refused_messages"].get<int>();
@@ -80,10 +94,11 @@ TEST_F(MatchPlayTest, TwoAgainstTwoSeatsFourPlayersInOrder) {
   Play(players, refs);
   ASSERT_TRUE(Until([&] {
     return View(b, refs[1]).Boolean("rightPlayer1.hasLoaded") && View(b, refs[1]).Number("seconds_left") < 2.0f;
-  }));
-  d.Send(refs[3], "use_ice");
-  ASSERT_TRUE(Until([&] { return View(a, refs[0]).Boolean("rightPlayer1.hasUsedIce"); }));
-  ASSERT_TRUE(Until([&] { return View(c, refs[2]).Number("seconds_left") <= 0.0f; }, 5000));
+  }, kOpening));
+  d.Send(refs[3], "start_move_left");
+  ASSERT_TRUE(Until([&] { return View(a, refs[0]).Boolean("rightPlayer1.isWalkingLeft"); }));
+  EXPECT_FALSE(View(a, refs[0]).Boolean("rightPlayer.isWalkingLeft")) << "each command moves its own player";
+  ASSERT_TRUE(Until([&] { return View(c, refs[2]).Number("seconds_left") <= 0.0f; }, kOpening));
 }
 
 TEST_F(MatchPlayTest, ATeamThatLeavesInPlaySurrenders) {
@@ -91,22 +106,41 @@ TEST_F(MatchPlayTest, ATeamThatLeavesInPlaySurrenders) {
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
   const uint32_t rb = JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
   Play({&a, &b}, {ra, rb});
-  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 2.0f; }));
+  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 2.0f; }, kOpening));
   b.Leave(rb);
   EXPECT_TRUE(Message(a, ra, "player_left").has_value());
   EXPECT_TRUE(Until([&] { return View(a, ra).Boolean("surrender_right"); }));
   EXPECT_FALSE(View(a, ra).Boolean("surrender_left"));
+  EXPECT_TRUE(Until([&] { return View(a, ra).Number("goals_left") == 3.0f; })) << "a surrender counts 3-0";
 }
 
-TEST_F(MatchPlayTest, StateUpdatesStayWithinTheBandwidthOfAPhone) {
+class LongMatchTest : public MatchPlayTest {
+ protected:
+  LongMatchTest() : MatchPlayTest({"--match-seconds", "12"}) {}
+};
+
+TEST_F(LongMatchTest, StateUpdatesStayWithinTheBandwidthOfAPhone) {
   NetClient &a = Connect(), &b = Connect();
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
   const uint32_t rb = JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
   Play({&a, &b}, {ra, rb});
-  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 1.9f; }));
+  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 12.0f; }, kOpening));
+  a.Send(ra, "start_move_right");
   const uint64_t before = a.bytesReceived();
   const int updates = View(a, ra).stateUpdates;
-  Pump(1000);
-  EXPECT_GE(View(a, ra).stateUpdates - updates, 15) << "about 25 updates a second";
-  EXPECT_LE(a.bytesReceived() - before, 2048u);
+  Pump(2000);
+  EXPECT_GE(View(a, ra).stateUpdates - updates, 40) << "about 25 updates a second";
+  EXPECT_LE(a.bytesReceived() - before, 2u * 2048u) << "at most 2 KB a second";
+
+  // The items, once their buttons have filled: x2 makes the player big, ice freezes the other.
+  ASSERT_TRUE(Until([&] {
+    b.Send(rb, "use_x2");
+    Pump(200);
+    return View(a, ra).Boolean("rightPlayer.hasUsedX2");
+  }, kOpening));
+  EXPECT_TRUE(Until([&] { return View(a, ra).Boolean("rightPlayer.isBig"); }));
+  a.Send(ra, "use_ice");
+  EXPECT_TRUE(Until([&] { return View(b, rb).Boolean("leftPlayer.hasUsedIce"); }));
+  EXPECT_TRUE(Until([&] { return View(a, ra).Boolean("rightPlayer.isFrozen"); }));
+  EXPECT_FALSE(View(a, ra).Boolean("rightPlayer.isBig")) << "the ice shrinks a big player first";
 }

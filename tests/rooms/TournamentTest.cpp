@@ -41,7 +41,7 @@ class TournamentTest : public RoomTest {
     host.client->Send(host.match, "loading_ready");
     guest.client->Send(guest.match, "loading_ready");
     // Time up: a draw waits for the golden goal, anything else is over.
-    ASSERT_TRUE(Until([&] { return View(*host.client, host.match).Number("seconds_left") <= 0.0f; }, 6000));
+    ASSERT_TRUE(Until([&] { return View(*host.client, host.match).Number("seconds_left") <= 0.0f; }, 12000));
   }
 };
 
@@ -79,7 +79,7 @@ TEST_F(TournamentTest, FourPlayersPlayToTheFinalWinner) {
   }
   ASSERT_TRUE(Until([&] {
     return View(watcher, t).Boolean("hasFinishedMatch1") && View(watcher, t).Boolean("hasFinishedMatch2");
-  }, 6000));
+  }, 12000));
   EXPECT_EQ(View(watcher, t).Number("tournmentStage"), 1.0f);
   const std::string w1 = View(watcher, t).Text("match1Winner"), w2 = View(watcher, t).Text("match2Winner");
   EXPECT_TRUE(w1 == "ann" || w1 == "bob") << w1;
@@ -108,7 +108,7 @@ TEST_F(TournamentTest, FourPlayersPlayToTheFinalWinner) {
   PlayMatch(*finalists[0], *finalists[1]);
   if (View(*finalists[1]->client, finalists[1]->match).Boolean("waitingForGoldenGoal"))
     finalists[1]->client->Leave(finalists[1]->match);
-  ASSERT_TRUE(Until([&] { return View(watcher, t).Boolean("hasFinishedMatch3"); }, 6000));
+  ASSERT_TRUE(Until([&] { return View(watcher, t).Boolean("hasFinishedMatch3"); }, 12000));
   const std::string champion = View(watcher, t).Text("match3Winner");
   EXPECT_TRUE(champion == w1 || champion == w2) << champion;
 }
