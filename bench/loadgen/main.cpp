@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
     std::printf("no stats answer from the server\n");
     return 1;
   }
-  std::printf("server: threads %d, tick p50 %.3f ms, malformed %d, rate-limited %d, refused messages %d\n",
-              s.value("threads", 0), s.value("tick_p50_ms", 0.0), s.value("malformed", 0), s.value("rate_limited", 0),
+  std::printf("server: threads %d, tick p50 %.3f ms, malformed %lld, rate-limited %d, refused messages %d\n",
+              s.value("threads", 0), s.value("tick_p50_ms", 0.0), (long long)s.value("malformed", 0LL), s.value("rate_limited", 0),
               s.value("refused_messages", 0));
   std::printf("rooms %d players %d seated %d refused %d tick_p99_ms %.3f down_Bps %d up_Bps %d\n", s.value("rooms", 0),
               s.value("clients", 0) - 1, s.value("seated", 0), s.value("refused", 0), s.value("tick_p99_ms", 0.0),

@@ -23,7 +23,10 @@ int64_t UnixNow() {
 }
 
 constexpr int kMaxRoomsPerClient = 2;     // a tournament room and its current match room
-constexpr uint32_t kMaxMalformed = 64;    // then the client is dropped
+// A client that sent this many malformed packets is no longer decoded, only counted; one that
+// goes on is dropped. (Dropping at once would only have it reconnect, which costs the server more
+// than ignoring it.)
+constexpr uint32_t kMuteAfter = 32, kDropAfter = 4096;
 constexpr size_t kTickWindow = 500;       // ticks kept for the tick-time figures (10 s)
 
 bool IsChat(const std::string& t) { return t == "send_message" || t == "send_emoji"; }
@@ -112,30 +115,30 @@ bool RoomServer::Start(std::string* error) {
 }
 
 void RoomServer::Run() {
+  // Each tick: sleep to the tick's start, take in everything that arrived meanwhile, then step the
+  // rooms and send. A command is applied at the next step either way, so waking for every packet
+  // would only cost (ENet walks every peer on each service call).
   const auto step = std::chrono::microseconds(20'000);
   auto next = Clock::now() + step;
   while (!stop_) {
-    ENetEvent ev;
-    for (;;) {
-      const auto now = Clock::now();
-      const auto wait = next > now ? std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() : 0;
-      const int got = enet_host_service(host_, &ev, enet_uint32(std::min<int64_t>(wait, 20)));
-      if (got > 0) {
-        switch (ev.type) {
-          case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer, ev.data); break;
-          case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(ev.peer); break;
-          case ENET_EVENT_TYPE_RECEIVE:
-            OnReceive(ev.peer, ev.packet->data, ev.packet->dataLength);
-            enet_packet_destroy(ev.packet);
-            break;
-          default: break;
-        }
-        continue;
-      }
-      if (got < 0) log_.Warn("the network layer reported an error; going on");
-      if (Clock::now() >= next || stop_) break;
-    }
+    std::this_thread::sleep_until(next);
     const auto start = Clock::now();
+    ENetEvent ev;
+    for (int got; (got = enet_host_service(host_, &ev, 0)) != 0;) {
+      if (got < 0) {
+        log_.Warn("the network layer reported an error; going on");
+        break;
+      }
+      switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer, ev.data); break;
+        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(ev.peer); break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          OnReceive(ev.peer, ev.packet->data, ev.packet->dataLength);
+          enet_packet_destroy(ev.packet);
+          break;
+        default: break;
+      }
+    }
     Tick();
     stats_->tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (stats_->tickMs.size() > kTickWindow) stats_->tickMs.pop_front();
@@ -176,6 +179,16 @@ void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
   if (it == clients_.end()) return;
   Client& c = *it->second;
   const double now = Now();
+  if (c.malformed >= kMuteAfter) {
+    ++stats_->malformed;
+    if (++c.malformed == kDropAfter) {
+      log_.Info("client " + std::to_string(c.id) + " dropped after " + std::to_string(kDropAfter) +
+                " malformed packets");
+      OnDisconnect(peer);  // no event follows a disconnect_now
+      enet_peer_disconnect_now(peer, 0);
+    }
+    return;
+  }
   if (!c.packets.Allow(now)) {
     ++stats_->rateLimited;
     return;
@@ -183,11 +196,7 @@ void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
   const auto packet = net::DecodeClientPacket(data, size);
   if (!packet) {
     ++stats_->malformed;
-    if (++c.malformed == kMaxMalformed) {
-      log_.Info("client " + std::to_string(c.id) + " dropped after " + std::to_string(kMaxMalformed) +
-                " malformed packets");
-      enet_peer_disconnect_later(peer, 0);
-    }
+    if (++c.malformed == kMuteAfter) log_.Debug("client " + std::to_string(c.id) + " muted: malformed packets");
     return;
   }
   if (const auto* m = std::get_if<net::MessagePacket>(&*packet)) {

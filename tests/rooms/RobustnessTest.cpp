@@ -33,8 +33,9 @@ TEST_F(RobustnessTest, EveryPacketOfTheMalformedCorpusIsDroppedAndCounted) {
   net::NetClient &a = Connect(), &b = Connect();
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
   for (const auto& p : corpus) a.SendRaw(p);
-  const OrderedJson stats = Stats(b);
-  EXPECT_EQ(stats["malformed"].get<size_t>(), corpus.size());
+  size_t counted = 0;
+  Until([&] { return (counted = Stats(b)["malformed"].get<size_t>()) >= corpus.size(); });
+  EXPECT_EQ(counted, corpus.size());
   EXPECT_TRUE(a.connected());
   // The room carries on as before.
   const uint32_t rb = JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
@@ -47,14 +48,14 @@ TEST_F(RobustnessTest, AClientSendingRandomBytesIsDroppedWhileOthersPlayOn) {
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
   JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
   std::mt19937 rng(7);
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 4200; ++i) {
     std::vector<uint8_t> bytes(rng() % 64);
     for (auto& x : bytes) x = uint8_t(rng());
     if (!bytes.empty() && i % 2) bytes[0] = uint8_t(1 + rng() % 7);  // a known kind with junk after it
     junk.SendRaw(bytes, uint8_t(rng() % 2), rng() % 2);
-    if (i % 50 == 0) Pump(5);
+    if (i % 40 == 0) Pump(5);
   }
-  EXPECT_TRUE(Until([&] { return !junk.connected(); }, 5000)) << "dropped after too many malformed packets";
+  EXPECT_TRUE(Until([&] { return !junk.connected(); }, 8000)) << "dropped after too many malformed packets";
   a.Send(ra, "host_start_setup_game");
   EXPECT_TRUE(Until([&] { return View(a, ra).Number("gameState") == 1.0f; }));
   EXPECT_TRUE(server_.Alive());

@@ -109,3 +109,48 @@ TEST(SeatBookTest, SignedSingleUseAndShortLived) {
   EXPECT_EQ(book.Redeem(seat, 1010), SeatBook::Check::Used);
   EXPECT_NE(RandomId(12), RandomId(12));
 }
+
+TEST(MatchRoomTest, HelicoptersCarryPicturesEveryPlayerHas) {
+  std::string error;
+  const auto content = RoomContent::Load(BROVANTA_SOURCE_ASSETS "/content", &error);
+  ASSERT_TRUE(content) << error;
+  Log log(LogLevel::Error);
+  MatchRoomOptions o;
+  o.id = "r";
+  o.matchSeconds = 60;
+  MatchRoom room(1, o, *content, log);
+  room.Join(11, "ann");
+  room.Join(12, "bob");
+  auto send = [&](uint32_t c, const char* type, net::Payload p = {}) {
+    room.OnMessage(c, net::MessagePacket{1, type, p});
+  };
+  send(11, "host_start_setup_game");
+  send(11, "host_start_game");
+  send(11, "set_ad_count", int32_t(3));
+  send(12, "set_ad_count", int32_t(5));
+  send(11, "set_heli_count", int32_t(2));
+  send(12, "set_heli_count", int32_t(2));
+  send(11, "loading_ready");
+  send(12, "loading_ready");
+  ASSERT_TRUE(room.matchRunning());
+  std::vector<std::string> spawns;
+  for (int i = 0; i < 50 * 40; ++i) {
+    room.Tick();
+    for (const Outgoing& out : room.outbox()) {
+      const auto p = net::DecodeServerPacket(out.bytes->data(), out.bytes->size());
+      const auto* m = p ? std::get_if<net::MessagePacket>(&*p) : nullptr;
+      if (m && m->type == "spawn_helicopter") spawns.push_back(std::get<std::string>(m->payload));
+    }
+    room.outbox().clear();
+  }
+  ASSERT_GE(spawns.size(), 1u) << "a helicopter in 40 s of play";
+  for (const std::string& s : spawns) {
+    SCOPED_TRACE(s);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_GE(s[0], '0');
+    EXPECT_LE(s[0], '2') << "below the smaller advert count";
+    EXPECT_EQ(s[1], '-');
+    EXPECT_GE(s[2], '0');
+    EXPECT_LE(s[2], '1');
+  }
+}
