@@ -1,5 +1,7 @@
 #include "rooms/TournamentRoom.h"
 
+#include <algorithm>
+
 #include "net/Payloads.h"
 
 namespace rooms {
@@ -67,8 +69,10 @@ int TournamentRoom::Join(uint32_t client, const std::string& name) {
 void TournamentRoom::Leave(uint32_t client) {
   const int slot = SlotOf(client);
   if (slot < 0) return;
+  const std::string name = seats_[slot].name;
   seats_[slot] = Seat{};
-  if (Finished()) return;
+  // A player knocked out, or anyone after the final, leaves without ending it for the others.
+  if (Finished() || std::find(eliminated_.begin(), eliminated_.end(), name) != eliminated_.end()) return;
   someoneLeft_ = true;
   Broadcast("player_left_tournment", std::string());
   if (!started_) {
@@ -135,11 +139,17 @@ void TournamentRoom::CheckStart() {
   }
 }
 
-std::vector<TournamentRoom::Pairing> TournamentRoom::TakePairings() { return std::move(pairings_); }
+std::vector<TournamentRoom::Pairing> TournamentRoom::TakePairings() {
+  for (const Pairing& p : pairings_)
+    for (int i = 0; i < 2; ++i) players_[p.matchNumber - 1][i] = p.names[i];
+  return std::move(pairings_);
+}
 
 void TournamentRoom::OnMatchResult(int matchNumber, const std::string& winnerName) {
   if (matchNumber < 1 || matchNumber > 3 || !results_[matchNumber - 1].empty()) return;
   results_[matchNumber - 1] = winnerName;
+  for (const std::string& n : players_[matchNumber - 1])
+    if (!n.empty() && n != winnerName) eliminated_.push_back(n);
   state_[kWinner[matchNumber - 1]].text = winnerName;
   state_[kFinished[matchNumber - 1]].boolean = true;
   if (state_[kFinished[0]].boolean && state_[kFinished[1]].boolean) state_[kStage].number = kStage2;

@@ -71,6 +71,8 @@ class TournamentRoom {
   uint32_t stateSeq_ = 0;
   std::vector<Pairing> pairings_;
   std::string results_[3];  // the server's winners of matches 1..3
+  std::string players_[3][2];  // who plays matches 1..3
+  std::vector<std::string> eliminated_;
   int mismatchedClaims_ = 0;
   Outbox outbox_;
 };

@@ -84,8 +84,14 @@ TEST_F(TournamentTest, FourPlayersPlayToTheFinalWinner) {
   const std::string w1 = View(watcher, t).Text("match1Winner"), w2 = View(watcher, t).Text("match2Winner");
   EXPECT_TRUE(w1 == "ann" || w1 == "bob") << w1;
   EXPECT_TRUE(w2 == "ann 2" || w2 == "dan") << w2;
+  // A player knocked out leaves without ending the tournament for the others.
+  Entrant& out = w1 == "ann" ? e[1] : e[0];
+  out.client->Leave(out.match);
+  out.client->Leave(out.tournament);
+  EXPECT_FALSE(Message(watcher, t, "player_left_tournment", 300).has_value());
   // A claim that differs from the server's result is ignored.
-  e[1].client->Send(e[1].tournament, "matchFinished", net::ToJson(net::TournmentMatchResult{int(n1), "bob"}));
+  Entrant& in = w1 == "ann" ? e[0] : e[1];
+  in.client->Send(in.tournament, "matchFinished", net::ToJson(net::TournmentMatchResult{int(n1), w1 == "ann" ? "bob" : "ann"}));
 
   // The winners go back to the bracket and mark ready for the final.
   std::vector<Entrant*> finalists;
