@@ -23,6 +23,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl->verbose) SetVerboseLog(true);
+  // Headless, a recorded match plays on the match simulation alone: no profile, content or window.
+  // (A screenshot of one is taken from the scene "Replay", which shows it.)
+  if (!cl->replayPath.empty() && cl->headless && cl->screenshotPath.empty())
+    return MatchOptions::PlayReplay(cl->replayPath);
+  if (!cl->replayPath.empty()) {
+    if (!MatchOptions::ShowReplay(cl->replayPath, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    cl->scene = "Replay";
+  }
 
   RunOptions run;
   run.headless = cl->headless;

@@ -11,6 +11,7 @@
 #include "competitions/WCController.h"
 #include "competitions/Training.h"
 #include "match/GameScene.h"
+#include "match/ReplayViewer.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
@@ -18,6 +19,7 @@ void RegisterGameScenes() {
   Scenes().Register("Loading", BuildLoaddingScene);
   Scenes().Register("Gallery", Gallery::BuildScene);
   Scenes().Register("Game", BuildGameScene);
+  Scenes().Register("Replay", BuildReplayScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);
   Scenes().Register("FullTime", FullTime::BuildScene);

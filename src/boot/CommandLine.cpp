@@ -32,7 +32,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
-         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n";
+         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
+         "       brovanta --replay FILE [--headless]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -81,6 +82,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.help = true;
     } else if (a == "--scene") {
       if (!value(&cl.scene)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(&cl.replayPath)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(&cl.screenshotPath)) return std::nullopt;
     } else if (a == "--profile") {
@@ -115,6 +118,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.seed = seed;
     } else {
       *error = "brovanta: unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!cl.replayPath.empty()) {
+    if (cl.matchOptions() || !cl.scene.empty()) {
+      *error = "brovanta: --replay plays a recorded match on its own; it takes no scene or match options";
       return std::nullopt;
     }
   }

@@ -24,6 +24,7 @@ struct CommandLine {
   int player = 0, opponent = 0;  // head ids 1..46; 0 = the profile's or the default
   std::string side;             // "left", "right"; empty = drawn at random, as the versus screen does
   bool autoplay = false;        // the automatic player plays the match; prints the score and exits
+  std::string replayPath;       // play a recorded match back (headless: print its final score)
   bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
 
   // Parses argv; on a bad option returns nullopt and sets *error to one line.

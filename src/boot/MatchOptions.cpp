@@ -7,11 +7,14 @@
 #include "boot/CommandLine.h"
 #include "match/AutoPlayer.h"
 #include "match/GameController.h"
+#include "match/ReplayViewer.h"
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "sim/MatchSim.h"
+#include "sim/Replay.h"
 
 namespace {
 
@@ -84,8 +87,42 @@ void MatchOptions::AutoplayMatch() {
 std::string MatchOptions::FinalScore() {
   const int you = GameController::goals, computer = GameController::goalsConceded;
   const bool left = GameController::HumanOnLeft();
-  char line[96];
-  std::snprintf(line, sizeof line, "final score: %d-%d (you %d, computer %d)", left ? you : computer,
-                left ? computer : you, you, computer);
-  return line;
+  return ScoreLine(left ? you : computer, left ? computer : you, left);
+}
+
+std::string MatchOptions::ScoreLine(int left, int right, bool personOnLeft) {
+  return GameController::ScoreLine(left, right, personOnLeft);
+}
+
+int MatchOptions::PlayReplay(const std::string& path) {
+  std::string error;
+  std::optional<sim::Replay> replay = sim::Replay::Load(path, &error);
+  if (!replay) {
+    std::fprintf(stderr, "brovanta: %s\n", error.c_str());
+    return 1;
+  }
+  const sim::MatchSim match = replay->Play();
+  return Finish(*replay, match);
+}
+
+bool MatchOptions::ShowReplay(const std::string& path, std::string* error) {
+  ReplayViewer::replay = sim::Replay::Load(path, error);
+  if (!ReplayViewer::replay) {
+    *error = "brovanta: " + *error;
+    return false;
+  }
+  return true;
+}
+
+int MatchOptions::Finish(const sim::Replay& recorded, const sim::MatchSim& match) {
+  const sim::Replay* replay = &recorded;  // as recorded
+  const sim::MatchState& s = match.state();
+  std::printf("%s\n", ScoreLine(s.score[0], s.score[1], match.personSide() == sim::Side::Left).c_str());
+  std::fflush(stdout);
+  if (match.Hash() != replay->finalHash || s.score[0] != replay->leftScore || s.score[1] != replay->rightScore) {
+    std::fprintf(stderr, "brovanta: the replay did not end as it was recorded (recorded %d-%d)\n", replay->leftScore,
+                 replay->rightScore);
+    return 1;
+  }
+  return 0;
 }

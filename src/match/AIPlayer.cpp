@@ -1,7 +1,6 @@
 #include "match/AIPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "sim/OpponentBrain.h"
 
 static StaticReset resetAIPlayer([] {
   AIPlayer::instance = nullptr;
@@ -25,23 +25,6 @@ static StaticReset resetAIPlayer([] {
 
 namespace {
 
-// Running speed factor, jump speed and attack height of heads 1..46: the later heads run faster,
-// jump higher and chase lower balls only.
-constexpr std::array<AIPlayer::HeadValues, 46> kHeadTable{{
-    {310, 9, 0.5f},     {309, 9.05f, 0.48f}, {311, 9.02f, 0.47f}, {306, 9.01f, 0.46f},
-    {307, 9.04f, 0.5f}, {312, 9.07f, 0.5f},  {316, 9.05f, 0.5f},  {312, 9.15f, 0.5f},
-    {315, 9.1f, 0.5f},  {315, 9.2f, 0.5f},   {318, 9.23f, 0.5f},  {317, 9.25f, 0.49f},
-    {318, 9.26f, 0.48f}, {319, 9.22f, 0.47f}, {320, 9.28f, 0.46f}, {326, 9.3f, 0.45f},
-    {326, 9.31f, 0.44f}, {327, 9.34f, 0.43f}, {329, 9.32f, 0.42f}, {328, 9.38f, 0.5f},
-    {328, 9.35f, 0.41f}, {329, 9.37f, 0.4f},  {332, 9.4f, 0.39f},  {333, 9.38f, 0.38f},
-    {336, 9.38f, 0.37f}, {338, 9.39f, 0.36f}, {339, 9.42f, 0.34f}, {340, 9.45f, 0.32f},
-    {341, 9.43f, 0.3f},  {342, 9.45f, 0.29f}, {343, 9.5f, 0.28f},  {342, 9.52f, 0.27f},
-    {344, 9.6f, 0.26f},  {347, 9.5f, 0.25f},  {344, 9.55f, 0.24f}, {346, 9.65f, 0.23f},
-    {348, 9.75f, 0.22f}, {353, 9.9f, 0.21f},  {353, 10, 0.2f},     {355, 10.1f, 0.18f},
-    {358, 10.2f, 0.17f}, {357, 10.2f, 0.15f}, {360, 10.2f, 0.12f}, {365, 10.3f, 0.11f},
-    {368, 10.4f, 0.1f},  {370, 10.5f, 0},
-}};
-
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kFireShotDue = 15;  // seconds between fire shots
 constexpr float kHighBallY = -1;    // a ball above this is in the air, below it is kicked
@@ -50,54 +33,37 @@ constexpr float kHighBallY = -1;    // a ball above this is in the air, below it
 
 // ---- Tables ----
 
+// The tables are the match simulation's: one copy of the opponent's rules for every match.
 std::optional<AIPlayer::HeadValues> AIPlayer::HeadTable(int headId) {
-  if (headId < 1 || headId > int(kHeadTable.size())) return std::nullopt;
-  return kHeadTable[size_t(headId - 1)];
+  const auto row = sim::OpponentBrain::HeadTable(headId);
+  if (!row) return std::nullopt;
+  return HeadValues{row->velocity, row->jumpForce, row->attackHeight};
 }
 
-int AIPlayer::WinRate(int win, int draw, int lose) {
-  int played = win + draw + lose;
-  if (played <= 0) return 0;
-  return int(100.0f * float(win) / float(played));
-}
+int AIPlayer::WinRate(int win, int draw, int lose) { return sim::OpponentBrain::WinRate(win, draw, lose); }
 
 AIPlayer::Difficulty AIPlayer::DifficultyFor(Menu::MODE mode, int levelUser, int win, int draw, int lose) {
-  if (mode == Menu::MODE::DAILY_CHALLENGE) return {1.2f, 1.2f};
-  if (mode == Menu::MODE::WORLDCUP) return {};
-  if (levelUser <= 2) return {0.65f, 0.7f};
-  // A player who wins most matches meets a slightly stronger opponent.
-  int p = WinRate(win, draw, lose);
-  if (p <= 45) return {};
-  float f = float(p) / 950.0f + 0.95f;
-  return {f, f};
+  using Mode = sim::OpponentBrain::Mode;
+  const Mode m = mode == Menu::MODE::DAILY_CHALLENGE ? Mode::DailyChallenge
+                 : mode == Menu::MODE::WORLDCUP      ? Mode::WorldCup
+                                                     : Mode::Other;
+  const auto d = sim::OpponentBrain::DifficultyFor(m, levelUser, win, draw, lose);
+  return {d.velocity, d.jump};
 }
 
 AIPlayer::HeadingZone AIPlayer::InitialHeadingZone(int headId, bool training) {
-  int t = headId;
-  if (training) return {0.6f, 8};
-  // The zone moves in front of the head for the strongest heads; the formula is meant for ids up
-  // to 46 and would divide by zero at 53, so higher ids use 46's.
-  if (t >= 40) return {-3.5f / float(53 - std::min(t, 46)), 16};
-  if (t >= 30) return {0, 14};
-  if (t >= 20) return {1.25f / float(47 - t), 12};
-  if (t >= 10) return {1.5f / float(47 - t), 10};
-  return {0, 8};
+  const auto z = sim::OpponentBrain::InitialHeadingZone(headId, training);
+  return {z.x, z.rangeOfDefense};
 }
 
 bool AIPlayer::RetuneDue(bool survival, int remaining, int matchLength) {
-  return survival ? matchLength % 3 == 0 : remaining % 3 == 0;
+  return sim::OpponentBrain::RetuneDue(survival, remaining, matchLength);
 }
 
 std::optional<AIPlayer::RetuneBand> AIPlayer::RetuneBandFor(bool survival, int clock, int headId, int levelUser) {
-  int t = headId;
-  bool opening = survival ? clock < 10 : clock >= 80;
-  if (opening) return RetuneBand{10, 15, 7, 12, -0.3f, 0.6f};
-  if (t >= 40) return RetuneBand{45, 60, 12, 16, 0.2f, 0.7f};
-  if (t >= 30) return RetuneBand{35, 65, 9, 14, 0.15f, 0.86f};
-  if (t >= 20) return RetuneBand{30, 65, 9, 14, 0, 0.86f};
-  if (t >= 10) return RetuneBand{30, survival || levelUser >= 3 ? 70 : 45, 8, 13, -0.2f, 0.7f};
-  if (t >= 1) return levelUser <= 2 ? RetuneBand{25, 35, 7, 12, -0.3f, 0.6f} : RetuneBand{30, 75, 7, 12, -0.3f, 0.6f};
-  return std::nullopt;
+  const auto b = sim::OpponentBrain::RetuneBandFor(survival, clock, headId, levelUser);
+  if (!b) return std::nullopt;
+  return RetuneBand{b->angleFrom, b->angleTo, b->rangeFrom, b->rangeTo, b->hFrom, b->hTo};
 }
 
 // ---- Life ----
@@ -185,18 +151,78 @@ void AIPlayer::OnFrame() {
     anim->SetBool(moveHash, !(velocity.x == 0 || !grounded));
   }
 
-  if (!_ball || !rig2d_ball || !_player) return;
+  if (!_ball || !rig2d_ball || !_player || !Character2DController::instance) return;
   Vec3 ball = _ball->transform.position();
   SetDefencePoint(ball.x);
 
-  if (canHead && ball.y > kHighBallY && grounded && match->start_game && time_jump >= (isX2 ? 1.5f : t_jump)) Jump();
+  // The decision is the match simulation's, taken from what the scene shows; this component
+  // carries it out on its body and the ball.
+  const sim::PlayerCommand cmd = sim::OpponentBrain::Decide(Snapshot(*match), kSelf, DecisionConfig());
+  if (cmd.jump) Jump();
+  if (cmd.x2) {
+    number_x2 = 0;
+    X2AI();
+  }
+  if (cmd.ice) {
+    number_ice = 0;
+    iceSequence_ = StartSequence(waitIce());
+  }
+  if (cmd.kick && match->start_game && !KickDecision(ball.y)) return;
+  if (cmd.keepPace) return;
+  _rigidbody->SetVelocity({float(cmd.run) * _velocity * Time::deltaTime(), _rigidbody->velocity().y});
+}
 
-  UseItems(ball.x);
+sim::MatchConfig AIPlayer::DecisionConfig() const {
+  sim::MatchConfig config;
+  config.firstGoalDecides = Menu::mode == Menu::MODE::SIRVIVAL;
+  return config;
+}
 
-  if (canShoot && match->start_game && !KickDecision(ball.y)) return;
+// The match as the decision reads it: the person is player 0, this opponent player 1.
+sim::MatchState AIPlayer::Snapshot(const GameController& match) const {
+  const Character2DController& human = *Character2DController::instance;
+  sim::MatchState s;
+  s.playerCount = 2;
+  s.started = match.start_game;
+  s.computerMayRun = match.isMoveBoss;
+  s.goalPause = match.Scored;
+  s.ended = match.EndMatch;
+  s.clock = time;
+  const Vec3 b = _ball->transform.position();
+  s.ball.position = {b.x, b.y};
+  s.ball.inPlay = true;
 
-  if (!match->isMoveBoss) return;
-  Run();
+  const sim::Side mySide = Loadding::leftOrRight != 0 ? sim::Side::Right : sim::Side::Left;
+  sim::CharacterState& p = s.players[0];
+  p.side = sim::Other(mySide);
+  p.kind = sim::PlayerKind::Person;
+  p.position = {_player->transform.position().x, _player->transform.position().y};
+  p.canShoot = human.canShoot;
+  p.big = human.isX2;
+  p.frozen = human.isIce;
+  p.grounded = human.grounded;
+
+  sim::CharacterState& me = s.players[size_t(kSelf)];
+  me.side = mySide;
+  me.kind = sim::PlayerKind::Computer;
+  me.head = Loadding::teamAI;
+  me.position = {transform().position().x, transform().position().y};
+  me.grounded = grounded;
+  me.big = isX2;
+  me.frozen = isIce;
+  me.canShoot = canShoot;
+  me.x2Used = number_x2 != 1;
+  me.iceUsed = number_ice != 1;
+  sim::ComputerState& c = me.computer;
+  c.rangeOfDefense = rangeOfDefense;
+  c.attackHeight = h_attack;
+  c.timeFireBall = time_fire_ball;
+  c.timeJump = time_jump;
+  c.jumpPause = t_jump;
+  c.x2Time = rd_time_x2;
+  c.iceTime = rd_time_ice;
+  c.canHead = canHead;
+  return s;
 }
 
 void AIPlayer::UpdateShadow() {
@@ -217,25 +243,6 @@ void AIPlayer::SetDefencePoint(float ballX) {
   defensePos->transform.SetPosition({-d * (ballDeepInOwnHalf ? 9.5f : 6.0f), 0, 0});
 }
 
-void AIPlayer::UseItems(float ballX) {
-  Character2DController* human = Character2DController::instance;
-  if (!human) return;
-  bool survival = Menu::mode == Menu::MODE::SIRVIVAL;
-
-  // The uses are spent even when random_item keeps the item from acting.
-  bool x2Time = survival ? time >= rd_time_x2 : 6 <= time && time <= 39;
-  if (x2Time && human->canShoot && number_x2 == 1 && !isIce) {
-    number_x2 = 0;
-    X2AI();
-  }
-
-  bool iceTime = survival ? time >= rd_time_ice : time <= rd_time_ice + 30;
-  if (iceTime && canShoot && number_ice == 1 && !human->isX2 && !human->isIce && -4 < ballX && ballX < 4) {
-    number_ice = 0;
-    iceSequence_ = StartSequence(waitIce());
-  }
-}
-
 bool AIPlayer::KickDecision(float ballY) {
   Character2DController* human = Character2DController::instance;
   if (human && human->canShoot) {
@@ -251,36 +258,6 @@ bool AIPlayer::KickDecision(float ballY) {
     Shoot();
   }
   return true;
-}
-
-void AIPlayer::Run() {
-  float d = Forward();
-  Vec3 ball = _ball->transform.position();
-  float bx = ball.x, by = ball.y;
-  float ax = transform().position().x;
-  float px = _player->transform.position().x;
-  float D = Ball::instance ? Ball::instance->dirAITarget : std::abs(bx - ax);
-  float R = rangeOfDefense, H = h_attack;
-  float P = defensePos ? defensePos->transform.position().x : ax;
-  float v = _velocity * Time::deltaTime();
-
-  auto ballAheadBy = [&](float m) { return (bx - ax) * d > m; };
-  bool inFrontOfDefencePoint = (ax - P) * d > 0;
-
-  float vx;
-  if (D > 2 && by > 0.75f && ballAheadBy(0.2f)) {
-    vx = 0;  // a high ball in front: wait for it to come down
-  } else if (std::abs(bx - ax) < std::abs(bx - px) && ballAheadBy(0.2f) && by < kHighBallY) {
-    vx = d * v;  // nearer to a low ball than the human: race for it
-  } else if (std::abs(bx - ax) <= R) {
-    if (by > H - 0.25f)
-      vx = inFrontOfDefencePoint ? -d * v : 0;  // too high to chase
-    else
-      vx = bx > ax ? v : bx < ax ? -v : -d * v;  // run at it; level with it, step back
-  } else {
-    vx = inFrontOfDefencePoint ? -d * v : 0;  // out of range: fall back
-  }
-  _rigidbody->SetVelocity({vx, _rigidbody->velocity().y});
 }
 
 void AIPlayer::OnPhysicsStep() {

@@ -10,6 +10,10 @@
 #include "platform/Rendering.h"
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
+#include "sim/MatchState.h"
+#include "sim/OpponentBrain.h"
+
+class GameController;
 
 class AIPlayer : public Component {
  public:
@@ -104,9 +108,10 @@ class AIPlayer : public Component {
   float Forward() const;  // +1 when attacking the right goal, -1 when attacking the left one
   void UpdateShadow();
   void SetDefencePoint(float ballX);
-  void UseItems(float ballX);
   bool KickDecision(float ballY);  // false when the frame's decision ends here
-  void Run();
+  static constexpr int kSelf = 1;
+  sim::MatchState Snapshot(const GameController& match) const;
+  sim::MatchConfig DecisionConfig() const;
   void FireLook();
   void SetBallVelocity(Vec2 v);
 

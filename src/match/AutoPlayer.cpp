@@ -1,18 +1,13 @@
 #include "match/AutoPlayer.h"
 
-#include <cmath>
-
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
-#include "match/Pitch.h"
 #include "platform/Time.h"
 
 namespace {
 
-constexpr float kStandBehind = 0.55f;  // how far behind the ball (towards its own goal) it stands
-constexpr float kDeadZone = 0.2f;
-constexpr float kLobFrom = 7.5f, kLobTo = 11.5f;  // distances to the goal line a lob goes in from
+constexpr int kSelf = 0;
 
 GameObject* ItemButton(int index) {
   const GameController* gc = GameController::Instance;
@@ -23,7 +18,10 @@ GameObject* ItemButton(int index) {
 
 }  // namespace
 
-void AutoPlayer::OnStart() { character_ = gameObject().GetComponent<Character2DController>(); }
+void AutoPlayer::OnStart() {
+  character_ = gameObject().GetComponent<Character2DController>();
+  pilot_.emplace(kSelf);
+}
 
 void AutoPlayer::Run(int direction) {
   if (direction == running_) return;
@@ -36,76 +34,57 @@ void AutoPlayer::Run(int direction) {
   if (character_->horizontalAxis == float(direction)) running_ = direction;
 }
 
-void AutoPlayer::Kick() {
-  Character2DController& c = *character_;
-  if (held_) {  // let go of the button between kicks, as a thumb would
-    c.StopShoot(*held_);
-    held_ = {};
-    return;
-  }
-  if (!c.canShoot) return;
-  const bool fire = c.FireShotReady();
-  // A normal shot is a lob: from too close it sails over the goal, so it waits for the right range.
-  const float toGoal = pitch::kGoalMouthX - transform().position().x * (GameController::HumanOnLeft() ? 1.0f : -1.0f);
-  if (!fire && (toGoal < kLobFrom || toGoal > kLobTo)) return;
-  if (fire)
-    c.Shoot2();
-  else
-    c.Shoot();
-  held_ = fire ? c.btnShootLow : c.btnShoot;
-}
-
-void AutoPlayer::UseItems() {
-  Character2DController& c = *character_;
-  // Double size breaks the ice at once; otherwise it is kept for when the ball is close.
-  if (GameObject* x2 = ItemButton(0)) {
-    const bool ballClose = c._ball && std::fabs(c._ball->transform.position().x - transform().position().x) < 3;
-    if (c.isIce || ballClose) c.ButtonX2Player(*x2);
-  }
-  if (GameObject* ice = ItemButton(1)) c.ButtonItemIce(*ice);
+// The match as the automatic player reads it; the item buttons stand for the items (a used one
+// is hidden, and the button itself waits for its opening fill).
+sim::MatchState AutoPlayer::Snapshot() const {
+  const GameController& gc = *GameController::Instance;
+  const Character2DController& c = *character_;
+  sim::MatchState s;
+  s.playerCount = 1;
+  s.started = gc.start_game;
+  s.goalPause = gc.Scored;
+  s.ended = gc.EndMatch;
+  const Vec3 ball = c._ball->transform.position();
+  s.ball.position = {ball.x, ball.y};
+  const Vec2 v = Ball::instance && Ball::instance->rigid2D ? Ball::instance->rigid2D->velocity() : Vec2{};
+  s.ball.velocity = {v.x, v.y};
+  s.ball.inPlay = true;
+  sim::CharacterState& me = s.players[size_t(kSelf)];
+  me.side = GameController::HumanOnLeft() ? sim::Side::Left : sim::Side::Right;
+  const Vec3 at = transform().position();
+  me.position = {at.x, at.y};
+  me.run = int8_t(running_);
+  me.grounded = c.grounded;
+  me.frozen = c.isIce;
+  me.canShoot = c.canShoot;
+  me.fireCharge = c.FireShotReady() ? 15 : 0;
+  me.itemsReady = true;
+  me.x2Used = !ItemButton(0);
+  me.iceUsed = !ItemButton(1);
+  return s;
 }
 
 void AutoPlayer::OnFrame() {
-  const GameController* gc = GameController::Instance;
-  if (!character_ || !gc || !character_->_ball) return;
-  if (!gc->start_game || gc->Scored || gc->EndMatch) {
-    Run(0);
-    return;
+  if (!character_ || !GameController::Instance || !character_->_ball) return;
+  Character2DController& c = *character_;
+  const sim::PlayerCommand cmd = pilot_->Decide(Snapshot(), Time::deltaTime());
+  if (cmd.x2) c.ButtonX2Player(*ItemButton(0));
+  if (cmd.ice) c.ButtonItemIce(*ItemButton(1));
+  Run(cmd.run);
+  if (cmd.jump) {
+    c.Jump();
+    c.StopJump();
   }
-  UseItems();
-  if (character_->isIce) {
-    Run(0);
-    return;
+  // Let go of the button between kicks, as a thumb would.
+  if (held_) {
+    c.StopShoot(*held_);
+    held_ = {};
   }
-  const float forward = GameController::HumanOnLeft() ? 1.0f : -1.0f;
-  const Vec3 me = transform().position(), ball = character_->_ball->transform.position();
-  const float ahead = (ball.x - me.x) * forward;  // > 0: the ball lies towards the attacked goal
-
-  // Stand just behind the ball; when it is behind, run back round it.
-  float target = ball.x - forward * (ahead < 0 ? kStandBehind * 2.5f : kStandBehind);
-  // Pressed against the opponent (or standing on its head) without getting anywhere: back off
-  // for a moment, as a person would, instead of pushing for ever.
-  stuckTime_ = running_ != 0 && std::fabs(me.x - stuckX_) < 0.3f ? stuckTime_ + Time::deltaTime() : 0;
-  if (stuckTime_ == 0) stuckX_ = me.x;
-  if (stuckTime_ > 0.6f) {
-    retreatTime_ = 0.7f;
-    stuckTime_ = 0;
+  if (cmd.fire) {
+    c.Shoot2();
+    held_ = c.btnShootLow;
+  } else if (cmd.kick) {
+    c.Shoot();
+    held_ = c.btnShoot;
   }
-  if (retreatTime_ > 0) {
-    retreatTime_ -= Time::deltaTime();
-    target = me.x - forward * 3;
-  }
-  const float gap = target - me.x;
-  Run(std::fabs(gap) < kDeadZone ? 0 : gap > 0 ? 1 : -1);
-
-  // Jump for a ball dropping close overhead, or over a ball lying behind on the way back.
-  const Vec2 ballVelocity = Ball::instance && Ball::instance->rigid2D ? Ball::instance->rigid2D->velocity() : Vec2{};
-  const float height = ball.y - me.y;
-  const bool overhead = height > 2.6f && height < 5.5f && std::fabs(ball.x - me.x) < 1.4f && ballVelocity.y < 0;
-  const bool hurdle = ahead < 0 && ahead > -1.3f && height < 1.2f;
-  if (character_->grounded && (overhead || hurdle)) {
-    character_->Jump();
-    character_->StopJump();
-  }
-  Kick();
 }

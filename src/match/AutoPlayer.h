@@ -2,8 +2,12 @@
 // Plays the person's character like a simple human would, for unattended matches and tests: it
 // runs to the ball keeping on its own goal's side of it, jumps for high balls close by, shoots
 // when the ball is in reach (the fire shot when charged) and uses both items once they are ready.
-// It acts only through the character's controls, never on positions or the ball.
+// The decisions are the match simulation's automatic player's; this component acts on them only
+// through the character's controls, never on positions or the ball.
+#include <optional>
+
 #include "platform/SceneObjects.h"
+#include "sim/AutoPilot.h"
 
 class Character2DController;
 
@@ -13,11 +17,10 @@ class AutoPlayer : public Component {
   void OnFrame() override;
 
   void Run(int direction);  // -1, 0 or +1, pressing and releasing the run controls
-  void Kick();
-  void UseItems();
+  sim::MatchState Snapshot() const;
 
   Character2DController* character_ = nullptr;
+  std::optional<sim::AutoPilot> pilot_;
   int running_ = 0;
-  float stuckX_ = 0, stuckTime_ = 0, retreatTime_ = 0;
   ObjectRef held_;  // the shoot or fire button pressed last frame
 };

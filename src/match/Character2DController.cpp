@@ -128,9 +128,14 @@ void Character2DController::OnFrame() {
 }
 
 void Character2DController::ReadKeyboard() {
-  if (Input::GetKey(Key::L)) Jump();
-  if (Input::GetKey(Key::K)) Shoot();
-  if (Input::GetKey(Key::J)) Shoot2();
+  // L, K and J act like the jump, shoot and fire buttons: a press on the way down, the release
+  // on the way up.
+  if (Input::GetKeyDown(Key::L)) Jump();
+  if (Input::GetKeyUp(Key::L)) StopJump();
+  if (Input::GetKeyDown(Key::K)) Shoot();
+  if (Input::GetKeyUp(Key::K)) ReleaseShootButton(btnShoot);
+  if (Input::GetKeyDown(Key::J)) Shoot2();
+  if (Input::GetKeyUp(Key::J)) ReleaseShootButton(btnShootLow);
   // Online play sends the room's run and jump commands from A, D and the space bar here.
   if (OnlineMode()) return;
   // A desktop player also runs with the arrows or A/D and jumps with the up arrow or W. A run
@@ -291,6 +296,13 @@ void Character2DController::StopShoot(GameObject& button) {
   Released(ObjectRef(&button));
   if (&button == btnShootLow.get()) chargeLook_ = ChargeLook::Unknown;
   isShoot = false;
+}
+
+void Character2DController::ReleaseShootButton(const ObjectRef& button) {
+  if (button)
+    StopShoot(*button);
+  else
+    isShoot = false;
 }
 
 bool Character2DController::FireShotReady() const {

@@ -79,6 +79,7 @@ class Character2DController : public Component {
 
   void FindControls();
   void ReadKeyboard();
+  void ReleaseShootButton(const ObjectRef& button);
   void ChargeFireShot();
   void UpdateAirState();
   void PlaceShadow();

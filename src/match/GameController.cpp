@@ -70,6 +70,11 @@ void Show(const ObjectRef& obj, bool on) {
 
 bool GameController::HumanOnLeft() { return Loadding::leftOrRight != 0; }
 
+std::string GameController::ScoreLine(int left, int right, bool humanOnLeft) {
+  return "final score: " + std::to_string(left) + "-" + std::to_string(right) + " (you " +
+         std::to_string(humanOnLeft ? left : right) + ", computer " + std::to_string(humanOnLeft ? right : left) + ")";
+}
+
 // ---- Creation ----
 
 void GameController::OnCreate() {

@@ -29,7 +29,8 @@ PlayerCommand AutoPilot::Decide(const MatchState& s, float dt) {
   stuckTime_ = me.run != 0 && std::fabs(me.position.x - stuckX_) < 0.3f ? stuckTime_ + dt : 0;
   if (stuckTime_ == 0) stuckX_ = me.position.x;
   if (stuckTime_ > 0.6f) {
-    retreatTime_ = 0.7f;
+    // Stuck while backing off too (against a wall): stop backing off and try the ball again.
+    retreatTime_ = retreatTime_ > 0 ? 0 : 0.7f;
     stuckTime_ = 0;
   }
   if (retreatTime_ > 0) {
@@ -41,7 +42,9 @@ PlayerCommand AutoPilot::Decide(const MatchState& s, float dt) {
 
   // Jump for a ball dropping close overhead, or over a ball lying behind on the way back.
   const float height = ball.y - me.position.y;
-  const bool overhead = height > 2.6f && height < 5.5f && std::fabs(ball.x - me.position.x) < 1.4f && s.ball.velocity.y < 0;
+  // (A ball dropping behind the head would only be knocked back where it came from.)
+  const bool overhead = height > 2.6f && height < 5.5f && std::fabs(ball.x - me.position.x) < 1.4f && ahead > -0.3f &&
+                        s.ball.velocity.y < 0;
   const bool hurdle = ahead < 0 && ahead > -1.3f && height < 1.2f;
   if (me.grounded && (overhead || hurdle)) cmd.jump = true;
 

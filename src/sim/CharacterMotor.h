@@ -54,8 +54,12 @@ class CharacterMotor {
   void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
   // A character that holds no run button stops within a few steps but still yields to a push,
   // instead of standing like a wall.
-  void Brake() { SetHorizontalVelocity(body_->GetLinearVelocity().x * kStandingBrake); }
-  static constexpr float kStandingBrake = 0.5f;
+  // A released run button still stops the character within 0.1 s.
+  void Brake() {
+    const float vx = body_->GetLinearVelocity().x * kStandingBrake;
+    SetHorizontalVelocity(vx > -kStopped && vx < kStopped ? 0 : vx);
+  }
+  static constexpr float kStandingBrake = 0.25f, kStopped = 0.05f;
   // A jump keeps a third of the horizontal speed.
   void Jump(float upward) { body_->SetLinearVelocity({body_->GetLinearVelocity().x / 3, upward}); }
   // Heavier on the way down, so jumps are quick and snappy.

@@ -93,7 +93,7 @@ struct MatchSim::Impl : b2ContactListener {
   b2Fixture* ballFixture = nullptr;
   std::array<CharacterMotor, 4> motors;
   std::vector<Timer> timers;
-  std::vector<Contact> contacts;
+  std::vector<Contact> contacts, batch;  // collected during the step; handled after it
   std::array<uint32_t, 4> freezeGeneration{};
   // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
   // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
@@ -768,7 +768,6 @@ struct MatchSim::Impl : b2ContactListener {
 
   void Dispatch() {
     // Callbacks run after the step, so they may change bodies freely.
-    std::vector<Contact> batch;
     batch.swap(contacts);
     for (const Contact& c : batch) {
       const PartTag tag = TagOf(c.other);
@@ -777,7 +776,7 @@ struct MatchSim::Impl : b2ContactListener {
       else
         End(tag);
     }
-    contacts.clear();
+    batch.clear();
   }
 
   void Begin(PartTag tag) {

@@ -1,7 +1,9 @@
 // The person's character in a real match scene: shots, jumps, the fire shot, both items, shadows.
 #include <cmath>
 
+#include "app/SoundManager.h"
 #include "match/MatchFixture.h"
+#include "platform/Audio.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
 
@@ -167,6 +169,52 @@ TEST_F(CharacterTest, DesktopKeysRunAndJump) {
     game.RunFor(0.1f);
     EXPECT_GT(humanVelocity().y, 0) << int(jump);
   }
+}
+
+TEST_F(CharacterTest, ShootFireAndJumpKeysPressAndReleaseLikeTheirButtons) {
+  game.prefs().SetInt("sound", 1);
+  struct Case {
+    Key key;
+    const char* button;  // the control's tag
+  } cases[] = {{Key::K, "ControlButtonShoot"}, {Key::J, "ControlButtonShootLow"}, {Key::L, "ControlButtonJump"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Start();
+    if (c.key == Key::J) {
+      Character2DController::time_ok_x2 = 15;
+      game.RunFrames(1);
+    }
+    human().canShoot = c.key != Key::L;
+    GameObject* button = FindWithTag(c.button);
+    ASSERT_NE(button, nullptr);
+    game.HoldKey(c.key);
+    game.RunFrames(1);
+    EXPECT_EQ(button->transform.localScale.x, 1.2f);  // pressed
+    if (c.key != Key::L) {
+      EXPECT_TRUE(human().isShoot);
+    }
+    // Held on, the key does not press again: the jump sound played once and is not started anew.
+    Sounds().jump->Stop();
+    game.RunFor(0.5f);
+    EXPECT_FALSE(Sounds().jump->isPlaying());
+    game.ReleaseKey(c.key);
+    game.RunFor(0.2f);
+    EXPECT_EQ(button->transform.localScale.x, 1.0f);  // released
+    EXPECT_FALSE(human().isShoot);
+  }
+}
+
+TEST_F(CharacterTest, HoldingTheShootKeyKicksOnce) {
+  Start({}, {.shoot = 10, .angle = 45});
+  human().canShoot = true;
+  game.HoldKey(Key::K);
+  game.RunFrames(1);
+  ASSERT_NEAR(ballBody().velocity().x, 10, 0.5f);
+  ballBody().SetVelocity({0, 0});
+  human().canShoot = true;
+  game.RunFrames(3);
+  EXPECT_NEAR(ballBody().velocity().x, 0, 0.01f);  // no second kick while the key stays down
+  game.ReleaseKey(Key::K);
 }
 
 TEST_F(CharacterTest, ARunKeyHeldThroughTheCountdownRunsFromKickOff) {

@@ -1,6 +1,7 @@
 // The match simulation on its own: the opening, goals and the clock, determinism and replays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,27 @@ TEST(MatchSim, ABadConfigIsRefusedWithItsReason) {
   c = OneAgainstComputer(Side::Left, 1, 1);
   c.obstacle = 8;
   EXPECT_NE(c.Problem(), nullptr);
+}
+
+TEST(MatchSim, TwoAgainstTwoPlaysOnFourSpotsAndEndsTheSameWayTwice) {
+  MatchConfig c;
+  const HeadValues v = RosterValues();
+  c.players = {{.side = Side::Left, .head = 3, .kind = PlayerKind::Person, .values = v},
+               {.side = Side::Right, .head = 9, .kind = PlayerKind::Computer, .values = {}},
+               {.side = Side::Left, .head = 14, .kind = PlayerKind::Person, .values = v},
+               {.side = Side::Right, .head = 30, .kind = PlayerKind::Computer, .values = {}}};
+  c.seed = 2024;
+  ASSERT_EQ(c.Problem(), nullptr);
+  Driver first(c, Person::Auto), second(c, Person::Auto);
+  const MatchState& s = first.sim().state();
+  EXPECT_FLOAT_EQ(s.players[0].position.x, -7.5f);
+  EXPECT_FLOAT_EQ(s.players[1].position.x, 7.5f);
+  EXPECT_FLOAT_EQ(s.players[2].position.x, -4.5f);
+  EXPECT_FLOAT_EQ(s.players[3].position.x, 4.5f);
+  first.PlayToEnd();
+  second.PlayToEnd();
+  EXPECT_TRUE(s.ended);
+  EXPECT_EQ(first.sim().Hash(), second.sim().Hash());
 }
 
 // ---- Determinism ----

@@ -1,10 +1,11 @@
 // The computer opponent plays: against a person who stands still every head scores, the
 // strongest several times; against the automatic player its goals rise with its strength; and
-// no match locks up with the ball wedged somewhere.
+// no match locks up with the ball wedged between the characters.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "SimHarness.h"
 
@@ -14,29 +15,45 @@ using namespace simtest;
 
 struct Outcome {
   int computerGoals = 0, personGoals = 0;
-  float longestWedge = 0;  // seconds the ball stayed in a small region with no goal or kick-off
+  float longestWedge = 0;  // seconds the ball stayed pinned between the characters
+  Vec2 wedgeAt{};
+  float longestStay = 0;   // seconds the ball stayed in one small part of the pitch, whoever was near
 };
+
+// Wedged: the ball stays inside a half-unit box with both sides next to it, and no goal or
+// kick-off frees it.
+constexpr float kWedgeBox = 0.5f, kNextToIt = 2.5f;
+// Stuck anywhere: the ball stays inside a box about a goal's size (on a goal's roof, say).
+constexpr Vec2 kStayBox{2, 3};
+constexpr float kLongestStay = 10;  // seconds
 
 Outcome Play(Side personSide, int head, Person person, uint64_t seed) {
   Driver d(OneAgainstComputer(personSide, head, seed), person);
   Outcome out;
-  float wedge = 0;
-  Vec2 anchor{};
+  float wedge = 0, stay = 0;
+  Vec2 anchor{}, stayAnchor{};
   d.PlayToEnd(50 * 200, [&](const MatchSim& m) {
     const MatchState& s = m.state();
-    bool reset = !s.ball.inPlay || s.goalPause || !s.started || s.ended;
-    for (const MatchEvent& e : s.events) reset |= e.type == EventType::Goal || e.type == EventType::KickOff;
-    const bool near = std::fabs(s.ball.position.x - anchor.x) < 1 && std::fabs(s.ball.position.y - anchor.y) < 1;
-    // Wedged: both sides at the ball and it does not get away.
-    bool contested = true;
+    bool free = !s.ball.inPlay || s.goalPause || !s.started || s.ended;
+    for (const MatchEvent& e : s.events) free |= e.type == EventType::Goal || e.type == EventType::KickOff;
+    const bool stays = std::fabs(s.ball.position.x - stayAnchor.x) < kStayBox.x / 2 &&
+                       std::fabs(s.ball.position.y - stayAnchor.y) < kStayBox.y / 2;
+    if (free || !stays) {
+      stay = 0;
+      stayAnchor = s.ball.position;
+    } else {
+      out.longestStay = std::max(out.longestStay, stay += 0.02f);
+    }
     for (int i = 0; i < s.playerCount; ++i)
-      contested = contested && std::fabs(s.players[size_t(i)].position.x - s.ball.position.x) < 2.5f;
-    if (reset || !near || !contested) {
+      free |= std::fabs(s.players[size_t(i)].position.x - s.ball.position.x) > kNextToIt;
+    const bool inBox = std::fabs(s.ball.position.x - anchor.x) < kWedgeBox / 2 &&
+                       std::fabs(s.ball.position.y - anchor.y) < kWedgeBox / 2;
+    if (free || !inBox) {
       wedge = 0;
       anchor = s.ball.position;
-    } else {
-      wedge += 0.02f;
-      out.longestWedge = std::max(out.longestWedge, wedge);
+    } else if ((wedge += 0.02f) > out.longestWedge) {
+      out.longestWedge = wedge;
+      out.wedgeAt = s.ball.position;
     }
   });
   const MatchState& s = d.sim().state();
@@ -45,17 +62,65 @@ Outcome Play(Side personSide, int head, Person person, uint64_t seed) {
   return out;
 }
 
-TEST(OpponentSurvey, Print) {
-  for (Person person : {Person::Idle, Person::Auto}) {
-    for (int head : {1, 5, 10, 15, 20, 25, 30, 35, 40, 46}) {
-      std::printf("%s head %2d:", person == Person::Idle ? "idle" : "auto", head);
-      for (Side side : {Side::Left, Side::Right}) {
-        Outcome o = Play(side, head, person, uint64_t(head * 2 + int(side)));
-        std::printf("  cpu %d you %d wedge %.1f |", o.computerGoals, o.personGoals, o.longestWedge);
-      }
-      std::printf("\n");
+std::string Where(Side side, int head) {
+  return "head " + std::to_string(head) + (side == Side::Left ? ", person on the left" : ", person on the right");
+}
+
+// How long the ball may stay wedged: against the automatic player a few seconds, in all but a
+// few matches. A person who never moves still lets the computer pin the ball against its body
+// with shots (a lob into a body close by, or a flat shot every step) until a shot, a bounce or the
+// computer's fire shot gets it away: most matches have such a pin of several seconds, and about
+// one in five one of over 20 s. These bounds keep it from getting worse; getting the pin below a
+// few seconds is still to do.
+constexpr float kLongestWedge = 3, kLongestWedgeOnAStandingPerson = 20, kNoMatchWedgedFor = 70;  // seconds
+
+TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveralTimes) {
+  int strongGoals = 0, strongMatches = 0, matches = 0, wedged = 0, pinned = 0;
+  for (int head = 1; head <= 46; ++head) {
+    int goals = 0;
+    for (int match = 0; match < 4; ++match) {
+      const Side side = match % 2 ? Side::Right : Side::Left;
+      const Outcome o = Play(side, head, Person::Idle, uint64_t(head * 4 + match));
+      goals += o.computerGoals;
+      EXPECT_EQ(o.personGoals <= 2, true) << Where(side, head);  // the ball may bounce off a standing person
+      ++matches;
+      if (o.longestWedge > kLongestWedge) ++wedged;
+      if (o.longestWedge > kLongestWedgeOnAStandingPerson) ++pinned;
+      if (head >= 39) strongGoals += o.computerGoals, ++strongMatches;
     }
+    EXPECT_GE(goals, 2) << "head " << head << " scored " << goals << " goals in its four matches";
   }
+  EXPECT_GE(float(strongGoals) / float(strongMatches), 2.0f) << "the strongest heads score several goals a match";
+  EXPECT_LE(pinned * 4, matches) << pinned << " of " << matches << " matches had the ball pinned for over "
+                                  << kLongestWedgeOnAStandingPerson << " s";
+  std::printf("standing person: %d of %d matches with the ball wedged over %.0f s, %d over %.0f s\n", wedged, matches,
+              kLongestWedge, pinned, kLongestWedgeOnAStandingPerson);
+}
+
+TEST(Opponent, AgainstTheAutomaticPlayerGoalsRiseWithTheHeadsStrength) {
+  int weak = 0, strong = 0, wedged = 0, matches = 0, stuck = 0;
+  for (int head = 1; head <= 46; ++head) {
+    const bool weakest = head <= 15, strongest = head >= 32;
+    if (!weakest && !strongest) continue;
+    for (uint64_t seed = 1; seed <= 3; ++seed)
+      for (Side side : {Side::Left, Side::Right}) {
+        const Outcome o = Play(side, head, Person::Auto, seed * 100 + uint64_t(head));
+        (weakest ? weak : strong) += o.computerGoals;
+        ++matches;
+        if (o.longestWedge > kLongestWedge) ++wedged;
+        if (o.longestStay > kLongestStay) ++stuck;
+        EXPECT_LE(o.longestWedge, kNoMatchWedgedFor)
+            << Where(side, head) << ", seed " << seed << ": wedged at (" << o.wedgeAt.x << ", " << o.wedgeAt.y << ")";
+      }
+  }
+  EXPECT_LE(wedged * 40, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
+                                  << kLongestWedge << " s";
+  // Still to do: about one match in five has the ball stay in one place for over 10 s (pressed
+  // against a person at its goal line by the computer's shots, or bouncing on a goal's roof).
+  EXPECT_LE(stuck * 4, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
+                                << kLongestStay << " s";
+  // 90 matches on each side of the comparison.
+  EXPECT_GE(strong, 2 * weak + 10) << "weakest third " << weak << " goals, strongest third " << strong;
 }
 
 }  // namespace
