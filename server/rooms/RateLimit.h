@@ -1,0 +1,23 @@
+#pragma once
+// A token bucket: `rate` actions a second on average, bursts of up to `burst`.
+#include <algorithm>
+
+namespace rooms {
+
+class RateLimit {
+ public:
+  RateLimit(double rate, double burst) : rate_(rate), burst_(burst), tokens_(burst) {}
+  bool Allow(double now) {
+    tokens_ = std::min(burst_, tokens_ + (now - last_) * rate_);
+    last_ = now;
+    if (tokens_ < 1) return false;
+    tokens_ -= 1;
+    return true;
+  }
+
+ private:
+  double rate_, burst_, tokens_;
+  double last_ = 0;
+};
+
+}  // namespace rooms

@@ -1,0 +1,120 @@
+#pragma once
+// The room server: an ENet host on UDP that matchmakes players into rooms by name and options,
+// runs the rooms and tournaments, steps every playing room's match each 0.02 s (spread over the
+// configured threads) and sends the changed state at the state rate. It trusts nothing a client
+// says: every packet is decoded with its sizes checked, every message checked against the sender's
+// seat and the room's phase, and each client is held to rate limits.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/Protocol.h"
+#include "rooms/Log.h"
+#include "rooms/MatchRoom.h"
+#include "rooms/RateLimit.h"
+#include "rooms/RoomContent.h"
+#include "rooms/SeatBook.h"
+#include "rooms/TournamentRoom.h"
+#include "rooms/WorkerPool.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace rooms {
+
+struct ServerConfig {
+  std::string bind = "127.0.0.1";
+  uint16_t port = 2567;       // 0: any free port (see RoomServer::port())
+  int threads = 1;
+  float matchSeconds = 90;
+  float stateRate = 25;       // state updates a second
+  int timeoutMs = 10000;      // a client silent this long has left
+  int maxClients = 4000;
+};
+
+// Join refusals, as sent in JoinFailed.
+enum JoinError : int32_t {
+  kBadRequest = 4000,
+  kUnknownRoomKind = 4001,
+  kRoomNotFound = 4002,
+  kSeatForged = 4003,
+  kSeatExpired = 4004,
+  kSeatUsed = 4005,
+  kTooManyRooms = 4006,
+  kRateLimited = 4029,
+};
+
+class RoomServer {
+ public:
+  RoomServer(ServerConfig config, RoomContent content, std::string secret, Log& log);
+  ~RoomServer();
+
+  bool Start(std::string* error);
+  uint16_t port() const { return port_; }
+  // Runs until Stop() (safe from a signal handler or another thread).
+  void Run();
+  void Stop() { stop_ = true; }
+
+ private:
+  struct Client;
+  struct Stats;
+
+  void OnConnect(_ENetPeer* peer, uint32_t data);
+  void OnDisconnect(_ENetPeer* peer);
+  void OnReceive(_ENetPeer* peer, const uint8_t* data, size_t size);
+  void OnJoin(Client& c, const net::JoinRequest& r);
+  void OnReservation(Client& c, const net::ReservationRequest& r);
+  void OnLeave(Client& c, uint32_t roomRef);
+  void OnMessage(Client& c, const net::MessagePacket& m);
+  void OnStats(Client& c, uint32_t requestId);
+  void Refuse(Client& c, uint32_t requestId, int32_t code, const std::string& why);
+  void Seat(Client& c, uint32_t requestId, MatchRoom& room, const std::string& name);
+  void SeatTournament(Client& c, uint32_t requestId, TournamentRoom& room, const std::string& name);
+
+  MatchRoom& NewMatchRoom(MatchRoomOptions options);
+  void Tick();
+  void AfterTick();
+  void StartPairings(TournamentRoom& t);
+  void Flush(Outbox& out, const std::vector<uint32_t>& clients);
+  void SendTo(Client& c, const std::vector<uint8_t>& bytes, uint8_t channel = 0);
+  void RemoveFromPools(uint32_t ref);
+  std::string StatsJson() const;
+
+  ServerConfig config_;
+  RoomContent content_;
+  SeatBook seats_;
+  Log& log_;
+  WorkerPool pool_;
+  _ENetHost* host_ = nullptr;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+
+  uint32_t nextClient_ = 1, nextRoom_ = 1;
+  std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
+  std::unordered_map<uint32_t, std::unique_ptr<MatchRoom>> rooms_;
+  std::unordered_map<uint32_t, std::unique_ptr<TournamentRoom>> tournaments_;
+  std::unordered_map<std::string, uint32_t> byId_;
+  std::unordered_map<std::string, std::vector<uint32_t>> pools_;  // room name -> open public rooms
+  struct Reserved {
+    uint32_t tournament = 0;
+    int matchNumber = 0;
+    std::vector<std::string> names;
+    double created = 0;
+  };
+  std::unordered_map<uint32_t, Reserved> reserved_;  // tournament match room -> who may sit there
+  std::unique_ptr<Stats> stats_;
+};
+
+// Reads the room kind from a room name: "1v1_N", "2v2_N", "tournment_N", each optionally after
+// "tablet_"; N a decimal amount 0..10,000,000 without leading zeros.
+struct RoomKind {
+  enum Type { OneVsOne, TwoVsTwo, Tournament } type = OneVsOne;
+  bool tablet = false;
+  int amount = 0;
+};
+bool ParseRoomName(const std::string& name, RoomKind& out);
+
+}  // namespace rooms

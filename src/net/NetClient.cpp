@@ -1,0 +1,251 @@
+#include "net/NetClient.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+void InitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { enet_initialize(); });
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+std::optional<MessagePacket> NetClient::RoomView::Take(const std::string& type) {
+  for (auto it = inbox.begin(); it != inbox.end(); ++it)
+    if (it->type == type) {
+      MessagePacket m = std::move(*it);
+      inbox.erase(it);
+      return m;
+    }
+  return std::nullopt;
+}
+
+NetClient::NetClient() { InitOnce(); }
+
+NetClient::~NetClient() {
+  if (peer_) enet_peer_reset(peer_);
+  if (host_) enet_host_destroy(host_);
+}
+
+bool NetClient::Connect(const std::string& host, uint16_t port, int timeoutMs, uint32_t version) {
+  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (!host_) return false;
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) return false;
+  address.port = port;
+  peer_ = enet_host_connect(host_, &address, kChannelCount, version);
+  if (!peer_) return false;
+  ENetEvent ev;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    if (enet_host_service(host_, &ev, 10) > 0) {
+      if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+        connected_ = true;
+        return true;
+      }
+      if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+      if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+    }
+  }
+  enet_peer_reset(peer_);
+  peer_ = nullptr;
+  return false;
+}
+
+bool NetClient::StartConnect(const std::string& host, uint16_t port, uint32_t version) {
+  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  if (!host_) return false;
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) return false;
+  address.port = port;
+  peer_ = enet_host_connect(host_, &address, kChannelCount, version);
+  return peer_ != nullptr;
+}
+
+void NetClient::Disconnect() {
+  if (!peer_ || !connected_) return;
+  enet_peer_disconnect(peer_, 0);
+  ENetEvent ev;
+  const auto end = Clock::now() + std::chrono::milliseconds(500);
+  while (Clock::now() < end && enet_host_service(host_, &ev, 10) >= 0) {
+    if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+    if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+    ev.type = ENET_EVENT_TYPE_NONE;
+  }
+  enet_peer_reset(peer_);
+  peer_ = nullptr;
+  connected_ = false;
+}
+
+void NetClient::Vanish() {
+  if (peer_) enet_peer_reset(peer_);
+  peer_ = nullptr;
+  connected_ = false;
+}
+
+uint32_t NetClient::Request(const ClientPacket& p) {
+  const std::vector<uint8_t> bytes = Encode(p);
+  SendRaw(bytes);
+  return std::visit(
+      [](const auto& x) -> uint32_t {
+        if constexpr (requires { x.requestId; }) return x.requestId;
+        return 0;
+      },
+      p);
+}
+
+uint32_t NetClient::JoinOrCreate(const std::string& name, const OrderedJson& options) {
+  return Request(JoinRequest{Kind::JoinOrCreate, nextRequest_++, name, options});
+}
+uint32_t NetClient::Create(const std::string& name, const OrderedJson& options) {
+  return Request(JoinRequest{Kind::Create, nextRequest_++, name, options});
+}
+uint32_t NetClient::JoinById(const std::string& id, const OrderedJson& options) {
+  return Request(JoinRequest{Kind::JoinById, nextRequest_++, id, options});
+}
+uint32_t NetClient::ConsumeSeatReservation(const std::string& reservation) {
+  return Request(ReservationRequest{nextRequest_++, reservation});
+}
+uint32_t NetClient::RequestStats() { return Request(StatsRequest{nextRequest_++}); }
+
+void NetClient::Leave(uint32_t ref, bool consented) {
+  SendRaw(Encode(ClientPacket{LeaveRequest{ref, consented}}));
+  if (RoomView* r = room(ref)) r->left = true;
+}
+
+void NetClient::Send(uint32_t ref, const std::string& type, const Payload& payload) {
+  SendRaw(Encode(ClientPacket{MessagePacket{ref, type, payload}}));
+}
+
+void NetClient::SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel, bool reliable) {
+  if (!peer_ || !connected_) return;
+  ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (enet_peer_send(peer_, channel, p) != 0) enet_packet_destroy(p);
+}
+
+void NetClient::Poll(int timeoutMs) {
+  if (!host_) return;
+  ENetEvent ev;
+  int wait = timeoutMs;
+  while (enet_host_service(host_, &ev, enet_uint32(wait)) > 0) {
+    wait = 0;
+    if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+      connected_ = true;
+    } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+      bytesIn_ += ev.packet->dataLength;
+      OnPacket(ev.packet->data, ev.packet->dataLength, ev.channelID);
+      enet_packet_destroy(ev.packet);
+    } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+      connected_ = false;
+      peer_ = nullptr;
+      for (auto& [ref, r] : rooms_) r.left = true;
+      return;
+    }
+  }
+}
+
+bool NetClient::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!pred()) {
+    if (Clock::now() >= end) return false;
+    Poll(5);
+  }
+  return true;
+}
+
+std::optional<NetClient::JoinAnswer> NetClient::WaitJoin(uint32_t requestId, int timeoutMs) {
+  if (!WaitFor([&] { return answers_.count(requestId) > 0; }, timeoutMs)) return std::nullopt;
+  JoinAnswer a = answers_[requestId];
+  answers_.erase(requestId);
+  return a;
+}
+
+std::optional<std::string> NetClient::WaitStats(uint32_t requestId, int timeoutMs) {
+  if (!WaitFor([&] { return stats_.count(requestId) > 0; }, timeoutMs)) return std::nullopt;
+  std::string s = stats_[requestId];
+  stats_.erase(requestId);
+  return s;
+}
+
+NetClient::RoomView* NetClient::room(uint32_t ref) {
+  auto it = rooms_.find(ref);
+  return it == rooms_.end() ? nullptr : &it->second;
+}
+
+void NetClient::OnPacket(const uint8_t* data, size_t size, uint8_t channel) {
+  const auto packet = DecodeServerPacket(data, size);
+  if (!packet) {
+    ++malformed_;
+    return;
+  }
+  if (const auto* j = std::get_if<JoinedAnswer>(&*packet)) {
+    RoomView& r = rooms_[j->roomRef];
+    r = RoomView{};
+    r.ref = j->roomRef;
+    r.roomId = j->roomId;
+    r.roomName = j->roomName;
+    r.sessionId = j->sessionId;
+    r.kind = j->stateKind;
+    r.state = NewRecord(r.schema());
+    answers_[j->requestId] = {j->roomRef, 0, {}};
+    // Unreliable state updates may overtake the answer; they are replayed now.
+    auto early = early_.find(j->roomRef);
+    if (early != early_.end()) {
+      auto packets = std::move(early->second);
+      early_.erase(early);
+      for (const auto& [ch, p] : packets) OnPacket(p.data(), p.size(), ch);
+    }
+    return;
+  }
+  if (const auto* f = std::get_if<JoinFailedAnswer>(&*packet)) {
+    answers_[f->requestId] = {0, f->code, f->message};
+    return;
+  }
+  if (const auto* a = std::get_if<StatsAnswer>(&*packet)) {
+    stats_[a->requestId] = a->json;
+    return;
+  }
+  const uint32_t ref = std::visit(
+      [](const auto& x) -> uint32_t {
+        if constexpr (requires { x.roomRef; }) return x.roomRef;
+        return 0;
+      },
+      *packet);
+  RoomView* r = room(ref);
+  if (!r) {
+    auto& q = early_[ref];
+    if (q.size() < 64) q.emplace_back(channel, std::vector<uint8_t>(data, data + size));
+    return;
+  }
+  if (const auto* m = std::get_if<MessagePacket>(&*packet)) {
+    r->inbox.push_back(*m);
+  } else if (const auto* s = std::get_if<StatePacket>(&*packet)) {
+    // A full state or a reliable patch is always applied; an unreliable one only when newer.
+    if (channel == kChannelState && s->seq <= r->lastSeq) return;
+    Reader in(s->record);
+    StateRecord changes;
+    if (!DecodeRecord(in, r->schema(), changes) || !in.Done()) {
+      ++malformed_;
+      return;
+    }
+    if (s->full) {
+      r->state = NewRecord(r->schema());
+      r->haveState = true;
+    }
+    ApplyChanges(r->state, changes);
+    r->lastSeq = std::max(r->lastSeq, s->seq);
+    ++r->stateUpdates;
+  } else if (std::get_if<LeftAnswer>(&*packet)) {
+    r->left = true;
+  }
+}
+
+}  // namespace net

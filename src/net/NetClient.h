@@ -1,0 +1,100 @@
+#pragma once
+// A plain client of the room protocol over ENet: connect, send requests and messages, and keep
+// each joined room's messages and synchronised state. Nothing runs in the background: Poll()
+// services the connection and files what arrived. Used by the tests and the load generator.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/Protocol.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace net {
+
+class NetClient {
+ public:
+  struct RoomView {
+    uint32_t ref = 0;
+    std::string roomId, roomName, sessionId;
+    StateKind kind = StateKind::OneVSOne;
+    StateRecord state;
+    bool haveState = false;
+    uint32_t lastSeq = 0;
+    bool left = false;
+    std::deque<MessagePacket> inbox;  // messages in arrival order
+    int stateUpdates = 0;
+
+    const Schema& schema() const { return *SchemaOf(kind); }
+    float Number(std::string_view path) const { return NumberAt(state, schema(), path); }
+    bool Boolean(std::string_view path) const { return BooleanAt(state, schema(), path); }
+    std::string Text(std::string_view path) const { return TextAt(state, schema(), path); }
+    // The first waiting message of that type, taken out of the inbox.
+    std::optional<MessagePacket> Take(const std::string& type);
+  };
+
+  struct JoinAnswer {
+    uint32_t ref = 0;  // 0 when refused
+    int32_t code = 0;
+    std::string message;
+  };
+
+  NetClient();
+  ~NetClient();
+  NetClient(const NetClient&) = delete;
+  NetClient& operator=(const NetClient&) = delete;
+
+  bool Connect(const std::string& host, uint16_t port, int timeoutMs = 3000, uint32_t version = kProtocolVersion);
+  // Starts connecting and returns at once; Poll() completes it (connected() turns true).
+  bool StartConnect(const std::string& host, uint16_t port, uint32_t version = kProtocolVersion);
+  bool connected() const { return connected_; }
+  // The connection failed or ended (nothing more will arrive).
+  bool gone() const { return peer_ == nullptr; }
+  // Says goodbye and waits briefly for the server to acknowledge.
+  void Disconnect();
+  // Vanishes without a word, as a client whose network went away.
+  void Vanish();
+
+  uint32_t JoinOrCreate(const std::string& name, const OrderedJson& options);
+  uint32_t Create(const std::string& name, const OrderedJson& options);
+  uint32_t JoinById(const std::string& id, const OrderedJson& options);
+  uint32_t ConsumeSeatReservation(const std::string& reservation);
+  uint32_t RequestStats();
+  void Leave(uint32_t ref, bool consented = true);
+  void Send(uint32_t ref, const std::string& type, const Payload& payload = {});
+  void SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel = kChannelReliable, bool reliable = true);
+
+  // Services the connection for up to timeoutMs (0: only what is waiting).
+  void Poll(int timeoutMs = 0);
+  // Polls until pred() holds or the time is up; returns pred().
+  bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
+  std::optional<JoinAnswer> WaitJoin(uint32_t requestId, int timeoutMs);
+  std::optional<std::string> WaitStats(uint32_t requestId, int timeoutMs);
+
+  RoomView* room(uint32_t ref);
+  const std::map<uint32_t, RoomView>& rooms() const { return rooms_; }
+  uint64_t bytesReceived() const { return bytesIn_; }
+  int malformedFromServer() const { return malformed_; }
+
+ private:
+  uint32_t Request(const ClientPacket& p);
+  void OnPacket(const uint8_t* data, size_t size, uint8_t channel);
+
+  _ENetHost* host_ = nullptr;
+  _ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
+  uint32_t nextRequest_ = 1;
+  std::map<uint32_t, RoomView> rooms_;
+  std::map<uint32_t, JoinAnswer> answers_;
+  std::map<uint32_t, std::string> stats_;
+  std::map<uint32_t, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>> early_;  // packets of rooms not yet answered
+  uint64_t bytesIn_ = 0;
+  int malformed_ = 0;
+};
+
+}  // namespace net
