@@ -35,6 +35,8 @@ class SdlRenderDevice final : public RenderDevice {
   void SetClip(std::optional<RectF> screen) override;
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath, std::string* error) override;
+  void SetShortcuts(bool on) override { shortcuts_ = on; }
+  bool shortcuts() const override { return shortcuts_; }
 
   // Keeps a copy of the next frame just before it is shown, for SaveScreenshot: a window's
   // picture is not readable once presented.
@@ -72,6 +74,7 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* captured_ = nullptr; // the last captured frame, owned
   bool captureRequested_ = false;
   bool drawing_ = true;
+  bool shortcuts_ = true;
   bool ttfStarted_ = false;
   std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)
   std::vector<LoadedTexture> textures_;

@@ -89,13 +89,10 @@ void Label::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const
     const Vec2 at{box.x + (column == 0 ? 0 : column == 1 ? (box.w - w) / 2 : box.w - w), y};
     if (shadow.x != 0 || shadow.y != 0)
       device.DrawText(face, px, line, at + shadow, shadowColor.WithAlpha(shadowColor.a * c.a));
-    if (outline > 0) {
-      const Color oc = outlineColor.WithAlpha(outlineColor.a * c.a);
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-          if (dx || dy) device.DrawText(face, px, line, at + Vec2{float(dx), float(dy)} * outline, oc);
-    }
-    device.DrawText(face, px, line, at, c);
+    if (outline > 0)
+      device.DrawOutlinedText(face, px, line, at, c, outlineColor.WithAlpha(outlineColor.a * c.a), outline);
+    else
+      device.DrawText(face, px, line, at, c);
     caretX = at.x + w;
     caretY = y;
     y += layout.lineHeight;
