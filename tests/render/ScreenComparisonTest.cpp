@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -100,12 +101,18 @@ TEST_P(ScreenComparisonTest, ShortcutsChangeNothingOnScreen) {
   const std::string name = std::string(shot.scene) + "-" + std::to_string(shot.width) + "x" +
                            std::to_string(shot.height) + "-" + std::to_string(int(shot.seconds * 10));
   const Picture fast(Draw(device, true, name + "-shortcuts"));
+  const SdlRenderDevice::FrameStats stats = device.lastFrame();
   const Picture plain(Draw(device, false, name + "-plain"));
   device.SetShortcuts(true);
   ASSERT_TRUE(fast.loaded() && plain.loaded());
   ASSERT_EQ(fast.width(), shot.width);
   ASSERT_EQ(fast.height(), shot.height);
   ASSERT_EQ(plain.width(), shot.width);
+
+  // The shortcuts did take effect: fewer runs of one texture than calls.
+  EXPECT_LT(stats.runs, stats.calls) << name;
+  std::printf("%s: %d calls, %d drawn in %d runs, %d from a copy at the shown size\n", name.c_str(), stats.calls,
+              stats.drawn, stats.runs, stats.prescaled);
 
   const Difference d = Compare(fast, plain);
   const long allowed = long(kWorsePixelShare * shot.width * shot.height);
