@@ -53,6 +53,14 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
+  // Plain colours are drawn as this white texel tinted: a software rasteriser keeps its fast path
+  // for frames of plain textured rectangles only while no untextured draw is among them.
+  if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    white_ = SDL_CreateTextureFromSurface(renderer_, white);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(white);
+  }
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, std::string* error) {
@@ -60,6 +68,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // The run loop paces frames itself; a driver's vsync on top would make Present wait as well.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // The desktop GL renderer's fixed-function texturing gives the same pixels as its shaders for
+  // the plain textures drawn here, and costs half as much under a software rasteriser.
+  SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
@@ -83,10 +94,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
-  for (auto& t : textures_) {
-    SDL_DestroyTexture(t.texture);
-    if (t.scaled) SDL_DestroyTexture(t.scaled);
-  }
+  for (auto& t : textures_) SDL_DestroyTexture(t.texture);
+  if (white_) SDL_DestroyTexture(white_);
+  for (auto& e : scaled_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& t : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -274,6 +285,12 @@ void SdlRenderDevice::Execute(const Command& c, int& clipInForce) {
       SDL_RenderClear(renderer_);
       break;
     case Command::Kind::Copy:
+      if (!c.texture && shortcuts_ && white_) {
+        SDL_SetTextureColorMod(white_, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(white_, c.color.a);
+        SDL_RenderCopyF(renderer_, white_, nullptr, &c.dst);
+        break;
+      }
       if (!c.texture) {
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(renderer_, &c.dst);
@@ -286,11 +303,13 @@ void SdlRenderDevice::Execute(const Command& c, int& clipInForce) {
       if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
       break;
     case Command::Kind::Geometry:
-      if (c.texture) {
-        SDL_SetTextureColorMod(c.texture, 255, 255, 255);  // the tint is in the vertices
-        SDL_SetTextureAlphaMod(c.texture, 255);
+      if (SDL_Texture* texture = c.texture ? c.texture : shortcuts_ ? white_ : nullptr) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);  // the tint is in the vertices
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderGeometry(renderer_, texture, c.vertices.data(), 4, kQuadIndices.data(), 6);
+        break;
       }
-      SDL_RenderGeometry(renderer_, c.texture, c.vertices.data(), 4, kQuadIndices.data(), 6);
+      SDL_RenderGeometry(renderer_, nullptr, c.vertices.data(), 4, kQuadIndices.data(), 6);
       break;
   }
 }
@@ -304,50 +323,74 @@ bool SdlRenderDevice::CoversScreen(const Command& c, int screenW, int screenH) c
          c.dst.y + c.dst.h >= float(screenH) - kSlack;
 }
 
-void SdlRenderDevice::UsePrescaled(Command& c) {
-  if (c.kind != Command::Kind::Copy || c.picture <= 0 || c.flip != 0) return;
-  LoadedTexture& t = textures_[size_t(c.picture - 1)];
-  // Large pictures only, drawn whole, smaller than themselves, at whole-pixel places and sizes:
-  // then a copy made once at that size gives the same pixels as scaling on every draw.
-  if (t.width * t.height < 512 * 512 || c.src.x != 0 || c.src.y != 0 || c.src.w != t.width || c.src.h != t.height)
-    return;
+SDL_Texture* SdlRenderDevice::MakeScaledCopy(SDL_Texture* source, int w, int h) {
+  SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!scaled) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+    SDL_DestroyTexture(scaled);
+    return nullptr;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Texels are copied as they are (no blending), scaled the way a draw at this size scales them.
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  const SDL_Rect to{0, 0, w, h};
+  SDL_RenderCopy(renderer_, source, nullptr, &to);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  // Drawn only at its own size on whole pixels, where the nearest texel is the exact one and far
+  // cheaper to fetch than four.
+  SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+  return scaled;
+}
+
+bool SdlRenderDevice::UsePrescaled(Command& c) {
+  if (c.kind != Command::Kind::Copy || c.picture <= 0) return false;
+  const LoadedTexture& t = textures_[size_t(c.picture - 1)];
+  // Pictures drawn whole, smaller than themselves, at whole-pixel places and sizes: then a copy
+  // made once at that size gives the same pixels as scaling on every draw.
+  if (t.width * t.height < 48 * 48 || c.src.x != 0 || c.src.y != 0 || c.src.w != t.width || c.src.h != t.height)
+    return false;
   const int w = int(std::lround(c.dst.w)), h = int(std::lround(c.dst.h));
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
   if (!whole(c.dst.x) || !whole(c.dst.y) || !whole(c.dst.w) || !whole(c.dst.h) || w <= 0 || h <= 0 ||
-      (w >= t.width && h >= t.height))
-    return;
-  if (!t.scaled || t.scaledW != w || t.scaledH != h) {
-    const bool sameAsBefore = t.lastDrawW == w && t.lastDrawH == h && t.lastDrawFrame == flushes_ - 1;
-    if (t.lastDrawFrame != flushes_) t.lastDrawW = w, t.lastDrawH = h, t.lastDrawFrame = flushes_;
-    if (!sameAsBefore) return;  // a size seen once (a picture being scaled by a tween) is not kept
-    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!scaled) return;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
-      SDL_DestroyTexture(scaled);
-      return;
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    const SDL_Rect to{0, 0, w, h};
-    SDL_RenderCopy(renderer_, t.texture, nullptr, &to);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-    // Drawn only at its own size on whole pixels, where the nearest texel is the exact one and
-    // far cheaper to fetch than four.
-    SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
-    if (t.scaled) SDL_DestroyTexture(t.scaled);  // the window changed size: the old copy goes
-    t.scaled = scaled, t.scaledW = w, t.scaledH = h;
+      w > t.width || h > t.height || (w == t.width && h == t.height))
+    return false;
+  auto it = std::find_if(scaled_.begin(), scaled_.end(),
+                         [&](const Scaled& e) { return e.picture == c.picture && e.w == w && e.h == h; });
+  if (it == scaled_.end()) {
+    scaled_.push_back({c.picture, w, h, nullptr, flushes_, flushes_});
+    return false;
   }
-  t.lastDrawW = w, t.lastDrawH = h, t.lastDrawFrame = flushes_;
-  c.texture = t.scaled;
+  it->lastFrame = flushes_;
+  if (!it->texture) {
+    // A size seen in one frame only (a picture being scaled by a tween) is not worth a copy; a
+    // few copies a frame at most, so a screen full of new sizes does not stall one frame.
+    static constexpr int kCopiesPerFrame = 16;
+    if (it->firstFrame == flushes_ || scaledMadeThisFrame_ >= kCopiesPerFrame) return false;
+    ++scaledMadeThisFrame_;
+    it->texture = MakeScaledCopy(t.texture, w, h);
+    if (!it->texture) return false;
+  }
+  c.texture = it->texture;
   c.src = {0, 0, w, h};
   c.dst = {std::round(c.dst.x), std::round(c.dst.y), float(w), float(h)};
+  return true;
+}
+
+void SdlRenderDevice::TrimScaledCopies() {
+  scaledMadeThisFrame_ = 0;
+  std::erase_if(scaled_, [&](const Scaled& e) {
+    // Sizes seen once go after a frame; copies after a few seconds unused.
+    const bool stale = e.texture ? flushes_ - e.lastFrame > 300 : flushes_ - e.lastFrame > 1;
+    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    return stale;
+  });
 }
 
 namespace {
@@ -406,10 +449,16 @@ void SdlRenderDevice::Flush() {
         visible = Intersect(visible, RectF{float(r.x), float(r.y), float(r.w), float(r.h)});
       }
       if (visible.w <= 0 || visible.h <= 0 || c.color.a == 0) continue;  // nothing of it shows
-      UsePrescaled(c);
+      if (UsePrescaled(c)) ++stats.prescaled;
       c.opaque = c.texture && c.picture > 0 && c.color.a == 255 && textures_[size_t(c.picture - 1)].opaque;
       stats.pixels += double(visible.w) * double(visible.h);
-      if (c.picture > 0 && c.texture == textures_[size_t(c.picture - 1)].scaled) ++stats.prescaled;
+      if (getenv("FC_DUMP") && flushes_ == 200) fprintf(stderr, "k%d pic%d %dx%d -> %.1fx%.1f at %.1f,%.1f a%d\n", int(c.kind), c.picture, c.picture>0?textures_[c.picture-1].width:c.src.w, c.picture>0?textures_[c.picture-1].height:c.src.h, c.bounds.w, c.bounds.h, c.bounds.x, c.bounds.y, c.color.a);
+      if (getenv("FC_SKIP_BIG") && visible.w * visible.h > 500000) continue;
+      if (getenv("FC_SKIP_TEXT") && c.picture == 0 && c.texture) continue;
+      if (getenv("FC_SKIP_CLIPPED") && c.clip >= 0) continue;
+      if (getenv("FC_SKIP_FILL") && !c.texture) continue;
+      if (getenv("FC_SKIP_PIC") && c.picture > 0 && visible.w * visible.h <= 500000) continue;
+      if (getenv("FC_SKIP_SMALL") && visible.w * visible.h <= 500000) continue;
       size_t joined = groups.size();
       for (size_t g = groups.size(), searched = 0; g-- > 0 && searched < kSearchDepth; ++searched) {
         Group& group = groups[g];
@@ -448,6 +497,7 @@ void SdlRenderDevice::Flush() {
     clips_.push_back(pending);
     clip_ = 0;
   }
+  TrimScaledCopies();
   ++flushes_;
   TrimTextCache();
 }

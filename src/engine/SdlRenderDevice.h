@@ -95,20 +95,25 @@ class SdlRenderDevice final : public RenderDevice {
   void Execute(const Command& c, int& clipInForce);
   // Whether the command paints every pixel of the screen with opaque colour.
   bool CoversScreen(const Command& c, int screenW, int screenH) const;
-  // Replaces a large picture drawn smaller than itself by its copy at that size when there is one
-  // (made when the same size was drawn the frame before).
-  void UsePrescaled(Command& c);
+  // Replaces a picture drawn smaller than itself by its copy at that size when there is one (made
+  // when the same size was drawn the frame before). True when it did.
+  bool UsePrescaled(Command& c);
+  SDL_Texture* MakeScaledCopy(SDL_Texture* source, int w, int h);
+  // Drops copies of sizes no longer drawn (a window resize, a closed screen).
+  void TrimScaledCopies();
   void TrimTextCache();
 
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  // no pixel lets anything through (checked for screen-sized pictures only)
-    // The picture at the size it was last drawn smaller than itself, and that size.
-    SDL_Texture* scaled = nullptr;
-    int scaledW = 0, scaledH = 0;
-    int lastDrawW = 0, lastDrawH = 0;
-    long lastDrawFrame = -1;
+  };
+  // A picture drawn smaller than itself, at one size: its copy at that size once the size has
+  // been drawn two frames running.
+  struct Scaled {
+    int picture = 0, w = 0, h = 0;
+    SDL_Texture* texture = nullptr;  // null until made
+    long firstFrame = 0, lastFrame = 0;
   };
   struct TextEntry {
     std::string key;
@@ -120,12 +125,15 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned; null for a window
   SDL_Surface* captured_ = nullptr; // the last captured frame, owned
+  SDL_Texture* white_ = nullptr;    // one white texel: plain colours are drawn with it
   bool captureRequested_ = false;
   bool drawing_ = true;
   bool shortcuts_ = true;
   bool ttfStarted_ = false;
   std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)
   std::vector<LoadedTexture> textures_;
+  std::vector<Scaled> scaled_;
+  int scaledMadeThisFrame_ = 0;
   std::map<std::pair<FontKind, int>, TTF_Font*> fonts_;
   std::vector<Command> commands_;
   std::vector<SDL_Rect> clips_;
