@@ -399,6 +399,12 @@ bool Overlap(const RectF& a, const RectF& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// Whether a quad's corners (in kUnitCorners order) form a rectangle with level and upright sides.
+bool AxisAligned(const std::array<SDL_Vertex, 4>& v) {
+  return v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+         v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+}
+
 RectF Intersect(const RectF& a, const RectF& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -449,16 +455,13 @@ void SdlRenderDevice::Flush() {
         visible = Intersect(visible, RectF{float(r.x), float(r.y), float(r.w), float(r.h)});
       }
       if (visible.w <= 0 || visible.h <= 0 || c.color.a == 0) continue;  // nothing of it shows
+      if (c.kind == Command::Kind::Geometry && !c.texture && AxisAligned(c.vertices)) {
+        c.kind = Command::Kind::Copy;  // a plain rectangle after all: drawn as one
+        c.dst = {c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h};
+      }
       if (UsePrescaled(c)) ++stats.prescaled;
       c.opaque = c.texture && c.picture > 0 && c.color.a == 255 && textures_[size_t(c.picture - 1)].opaque;
       stats.pixels += double(visible.w) * double(visible.h);
-      if (getenv("FC_DUMP") && flushes_ == 200) fprintf(stderr, "k%d pic%d %dx%d -> %.1fx%.1f at %.1f,%.1f a%d\n", int(c.kind), c.picture, c.picture>0?textures_[c.picture-1].width:c.src.w, c.picture>0?textures_[c.picture-1].height:c.src.h, c.bounds.w, c.bounds.h, c.bounds.x, c.bounds.y, c.color.a);
-      if (getenv("FC_SKIP_BIG") && visible.w * visible.h > 500000) continue;
-      if (getenv("FC_SKIP_TEXT") && c.picture == 0 && c.texture) continue;
-      if (getenv("FC_SKIP_CLIPPED") && c.clip >= 0) continue;
-      if (getenv("FC_SKIP_FILL") && !c.texture) continue;
-      if (getenv("FC_SKIP_PIC") && c.picture > 0 && visible.w * visible.h <= 500000) continue;
-      if (getenv("FC_SKIP_SMALL") && visible.w * visible.h <= 500000) continue;
       size_t joined = groups.size();
       for (size_t g = groups.size(), searched = 0; g-- > 0 && searched < kSearchDepth; ++searched) {
         Group& group = groups[g];
