@@ -90,6 +90,14 @@ class Transform {
   GameObject* owner_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  // The last local matrix and what it was made from: most objects do not move in a frame, and
+  // the matrix is asked for many times a frame.
+  struct LocalCache {
+    float px = 0, py = 0, ex = 0, ey = 0, ez = 0, sx = 0, sy = 0;
+    Affine2D matrix;
+    bool valid = false;
+  };
+  mutable LocalCache local_;
 };
 
 class GameObject {
