@@ -109,6 +109,13 @@ std::unique_ptr<RenderDevice>& Device() {
 
 RenderDevice& Renderer() { return *Device(); }
 
+namespace {
+unsigned deviceSerial = 0;
+}
+
 void SetRenderDevice(std::unique_ptr<RenderDevice> device) {
   Device() = device ? std::move(device) : std::make_unique<NullRenderDevice>();
+  ++deviceSerial;
 }
+
+unsigned RenderDeviceSerial() { return deviceSerial; }

@@ -71,3 +71,5 @@ class RenderDevice {
 // SetRenderDevice(nullptr) puts a null device back.
 RenderDevice& Renderer();
 void SetRenderDevice(std::unique_ptr<RenderDevice> device);
+// Changes whenever another device is installed: what was measured with one device is stale.
+unsigned RenderDeviceSerial();
