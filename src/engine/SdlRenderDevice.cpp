@@ -68,9 +68,6 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // The run loop paces frames itself; a driver's vsync on top would make Present wait as well.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  // The desktop GL renderer's fixed-function texturing gives the same pixels as its shaders for
-  // the plain textures drawn here, and costs half as much under a software rasteriser.
-  SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
