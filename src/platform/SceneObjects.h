@@ -4,6 +4,7 @@
 // outlive an object are ObjectRef (or Ref<T> for a component), which read as empty once the
 // object is gone.
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -206,7 +207,9 @@ class Component {
   friend class GameObject;
   friend class World;
   friend struct SequenceRunner;
+  friend class WorldRenderSystem;
   GameObject* owner_ = nullptr;
+  uint8_t drawKind_ = 0;  // what the world renderer does with it, found once (0: not yet)
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
