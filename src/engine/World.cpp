@@ -240,7 +240,8 @@ void World::ResumeSequences() {
   // Nothing is freed during the pass (destruction waits for the end of the frame), so the
   // snapshot stays valid while sequences run.
   ForEachLive([](GameObject& obj) {
-    for (size_t i = 0; i < obj.components_.size(); ++i) SequenceRunner::ResumeAll(*obj.components_[i]);
+    for (size_t i = 0; i < obj.components_.size(); ++i)
+      if (Component& c = *obj.components_[i]; !c.sequences_.empty()) SequenceRunner::ResumeAll(c);
   });
 }
 
