@@ -53,8 +53,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
-  // Plain colours are drawn as this white texel tinted: a software rasteriser keeps its fast path
-  // for frames of plain textured rectangles only while no untextured draw is among them.
+  // Plain colours are drawn as this white texel tinted, so every draw of a frame is a textured
+  // rectangle: a software rasteriser has a fast path for frames made only of those.
   if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_FillRect(white, nullptr, 0xffffffffu);
     white_ = SDL_CreateTextureFromSurface(renderer_, white);
@@ -349,9 +349,11 @@ SDL_Texture* SdlRenderDevice::MakeScaledCopy(SDL_Texture* source, int w, int h) 
 bool SdlRenderDevice::UsePrescaled(Command& c) {
   if (c.kind != Command::Kind::Copy || c.picture <= 0) return false;
   const LoadedTexture& t = textures_[size_t(c.picture - 1)];
-  // Pictures drawn whole, smaller than themselves, at whole-pixel places and sizes: then a copy
-  // made once at that size gives the same pixels as scaling on every draw.
-  if (t.width * t.height < 48 * 48 || c.src.x != 0 || c.src.y != 0 || c.src.w != t.width || c.src.h != t.height)
+  // Large pictures (backgrounds, panels) drawn whole, smaller than themselves, at whole-pixel
+  // places and sizes: then a copy made once at that size gives the same pixels as scaling on
+  // every draw. Small pictures are left alone: making copies of them (each a switch of render
+  // target) costs the software rasteriser more than it saves.
+  if (t.width * t.height < 512 * 512 || c.src.x != 0 || c.src.y != 0 || c.src.w != t.width || c.src.h != t.height)
     return false;
   const int w = int(std::lround(c.dst.w)), h = int(std::lround(c.dst.h));
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
