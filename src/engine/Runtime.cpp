@@ -163,10 +163,11 @@ int RunLoop(const RunOptions& options) {
     const double cpuPerFrame = frames > 1 ? (ProcessCpuMs() - benchCpuStartMs) / double(frames - 1) : 0;
     std::sort(frameMs.begin(), frameMs.end());
     const double median = Percentile(frameMs, 0.5);
-    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms, CPU %.3f ms a frame (all threads); "
-                "first frame drawn %.1f ms after start\n",
+    char cpu[64] = "";
+    if (frames > 1) std::snprintf(cpu, sizeof cpu, ", CPU %.3f ms a frame (all threads)", cpuPerFrame);
+    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms%s; first frame drawn %.1f ms after start\n",
                 frames, Renderer().width(), Renderer().height(), options.headless ? " (headless)" : "", median,
-                Percentile(frameMs, 0.95), cpuPerFrame, firstFrameAfterStartMs);
+                Percentile(frameMs, 0.95), cpu, firstFrameAfterStartMs);
     // The same number of empty frames (clear and present only) in the same process: the floor
     // the frames above are measured against.
     const double emptyCpuStart = ProcessCpuMs();

@@ -121,7 +121,7 @@ namespace {
 // Whether every pixel of the picture is opaque. Only pictures large enough to cover a screen are
 // looked at: a smaller one never hides everything drawn before it.
 bool Opaque(SDL_Surface* surface) {
-  if (!surface || surface->w * surface->h < 640 * 360) return false;
+  if (!surface || surface->w * surface->h < 640 * 360 || SDL_HasColorKey(surface)) return false;
   if (surface->format->Amask == 0) return surface->format->palette == nullptr || surface->format->BitsPerPixel > 8;
   if (surface->format->BytesPerPixel != 4) return false;
   const Uint32 mask = surface->format->Amask;
