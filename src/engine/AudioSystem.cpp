@@ -64,7 +64,10 @@ const AudioSystem::Voices* AudioSystem::Find(const AudioSource& source) const {
 int AudioSystem::Start(AudioSource& source, const std::string& clip, bool loop) {
   const int handle = Clip(clip);
   const int voice = handle ? backend_->Start(handle, loop, Loudness(source)) : 0;
-  if (voice) playLog_.push_back({source.gameObject().name, clip, Time::time(), source.mute});
+  if (voice) {
+    if (playLog_.size() >= 2 * kMaxPlayLog) playLog_.erase(playLog_.begin(), playLog_.end() - kMaxPlayLog);
+    playLog_.push_back({source.gameObject().name, clip, Time::time(), source.mute});
+  }
   return voice;
 }
 

@@ -31,7 +31,9 @@ class AudioSystem : public EngineSystem {
   };
   // How many plays are sounding now (muted ones too), over every source.
   int sounding() const;
-  // Every play that started since the last Reset, oldest first.
+  // The plays that started since the last Reset, oldest first: the latest kMaxPlayLog at least
+  // (when the log grows past twice that, its older half goes, so a long run does not grow it).
+  static constexpr size_t kMaxPlayLog = 4096;
   const std::vector<PlayRecord>& playLog() const { return playLog_; }
 
   // Called by AudioSource.

@@ -47,9 +47,13 @@ void Engine::Frame(float realDelta) {
   for (EngineSystem* s : systems_) s->Update(delta, unscaledDelta);
   world.EndOfFrame(delta);
   Scenes().Update();
-  for (EngineSystem* s : systems_) s->Render();
+  Render();
   Renderer().Present();
   if (endOfFrameHook) endOfFrameHook();
+}
+
+void Engine::Render() {
+  for (EngineSystem* s : systems_) s->Render();
 }
 
 void Engine::NotifyPause(bool paused) {

@@ -25,6 +25,9 @@ class Engine {
 
   // Runs one frame that took realDelta seconds of real time (clamped to 1/3 s).
   void Frame(float realDelta);
+  // Draws the current state once more without advancing anything (no Present): what a frame's
+  // render phase does.
+  void Render();
 
   // Lifecycle notifications from the platform: components get OnPause/OnFocus, then the
   // lifecycle hook runs (the profile flush).

@@ -102,13 +102,20 @@ static float CosDegrees(float deg) {
 }
 
 Affine2D Transform::LocalMatrix() const {
+  LocalCache& k = local_;
+  if (k.valid && k.px == localPosition.x && k.py == localPosition.y && k.ex == localEulerAngles.x &&
+      k.ey == localEulerAngles.y && k.ez == localEulerAngles.z && k.sx == localScale.x && k.sy == localScale.y)
+    return k.matrix;
+  k = {localPosition.x, localPosition.y, localEulerAngles.x, localEulerAngles.y, localEulerAngles.z, localScale.x,
+       localScale.y, {}, true};
   // Scale, then turn in the plane, then flip for rotations about the vertical and horizontal
   // axes (seen edge-on by an orthographic camera), then move.
   const float rz = localEulerAngles.z * float(M_PI) / 180.0f;
   const float cz = std::cos(rz), sz = std::sin(rz);
   const float fx = CosDegrees(localEulerAngles.y), fy = CosDegrees(localEulerAngles.x);
   const float sx = localScale.x, sy = localScale.y;
-  return {fx * cz * sx, fy * sz * sx, -fx * sz * sy, fy * cz * sy, localPosition.x, localPosition.y};
+  k.matrix = {fx * cz * sx, fy * sz * sx, -fx * sz * sy, fy * cz * sy, localPosition.x, localPosition.y};
+  return k.matrix;
 }
 
 Affine2D Transform::WorldMatrix() const {

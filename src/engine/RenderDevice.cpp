@@ -20,6 +20,14 @@ void RenderDevice::FillQuad(const Affine2D& m, Color c) {
   FillRect({x0, y0, x1 - x0, y1 - y0}, c);
 }
 
+void RenderDevice::DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c,
+                                    Color outlineColor, float outline) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (dx || dy) DrawText(font, pixelSize, utf8, pos + Vec2{float(dx), float(dy)} * outline, outlineColor);
+  DrawText(font, pixelSize, utf8, pos, c);
+}
+
 // Width and height from a PNG's header (the IHDR chunk follows the 8-byte signature), so layout
 // code knows picture sizes without decoding any pixels.
 std::string CheckPictureFile(const std::string& path, int* width, int* height) {
@@ -115,6 +123,13 @@ std::unique_ptr<RenderDevice>& Device() {
 
 RenderDevice& Renderer() { return *Device(); }
 
+namespace {
+unsigned deviceSerial = 0;
+}
+
 void SetRenderDevice(std::unique_ptr<RenderDevice> device) {
   Device() = device ? std::move(device) : std::make_unique<NullRenderDevice>();
+  ++deviceSerial;
 }
+
+unsigned RenderDeviceSerial() { return deviceSerial; }

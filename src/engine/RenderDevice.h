@@ -48,11 +48,23 @@ class RenderDevice {
   virtual Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) = 0;
   // Draws text with its top-left at `pos`.
   virtual void DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) = 0;
+  // Text ringed by `outline` pixels of `outlineColor`: eight copies moved by the outline width
+  // round the text, then the text. The default draws them one by one.
+  virtual void DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c,
+                                Color outlineColor, float outline);
   virtual void SetClip(std::optional<RectF> screen) = 0;
   virtual void Present() = 0;
   // Writes what has been drawn since the last Clear to a PNG; false with a one-line *error when
   // it cannot (the headless null device has no pixels).
   virtual bool SaveScreenshot(const std::string& pngPath, std::string* error) = 0;
+
+  // Shortcuts that draw less for the same picture: what lies under an opaque full-screen picture
+  // or off screen is skipped, pictures are grouped by texture where the drawing order allows,
+  // large pictures are kept at the size they are shown, outlined text is one cached picture and
+  // labels keep their layout until it changes. Off, every call is drawn as it comes (the screen
+  // comparison test draws each frame both ways). On by default where a device has them.
+  virtual void SetShortcuts(bool /*on*/) {}
+  virtual bool shortcuts() const { return false; }
 };
 
 // The longest side of a picture the game loads. A picture file is a PNG whose header gives its
@@ -69,3 +81,5 @@ void ReportBadPicture(std::string_view artName, const std::string& path, const s
 // SetRenderDevice(nullptr) puts a null device back.
 RenderDevice& Renderer();
 void SetRenderDevice(std::unique_ptr<RenderDevice> device);
+// Changes whenever another device is installed: what was measured with one device is stale.
+unsigned RenderDeviceSerial();

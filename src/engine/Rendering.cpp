@@ -5,6 +5,7 @@
 
 #include "engine/RenderDevice.h"
 #include "engine/World.h"
+#include "engine/WorldRenderSystem.h"
 
 Vec2 SpriteSize(std::string_view artName) {
   const Texture tex = Renderer().LoadTexture(artName);
@@ -25,7 +26,8 @@ Camera* Camera::main() {
   for (GameObject* obj : World::Get().objects())
     if (obj->activeInHierarchy())
       for (auto& c : obj->components())
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) return cam;
+        if (WorldRenderSystem::KindOf(*c) == WorldRenderSystem::Kind::Camera && c->enabled())
+          return static_cast<Camera*>(c.get());
   return nullptr;
 }
 

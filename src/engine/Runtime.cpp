@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +54,28 @@ class FramePacer {
   uint64_t deadline_ = 0;
 };
 
+// CPU time of every thread of the process so far, in ms (Mesa's software renderer draws on
+// threads of its own).
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The floor under every frame: clearing and presenting an empty picture, timed the same way.
+std::vector<double> EmptyFrameMs(int frames) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    Renderer().Clear(Color::Black());
+    Renderer().Present();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms;
+}
+
 }  // namespace
 
 void InstallEngineSystems(std::initializer_list<EngineSystem*> beforeWorld,
@@ -101,6 +124,7 @@ int RunLoop(const RunOptions& options) {
   auto last = std::chrono::steady_clock::now();
   bool firstFrame = true, shotTaken = false;
   int exitCode = 0;
+  double benchCpuStartMs = 0;
   while (!engine.quitRequested()) {
     float dt = kHeadlessFrame;
     if (!options.headless) {
@@ -116,6 +140,7 @@ int RunLoop(const RunOptions& options) {
     if (device && options.headless) device->SetDrawing(shotFrame);  // only the kept frame is drawn
     if (shotFrame && device) device->CaptureNextPresent();
 
+    if (frameMs.size() == 1) benchCpuStartMs = ProcessCpuMs();  // from the second frame: the first loads
     const auto start = std::chrono::steady_clock::now();
     engine.Frame(dt);
     const auto end = std::chrono::steady_clock::now();
@@ -134,10 +159,24 @@ int RunLoop(const RunOptions& options) {
   }
 
   if (options.benchFrames > 0 && !frameMs.empty()) {
+    const size_t frames = frameMs.size();
+    const double cpuPerFrame = frames > 1 ? (ProcessCpuMs() - benchCpuStartMs) / double(frames - 1) : 0;
     std::sort(frameMs.begin(), frameMs.end());
-    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms; first frame drawn %.1f ms after start\n",
-                frameMs.size(), Renderer().width(), Renderer().height(), options.headless ? " (headless)" : "",
-                Percentile(frameMs, 0.5), Percentile(frameMs, 0.95), firstFrameAfterStartMs);
+    const double median = Percentile(frameMs, 0.5);
+    char cpu[64] = "";
+    if (frames > 1) std::snprintf(cpu, sizeof cpu, ", CPU %.3f ms a frame (all threads)", cpuPerFrame);
+    std::printf("bench: %zu frames at %dx%d%s: median %.3f ms, p95 %.3f ms%s; first frame drawn %.1f ms after start\n",
+                frames, Renderer().width(), Renderer().height(), options.headless ? " (headless)" : "", median,
+                Percentile(frameMs, 0.95), cpu, firstFrameAfterStartMs);
+    // The same number of empty frames (clear and present only) in the same process: the floor
+    // the frames above are measured against.
+    const double emptyCpuStart = ProcessCpuMs();
+    const std::vector<double> empty = EmptyFrameMs(int(frames));
+    const double emptyCpu = (ProcessCpuMs() - emptyCpuStart) / double(frames);
+    const double emptyMedian = Percentile(empty, 0.5);
+    std::printf("bench: empty frame (clear and present): median %.3f ms, CPU %.3f ms a frame; "
+                "frame / empty frame: %.2fx\n",
+                emptyMedian, emptyCpu, emptyMedian > 0 ? median / emptyMedian : 0.0);
     std::fflush(stdout);
   }
   if (wantShot && !shotTaken) exitCode = Fail("brovanta: the game quit before the screenshot was taken");

@@ -54,6 +54,14 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
+  // Plain colours are drawn as this white texel tinted, so every draw of a frame is a textured
+  // rectangle: a software rasteriser has a fast path for frames made only of those.
+  if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    white_ = SDL_CreateTextureFromSurface(renderer_, white);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(white);
+  }
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, std::string* error) {
@@ -85,6 +93,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
 
 SdlRenderDevice::~SdlRenderDevice() {
   for (auto& t : textures_) SDL_DestroyTexture(t.texture);
+  if (white_) SDL_DestroyTexture(white_);
+  for (auto& e : scaled_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& t : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -117,13 +128,42 @@ SDL_Surface* SdlRenderDevice::LoadPicture(const std::string& path, std::string* 
   return surface;
 }
 
+namespace {
+
+// Whether every pixel of the picture is opaque. Only pictures large enough to cover a screen are
+// looked at: a smaller one never hides everything drawn before it.
+bool Opaque(SDL_Surface* surface) {
+  if (!surface || surface->w * surface->h < 640 * 360 || SDL_HasColorKey(surface)) return false;
+  if (surface->format->Amask == 0) return surface->format->palette == nullptr || surface->format->BitsPerPixel > 8;
+  if (surface->format->BytesPerPixel != 4) return false;
+  const Uint32 mask = surface->format->Amask;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+}  // namespace
+
 int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface,
                                 const std::string& problem) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   int id = 0;
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures_.push_back({texture, surface->w, surface->h});
+    LoadedTexture loaded;
+    loaded.texture = texture;
+    loaded.width = surface->w, loaded.height = surface->h;
+    loaded.opaque = Opaque(surface);
+    textures_.push_back(loaded);
     id = int(textures_.size());
   } else if (path.empty()) {
     DebugLog("art not found: " + artName);
@@ -184,58 +224,308 @@ Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
 
 void SdlRenderDevice::Clear(Color c) {
   if (!drawing_) return;
-  const SDL_Color s = ToSdl(c);
-  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-  SDL_RenderClear(renderer_);
+  Command cmd;
+  cmd.kind = Command::Kind::Clear;
+  cmd.color = ToSdl(c);
+  cmd.clip = -1;
+  Queue(cmd);
 }
 
 void SdlRenderDevice::DrawTexture(const Texture& tex, RectF src, const Affine2D& toScreen, Color tint) {
   if (!drawing_ || tex.id <= 0 || size_t(tex.id) > textures_.size()) return;
   const LoadedTexture& t = textures_[size_t(tex.id - 1)];
   if (src.w <= 0 || src.h <= 0) src = {0, 0, float(t.width), float(t.height)};
-  const SDL_Color color = ToSdl(tint);
+  Command cmd;
+  cmd.texture = t.texture;
+  cmd.picture = tex.id;
+  cmd.color = ToSdl(tint);
   if (std::fabs(toScreen.b) < 1e-6f && std::fabs(toScreen.c) < 1e-6f) {
     // Not turned: a plain (possibly mirrored) copy, much cheaper than triangles on the software renderer.
-    SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(t.texture, color.a);
-    const SDL_Rect from{int(src.x), int(src.y), int(src.w), int(src.h)};
-    const SDL_FRect to{std::min(toScreen.tx, toScreen.tx + toScreen.a), std::min(toScreen.ty, toScreen.ty + toScreen.d),
-                       std::fabs(toScreen.a), std::fabs(toScreen.d)};
-    const int flip = (toScreen.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toScreen.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t.texture, &from, &to, 0, nullptr, SDL_RendererFlip(flip));
+    cmd.kind = Command::Kind::Copy;
+    cmd.src = {int(src.x), int(src.y), int(src.w), int(src.h)};
+    cmd.dst = {std::min(toScreen.tx, toScreen.tx + toScreen.a), std::min(toScreen.ty, toScreen.ty + toScreen.d),
+               std::fabs(toScreen.a), std::fabs(toScreen.d)};
+    cmd.flip = (toScreen.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toScreen.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    cmd.bounds = {cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+    Queue(cmd);
     return;
   }
-  std::array<SDL_Vertex, 4> v{};
+  cmd.kind = Command::Kind::Geometry;
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (size_t i = 0; i < 4; ++i) {
     const Vec2 p = toScreen.Apply({kUnitCorners[i].x, kUnitCorners[i].y});
-    v[i].position = {p.x, p.y};
-    v[i].color = color;
-    v[i].tex_coord = {(src.x + kUnitCorners[i].x * src.w) / float(t.width),
-                      (src.y + kUnitCorners[i].y * src.h) / float(t.height)};
+    cmd.vertices[i].position = {p.x, p.y};
+    cmd.vertices[i].color = cmd.color;
+    cmd.vertices[i].tex_coord = {(src.x + kUnitCorners[i].x * src.w) / float(t.width),
+                                 (src.y + kUnitCorners[i].y * src.h) / float(t.height)};
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
-  SDL_SetTextureColorMod(t.texture, 255, 255, 255);  // the tint is in the vertices
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  SDL_RenderGeometry(renderer_, t.texture, v.data(), 4, kQuadIndices.data(), 6);
+  cmd.bounds = {x0, y0, x1 - x0, y1 - y0};
+  Queue(cmd);
 }
 
 void SdlRenderDevice::FillRect(RectF r, Color c) {
   if (!drawing_) return;
-  const SDL_Color s = ToSdl(c);
-  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-  const SDL_FRect rect{r.x, r.y, r.w, r.h};
-  SDL_RenderFillRectF(renderer_, &rect);
+  Command cmd;
+  cmd.kind = Command::Kind::Copy;  // a copy without a texture: a filled rectangle
+  cmd.color = ToSdl(c);
+  cmd.dst = {r.x, r.y, r.w, r.h};
+  cmd.bounds = r;
+  Queue(cmd);
 }
 
 void SdlRenderDevice::FillQuad(const Affine2D& toScreen, Color c) {
   if (!drawing_) return;
-  const SDL_Color color = ToSdl(c);
-  std::array<SDL_Vertex, 4> v{};
+  Command cmd;
+  cmd.kind = Command::Kind::Geometry;
+  cmd.color = ToSdl(c);
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (size_t i = 0; i < 4; ++i) {
     const Vec2 p = toScreen.Apply({kUnitCorners[i].x, kUnitCorners[i].y});
-    v[i].position = {p.x, p.y};
-    v[i].color = color;
+    cmd.vertices[i].position = {p.x, p.y};
+    cmd.vertices[i].color = cmd.color;
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kQuadIndices.data(), 6);
+  cmd.bounds = {x0, y0, x1 - x0, y1 - y0};
+  Queue(cmd);
+}
+
+void SdlRenderDevice::Queue(Command c) {
+  if (c.kind != Command::Kind::Clear) c.clip = clip_;
+  commands_.push_back(c);
+}
+
+void SdlRenderDevice::Execute(const Command& c, int& clipInForce) {
+  if (c.kind != Command::Kind::Clear && c.clip != clipInForce) {
+    clipInForce = c.clip;
+    SDL_RenderSetClipRect(renderer_, c.clip < 0 ? nullptr : &clips_[size_t(c.clip)]);
+  }
+  switch (c.kind) {
+    case Command::Kind::Clear:
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(renderer_);
+      break;
+    case Command::Kind::Copy:
+      if (!c.texture && shortcuts_ && white_) {
+        SDL_SetTextureColorMod(white_, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(white_, c.color.a);
+        SDL_RenderCopyF(renderer_, white_, nullptr, &c.dst);
+        break;
+      }
+      if (!c.texture) {
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer_, &c.dst);
+        break;
+      }
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);  // same pixels, no read of what is under
+      SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0, nullptr, SDL_RendererFlip(c.flip));
+      if (c.opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      break;
+    case Command::Kind::Geometry:
+      if (SDL_Texture* texture = c.texture ? c.texture : shortcuts_ ? white_ : nullptr) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);  // the tint is in the vertices
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderGeometry(renderer_, texture, c.vertices.data(), 4, kQuadIndices.data(), 6);
+        break;
+      }
+      SDL_RenderGeometry(renderer_, nullptr, c.vertices.data(), 4, kQuadIndices.data(), 6);
+      break;
+  }
+}
+
+bool SdlRenderDevice::CoversScreen(const Command& c, int screenW, int screenH) const {
+  if (c.kind == Command::Kind::Clear) return true;
+  if (c.kind != Command::Kind::Copy || c.clip >= 0 || c.color.a != 255) return false;
+  if (c.texture && (c.picture <= 0 || !textures_[size_t(c.picture - 1)].opaque)) return false;
+  constexpr float kSlack = 0.01f;  // layout arithmetic lands a stretched picture a hair inside the edges
+  return c.dst.x <= kSlack && c.dst.y <= kSlack && c.dst.x + c.dst.w >= float(screenW) - kSlack &&
+         c.dst.y + c.dst.h >= float(screenH) - kSlack;
+}
+
+SDL_Texture* SdlRenderDevice::MakeScaledCopy(SDL_Texture* source, int w, int h) {
+  SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!scaled) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+    SDL_DestroyTexture(scaled);
+    return nullptr;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Texels are copied as they are (no blending), scaled the way a draw at this size scales them.
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  const SDL_Rect to{0, 0, w, h};
+  SDL_RenderCopy(renderer_, source, nullptr, &to);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  // Drawn only at its own size on whole pixels, where the nearest texel is the exact one and far
+  // cheaper to fetch than four.
+  SDL_SetTextureScaleMode(scaled, SDL_ScaleModeNearest);
+  return scaled;
+}
+
+bool SdlRenderDevice::UsePrescaled(Command& c) {
+  if (c.kind != Command::Kind::Copy || c.picture <= 0) return false;
+  const LoadedTexture& t = textures_[size_t(c.picture - 1)];
+  // Large pictures (backgrounds, panels) drawn whole, smaller than themselves, at whole-pixel
+  // places and sizes: then a copy made once at that size gives the same pixels as scaling on
+  // every draw. Small pictures are left alone: making copies of them (each a switch of render
+  // target) costs the software rasteriser more than it saves.
+  if (t.width * t.height < 512 * 512 || c.src.x != 0 || c.src.y != 0 || c.src.w != t.width || c.src.h != t.height)
+    return false;
+  const int w = int(std::lround(c.dst.w)), h = int(std::lround(c.dst.h));
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  if (!whole(c.dst.x) || !whole(c.dst.y) || !whole(c.dst.w) || !whole(c.dst.h) || w <= 0 || h <= 0 ||
+      w > t.width || h > t.height || (w == t.width && h == t.height))
+    return false;
+  auto it = std::find_if(scaled_.begin(), scaled_.end(),
+                         [&](const Scaled& e) { return e.picture == c.picture && e.w == w && e.h == h; });
+  if (it == scaled_.end()) {
+    scaled_.push_back({c.picture, w, h, nullptr, flushes_, flushes_});
+    return false;
+  }
+  it->lastFrame = flushes_;
+  if (!it->texture) {
+    // A size seen in one frame only (a picture being scaled by a tween) is not worth a copy; a
+    // few copies a frame at most, so a screen full of new sizes does not stall one frame.
+    static constexpr int kCopiesPerFrame = 16;
+    if (it->firstFrame == flushes_ || scaledMadeThisFrame_ >= kCopiesPerFrame) return false;
+    ++scaledMadeThisFrame_;
+    it->texture = MakeScaledCopy(t.texture, w, h);
+    if (!it->texture) return false;
+  }
+  c.texture = it->texture;
+  c.src = {0, 0, w, h};
+  c.dst = {std::round(c.dst.x), std::round(c.dst.y), float(w), float(h)};
+  return true;
+}
+
+void SdlRenderDevice::TrimScaledCopies() {
+  scaledMadeThisFrame_ = 0;
+  std::erase_if(scaled_, [&](const Scaled& e) {
+    // Sizes seen once go after a frame; copies after a few seconds unused.
+    const bool stale = e.texture ? flushes_ - e.lastFrame > 300 : flushes_ - e.lastFrame > 1;
+    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    return stale;
+  });
+}
+
+namespace {
+
+bool Overlap(const RectF& a, const RectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Whether a quad's corners (in kUnitCorners order) form a rectangle with level and upright sides.
+bool AxisAligned(const std::array<SDL_Vertex, 4>& v) {
+  return v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+         v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+}
+
+RectF Intersect(const RectF& a, const RectF& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+void SdlRenderDevice::Flush() {
+  int clipInForce = -2;  // unknown: the first command sets it
+  FrameStats stats;
+  stats.calls = int(commands_.size());
+  if (!shortcuts_) {
+    for (const Command& c : commands_) Execute(c, clipInForce);
+    stats.drawn = stats.runs = stats.calls;
+  } else {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const RectF screen{0, 0, float(w), float(h)};
+    // Nothing drawn before the last opaque full-screen picture can show.
+    size_t first = 0;
+    for (size_t i = commands_.size(); i-- > 0;)
+      if (CoversScreen(commands_[i], w, h)) {
+        first = i;
+        break;
+      }
+    // Draws are grouped by texture and clip: a draw joins the latest earlier group of its kind
+    // when no group after that one overlaps it on screen, since then drawing it earlier changes
+    // no pixel. Only the last few groups are searched, which finds nearly every join.
+    struct Group {
+      SDL_Texture* texture;
+      int clip;
+      RectF bounds;
+      std::vector<size_t> members;
+    };
+    static constexpr size_t kSearchDepth = 48;
+    std::vector<Group> groups;
+    std::vector<Command*> clears;
+    for (size_t i = first; i < commands_.size(); ++i) {
+      Command& c = commands_[i];
+      if (c.kind == Command::Kind::Clear) {
+        groups.push_back({nullptr, -3, screen, {i}});  // overlaps everything: nothing moves past it
+        continue;
+      }
+      RectF visible = Intersect(c.bounds, screen);
+      if (c.clip >= 0) {
+        const SDL_Rect& r = clips_[size_t(c.clip)];
+        visible = Intersect(visible, RectF{float(r.x), float(r.y), float(r.w), float(r.h)});
+      }
+      if (visible.w <= 0 || visible.h <= 0 || c.color.a == 0) continue;  // nothing of it shows
+      if (c.kind == Command::Kind::Geometry && !c.texture && AxisAligned(c.vertices)) {
+        c.kind = Command::Kind::Copy;  // a plain rectangle after all: drawn as one
+        c.dst = {c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h};
+      }
+      if (UsePrescaled(c)) ++stats.prescaled;
+      c.opaque = c.texture && c.picture > 0 && c.color.a == 255 && textures_[size_t(c.picture - 1)].opaque;
+      stats.pixels += double(visible.w) * double(visible.h);
+      size_t joined = groups.size();
+      for (size_t g = groups.size(), searched = 0; g-- > 0 && searched < kSearchDepth; ++searched) {
+        Group& group = groups[g];
+        if (group.clip != -3 && group.texture == c.texture && group.clip == c.clip) {
+          joined = g;
+          break;
+        }
+        if (Overlap(group.bounds, visible)) break;
+      }
+      if (joined == groups.size()) {
+        groups.push_back({c.texture, c.clip, visible, {i}});
+      } else {
+        Group& group = groups[joined];
+        group.members.push_back(i);
+        const float x0 = std::min(group.bounds.x, visible.x), y0 = std::min(group.bounds.y, visible.y);
+        const float x1 = std::max(group.bounds.x + group.bounds.w, visible.x + visible.w);
+        const float y1 = std::max(group.bounds.y + group.bounds.h, visible.y + visible.h);
+        group.bounds = {x0, y0, x1 - x0, y1 - y0};
+      }
+    }
+    for (const Group& group : groups) {
+      for (size_t i : group.members) Execute(commands_[i], clipInForce);
+      stats.drawn += int(group.members.size());
+    }
+    stats.runs = int(groups.size());
+  }
+  if (stats.calls > 0) lastFrame_ = stats;
+  if (shortcuts_ && stats.calls > 0 && std::getenv("BROVANTA_FRAME_STATS"))
+    std::fprintf(stderr, "frame: %d calls, %d drawn in %d runs, %.2f screens of pixels\n", stats.calls, stats.drawn,
+                 stats.runs, stats.pixels / std::max(1.0, double(width()) * double(height())));
+  if (clipInForce >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+  commands_.clear();
+  const SDL_Rect pending = clip_ >= 0 ? clips_[size_t(clip_)] : SDL_Rect{};
+  clips_.clear();
+  if (clip_ >= 0) {  // a clip set for calls still to come stays in force
+    clips_.push_back(pending);
+    clip_ = 0;
+  }
+  TrimScaledCopies();
+  ++flushes_;
+  TrimTextCache();
 }
 
 TTF_Font* SdlRenderDevice::Font(FontKind font, int pixelSize) {
@@ -287,12 +577,16 @@ SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::str
   textIndex_[key] = texts_.begin();
   *w = surface->w, *h = surface->h;
   SDL_FreeSurface(surface);
+  return texture;
+}
+
+void SdlRenderDevice::TrimTextCache() {
+  // Only between frames: the kept drawing calls may still use any text drawn this frame.
   while (texts_.size() > kMaxCachedTexts) {
     SDL_DestroyTexture(texts_.back().texture);
     textIndex_.erase(texts_.back().key);
     texts_.pop_back();
   }
-  return texture;
 }
 
 void SdlRenderDevice::DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) {
@@ -300,25 +594,29 @@ void SdlRenderDevice::DrawText(FontKind font, int pixelSize, std::string_view ut
   int w = 0, h = 0;
   SDL_Texture* texture = TextTexture(font, std::clamp(pixelSize, 1, 512), utf8, &w, &h);
   if (!texture) return;
-  const SDL_Color s = ToSdl(c);
-  SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
-  SDL_SetTextureAlphaMod(texture, s.a);
-  const SDL_FRect dst{pos.x, pos.y, float(w), float(h)};
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  Command cmd;
+  cmd.kind = Command::Kind::Copy;
+  cmd.texture = texture;
+  cmd.color = ToSdl(c);
+  cmd.src = {0, 0, w, h};
+  cmd.dst = {pos.x, pos.y, float(w), float(h)};
+  cmd.bounds = {pos.x, pos.y, float(w), float(h)};
+  Queue(cmd);
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectF> screen) {
   if (!screen) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = -1;
     return;
   }
   const int x0 = int(std::floor(screen->x)), y0 = int(std::floor(screen->y));
   const int x1 = int(std::ceil(screen->x + screen->w)), y1 = int(std::ceil(screen->y + screen->h));
-  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  clip_ = int(clips_.size()) - 1;
 }
 
 SDL_Surface* SdlRenderDevice::ReadPixels(std::string* error) {
+  Flush();
   const int w = width(), h = height();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0)
@@ -334,6 +632,7 @@ void SdlRenderDevice::Present() {
     SDL_FreeSurface(captured_);
     captured_ = ReadPixels(nullptr);
   }
+  Flush();
   SDL_RenderPresent(renderer_);
 }
 

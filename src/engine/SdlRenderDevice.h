@@ -1,9 +1,17 @@
 #pragma once
 // The SDL2 renderer: into a window, or offscreen into a software surface (screenshots without a
 // display). Pictures are cached by art name; text is drawn with SDL_ttf and cached as textures.
+//
+// Drawing calls are kept in a list and handed to SDL when the frame is shown (or read back). With
+// the shortcuts on, that list is first cut down: everything under the last opaque picture that
+// covers the whole screen, and everything outside the screen or its clip, is dropped; draws are
+// moved next to earlier draws of the same texture where nothing drawn between them overlaps, so
+// SDL sends them to the GPU as one; and a large picture drawn smaller than it is, at the same size
+// two frames running, is drawn from a copy made once at that size.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <list>
 #include <map>
 #include <string>
@@ -35,6 +43,16 @@ class SdlRenderDevice final : public RenderDevice {
   void SetClip(std::optional<RectF> screen) override;
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath, std::string* error) override;
+  void SetShortcuts(bool on) override { shortcuts_ = on; }
+
+  // What the last frame handed to SDL: the calls made, those drawn, in how many runs of one
+  // texture, and how many large pictures came from their copies at the shown size.
+  struct FrameStats {
+    int calls = 0, drawn = 0, runs = 0, prescaled = 0;
+    double pixels = 0;  // area of what was drawn, clipped to the screen
+  };
+  const FrameStats& lastFrame() const { return lastFrame_; }
+  bool shortcuts() const override { return shortcuts_; }
 
   // Keeps a copy of the next frame just before it is shown, for SaveScreenshot: a window's
   // picture is not readable once presented.
@@ -58,9 +76,46 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Texture* TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h);
   SDL_Surface* ReadPixels(std::string* error);
 
+  // One drawing call, kept until the frame is shown.
+  struct Command {
+    enum class Kind : uint8_t { Clear, Copy, Geometry };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;  // null: a plain colour
+    int picture = 0;                 // index + 1 into textures_ for art (0: text or a fill)
+    int clip = -1;                   // index into clips_, -1: none
+    int flip = 0;
+    bool opaque = false;             // an opaque picture at full opacity: drawn without blending
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_Color color{};
+    std::array<SDL_Vertex, 4> vertices{};  // Geometry
+    RectF bounds;                          // on screen, before clipping
+  };
+  void Queue(Command c);
+  // Hands the kept calls to SDL, cut down when the shortcuts are on.
+  void Flush();
+  void Execute(const Command& c, int& clipInForce);
+  // Whether the command paints every pixel of the screen with opaque colour.
+  bool CoversScreen(const Command& c, int screenW, int screenH) const;
+  // Replaces a picture drawn smaller than itself by its copy at that size when there is one (made
+  // when the same size was drawn the frame before). True when it did.
+  bool UsePrescaled(Command& c);
+  SDL_Texture* MakeScaledCopy(SDL_Texture* source, int w, int h);
+  // Drops copies of sizes no longer drawn (a window resize, a closed screen).
+  void TrimScaledCopies();
+  void TrimTextCache();
+
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    bool opaque = false;  // no pixel lets anything through (checked for screen-sized pictures only)
+  };
+  // A picture drawn smaller than itself, at one size: its copy at that size once the size has
+  // been drawn two frames running.
+  struct Scaled {
+    int picture = 0, w = 0, h = 0;
+    SDL_Texture* texture = nullptr;  // null until made
+    long firstFrame = 0, lastFrame = 0;
   };
   struct TextEntry {
     std::string key;
@@ -72,12 +127,21 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned; null for a window
   SDL_Surface* captured_ = nullptr; // the last captured frame, owned
+  SDL_Texture* white_ = nullptr;    // one white texel: plain colours are drawn with it
   bool captureRequested_ = false;
   bool drawing_ = true;
+  bool shortcuts_ = true;
   bool ttfStarted_ = false;
   std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)
   std::vector<LoadedTexture> textures_;
+  std::vector<Scaled> scaled_;
+  int scaledMadeThisFrame_ = 0;
   std::map<std::pair<FontKind, int>, TTF_Font*> fonts_;
+  std::vector<Command> commands_;
+  std::vector<SDL_Rect> clips_;
+  int clip_ = -1;      // the clip set for the calls that follow
+  long flushes_ = 0;   // frames handed to SDL
+  FrameStats lastFrame_;
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };

@@ -56,6 +56,26 @@ TextLayout LayOutText(RenderDevice& device, FontKind font, int px, const std::st
 
 }  // namespace
 
+struct Label::Layout {
+  // What the layout was made from.
+  std::string text;
+  FontKind face = FontKind::Body;
+  int requestedPx = 0, minPx = 0;
+  bool wrap = false, bestFit = false;
+  float boxW = 0, boxH = 0;
+  unsigned device = 0;
+  // The layout.
+  int px = 0;
+  TextLayout lines;
+  std::vector<float> lineWidths;
+
+  // Whether this layout was made for `o`'s settings and the text `t`.
+  bool Matches(const Layout& o, const std::string& t) const {
+    return requestedPx == o.requestedPx && face == o.face && wrap == o.wrap && bestFit == o.bestFit &&
+           minPx == o.minPx && boxW == o.boxW && boxH == o.boxH && device == o.device && text == t;
+  }
+};
+
 void Label::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const {
   const Color c{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
   if (c.a <= 0 || (text.empty() && !caret_)) return;
@@ -66,17 +86,34 @@ void Label::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const
   const FontKind face = font == TextFont::Display ? FontKind::Display
                         : font == TextFont::Bold  ? FontKind::Bold
                                                   : FontKind::Body;
-  int px = int(std::lround(fontSize * unit));
-  if (px < 1) return;
-  TextLayout layout = LayOutText(device, face, px, text, wrap, box.w);
-  if (bestFit) {
-    const int minPx = std::max(1, int(std::lround(minFontSize * unit)));
-    auto fits = [&] { return layout.lineHeight * float(layout.lines.size()) <= box.h && layout.width <= box.w; };
-    while (px > minPx && !fits()) {
-      px = std::max(minPx, std::min(px - 1, int(float(px) * 0.92f)));
-      layout = LayOutText(device, face, px, text, wrap, box.w);
+  Layout want;
+  want.requestedPx = int(std::lround(fontSize * unit));
+  if (want.requestedPx < 1) return;
+  want.face = face, want.wrap = wrap, want.bestFit = bestFit;
+  want.minPx = bestFit ? std::max(1, int(std::lround(minFontSize * unit))) : 0;
+  want.boxW = box.w, want.boxH = box.h;
+  want.device = RenderDeviceSerial();
+  // Laying text out measures every word with the font; a label whose text, font, size and box are
+  // as before keeps its lines (unless the device draws every call as it comes).
+  if (!layout_ || !device.shortcuts() || !layout_->Matches(want, text)) {
+    want.text = text;
+    int px = want.requestedPx;
+    TextLayout layout = LayOutText(device, face, px, text, wrap, box.w);
+    if (bestFit) {
+      auto fits = [&] { return layout.lineHeight * float(layout.lines.size()) <= box.h && layout.width <= box.w; };
+      while (px > want.minPx && !fits()) {
+        px = std::max(want.minPx, std::min(px - 1, int(float(px) * 0.92f)));
+        layout = LayOutText(device, face, px, text, wrap, box.w);
+      }
     }
+    want.px = px;
+    for (const std::string& line : layout.lines) want.lineWidths.push_back(device.MeasureText(face, px, line).x);
+    want.lines = std::move(layout);
+    layout_ = std::make_shared<const Layout>(std::move(want));
   }
+  const Layout& laid = *layout_;
+  const int px = laid.px;
+  const TextLayout& layout = laid.lines;
 
   const int column = int(alignment) % 3, row = int(alignment) / 3;
   const float total = layout.lineHeight * float(layout.lines.size());
@@ -84,18 +121,16 @@ void Label::Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const
   const Vec2 shadow{shadowOffset.x * unit, -shadowOffset.y * unit};
   const float outline = outlineWidth > 0 ? std::max(1.0f, outlineWidth * unit) : 0;
   float caretX = box.x, caretY = y;
-  for (const std::string& line : layout.lines) {
-    const float w = device.MeasureText(face, px, line).x;
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const std::string& line = layout.lines[i];
+    const float w = laid.lineWidths[i];
     const Vec2 at{box.x + (column == 0 ? 0 : column == 1 ? (box.w - w) / 2 : box.w - w), y};
     if (shadow.x != 0 || shadow.y != 0)
       device.DrawText(face, px, line, at + shadow, shadowColor.WithAlpha(shadowColor.a * c.a));
-    if (outline > 0) {
-      const Color oc = outlineColor.WithAlpha(outlineColor.a * c.a);
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-          if (dx || dy) device.DrawText(face, px, line, at + Vec2{float(dx), float(dy)} * outline, oc);
-    }
-    device.DrawText(face, px, line, at, c);
+    if (outline > 0)
+      device.DrawOutlinedText(face, px, line, at, c, outlineColor.WithAlpha(outlineColor.a * c.a), outline);
+    else
+      device.DrawText(face, px, line, at, c);
     caretX = at.x + w;
     caretY = y;
     y += layout.lineHeight;

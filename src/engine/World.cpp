@@ -77,6 +77,7 @@ void World::OnAttached(Component& c) {
 void World::CreateIfActive(Component& c) {
   if (c.created_ || !c.owner_->activeInHierarchy()) return;
   c.created_ = true;
+  ++createdNotStarted_;
   c.OnCreate();
   UpdateActivity(*c.owner_);
 }
@@ -186,29 +187,45 @@ void World::Clear() {
 }
 
 void World::StartPending() {
-  for (GameObject* obj : Snapshot()) {
-    if (obj->pendingDestroy_ || !obj->activeInHierarchy()) continue;
-    for (size_t i = 0; i < obj->components_.size(); ++i) {
-      Component& c = *obj->components_[i];
+  // Most frames start nothing: the pass runs only while some created component has not started
+  // (it may wait for its object to be shown or for itself to be enabled).
+  if (createdNotStarted_ == 0) return;
+  ForEachLive([](GameObject& obj) {
+    if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+      Component& c = *obj.components_[i];
       if (c.created_ && !c.started_ && c.enabled_) {
         c.started_ = true;
         c.OnStart();
       }
     }
-  }
+  });
+  // Counted again rather than kept by every path that destroys a component.
+  size_t waiting = 0;
+  for (GameObject* obj : order_)
+    for (auto& c : obj->components_) waiting += c->created_ && !c->started_;
+  createdNotStarted_ = waiting;
+}
+
+// Calls fn on every live object in creation order, without copying the list. Objects created
+// during the pass are appended to it and wait for the next pass; none is removed during one
+// (destruction waits for the end of the frame).
+template <class Fn>
+void World::ForEachLive(Fn fn) {
+  for (size_t i = 0, n = order_.size(); i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
 // Runs fn on every started, enabled component of an active object, in creation order. Objects
 // and components created during the pass wait for the next one.
 template <class Fn>
 void World::ForEachRunning(Fn fn) {
-  for (GameObject* obj : Snapshot()) {
-    if (obj->pendingDestroy_ || !obj->activeInHierarchy()) continue;
-    for (size_t i = 0; i < obj->components_.size(); ++i) {
-      Component& c = *obj->components_[i];
-      if (c.started_ && c.enabled_ && obj->activeInHierarchy()) fn(c);
+  ForEachLive([&](GameObject& obj) {
+    if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+      Component& c = *obj.components_[i];
+      if (c.started_ && c.enabled_ && obj.activeInHierarchy()) fn(c);
     }
-  }
+  });
 }
 
 void World::PhysicsStep() {
@@ -222,8 +239,10 @@ void World::Frame() {
 void World::ResumeSequences() {
   // Nothing is freed during the pass (destruction waits for the end of the frame), so the
   // snapshot stays valid while sequences run.
-  for (GameObject* obj : Snapshot())
-    for (size_t i = 0; i < obj->components_.size(); ++i) SequenceRunner::ResumeAll(*obj->components_[i]);
+  ForEachLive([](GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i)
+      if (Component& c = *obj.components_[i]; !c.sequences_.empty()) SequenceRunner::ResumeAll(c);
+  });
 }
 
 void World::EndOfFrame(float scaledDelta) {

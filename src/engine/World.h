@@ -56,6 +56,8 @@ class World {
   void DestroyNow(GameObject* obj);
   void FlushDestroyed();
   template <class Fn>
+  void ForEachLive(Fn fn);
+  template <class Fn>
   void ForEachRunning(Fn fn);
 
   std::vector<std::unique_ptr<GameObject>> owned_;
@@ -65,6 +67,7 @@ class World {
   std::vector<Component*> stagedPending_;  // components of staged objects, created at activation
   std::vector<std::pair<std::string, ObjectRef>> kept_;
   std::vector<GameObject*> doomed_;
+  size_t createdNotStarted_ = 0;  // components whose OnStart may still be due
   int buildDepth_ = 0;
   bool staging_ = false;
 };

@@ -10,17 +10,36 @@ WorldRenderSystem& WorldRenderSystem::Get() {
   return system;
 }
 
+WorldRenderSystem::Kind WorldRenderSystem::KindOf(Component& c) {
+  if (c.drawKind_ == uint8_t(Kind::Unknown)) {
+    Kind k = Kind::Other;
+    if (dynamic_cast<Animator*>(&c))
+      k = Kind::Animator;
+    else if (dynamic_cast<ParticleSystem*>(&c))
+      k = Kind::Particles;
+    else if (dynamic_cast<SpriteRenderer*>(&c))
+      k = Kind::Sprite;
+    else if (dynamic_cast<Camera*>(&c))
+      k = Kind::Camera;
+    c.drawKind_ = uint8_t(k);
+  }
+  return Kind(c.drawKind_);
+}
+
 void WorldRenderSystem::Update(float scaledDelta, float /*unscaledDelta*/) {
-  // A snapshot: a pose function may spawn objects.
-  for (GameObject* obj : World::Get().Snapshot()) {
+  // By index up to today's count: a pose function may spawn objects, which wait for next frame.
+  const std::vector<GameObject*>& objects = World::Get().objects();
+  for (size_t o = 0, n = objects.size(); o < n && o < objects.size(); ++o) {
+    GameObject* obj = objects[o];
     if (obj->destroyed() || !obj->activeInHierarchy()) continue;
     for (size_t i = 0; i < obj->components().size(); ++i) {
       Component* c = obj->components()[i].get();
       if (!c->enabled()) continue;
-      if (auto* animator = dynamic_cast<Animator*>(c))
-        animator->Advance(scaledDelta);
-      else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
-        particles->Simulate(scaledDelta);
+      switch (KindOf(*c)) {
+        case Kind::Animator: static_cast<Animator*>(c)->Advance(scaledDelta); break;
+        case Kind::Particles: static_cast<ParticleSystem*>(c)->Simulate(scaledDelta); break;
+        default: break;
+      }
     }
   }
 }
@@ -31,10 +50,13 @@ std::vector<WorldRenderSystem::DrawItem> WorldRenderSystem::CollectDrawItems() {
     if (!obj->activeInHierarchy()) continue;
     for (auto& c : obj->components()) {
       if (!c->enabled()) continue;
-      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      const Kind kind = KindOf(*c);
+      if (kind == Kind::Sprite) {
+        const auto* sprite = static_cast<const SpriteRenderer*>(c.get());
         if (!sprite->sprite.empty() && sprite->color.a > 0)
           items.push_back({sprite->sortingLayer, sprite->sortingOrder, items.size(), sprite, nullptr});
-      } else if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get())) {
+      } else if (kind == Kind::Particles) {
+        const auto* particles = static_cast<const ParticleSystem*>(c.get());
         if (particles->particleCount() > 0)
           items.push_back({particles->sortingLayer, particles->sortingOrder, items.size(), nullptr, particles});
       }

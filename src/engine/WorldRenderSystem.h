@@ -22,6 +22,11 @@ class WorldRenderSystem : public EngineSystem {
   // Maps the picture's unit square (texture space, y down) to output pixels.
   static Affine2D SpriteToScreen(const SpriteRenderer& sprite, const Affine2D& worldToScreen);
 
+  // What a component is to the renderer, worked out on its first frame and kept, so the frame
+  // does not test the type of every component again.
+  enum class Kind : uint8_t { Unknown, Other, Animator, Particles, Sprite, Camera };
+  static Kind KindOf(Component& c);
+
   void Update(float scaledDelta, float unscaledDelta) override;
   void Render() override;
 

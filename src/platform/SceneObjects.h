@@ -4,6 +4,7 @@
 // outlive an object are ObjectRef (or Ref<T> for a component), which read as empty once the
 // object is gone.
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,14 @@ class Transform {
   GameObject* owner_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  // The last local matrix and what it was made from: most objects do not move in a frame, and
+  // the matrix is asked for many times a frame.
+  struct LocalCache {
+    float px = 0, py = 0, ex = 0, ey = 0, ez = 0, sx = 0, sy = 0;
+    Affine2D matrix;
+    bool valid = false;
+  };
+  mutable LocalCache local_;
 };
 
 class GameObject {
@@ -198,7 +207,9 @@ class Component {
   friend class GameObject;
   friend class World;
   friend struct SequenceRunner;
+  friend class WorldRenderSystem;
   GameObject* owner_ = nullptr;
+  uint8_t drawKind_ = 0;  // what the world renderer does with it, found once (0: not yet)
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -153,6 +153,10 @@ class Label : public UIGraphic {
  private:
   friend class InputField;
   bool caret_ = false;  // the input field's caret after the text
+  // The lines and size the text was last laid out in, kept until the text, font, size or box
+  // changes.
+  struct Layout;
+  mutable std::shared_ptr<const Layout> layout_;
   void Draw(const Affine2D& toScreen, const UIRect& rect, Color tint) const override;
 };
 

@@ -342,6 +342,13 @@ void DrawStadium(cairo_t* cr, const StadiumArt& art, int index) {
     }
   Boards(cr, art);
   DrawPitch(cr, kPitchTop, art.grass, art.grassStripe, rng);
+  // A backdrop has no holes: the few soft-edged pixels where the boards meet the pitch are laid
+  // over the boards' rail colour, so the picture is opaque and hides whatever is drawn under it.
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+  SetColor(cr, art.stand.Darker(0.5));
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 }  // namespace
