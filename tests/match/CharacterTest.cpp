@@ -106,13 +106,14 @@ TEST_F(CharacterTest, AShotInTheAirUsesTheAirFactor) {
 
 // The match simulation is the measure of reach: a ball resting on the ground ahead of the feet
 // is in the person's reach in the scene exactly when it is in the simulation's person's reach
-// (one touching the shoe is, one a shoe's length farther off is not).
+// (one pressed against the shoe or just touching it is, one a little farther off is not, nor
+// one as far off as the old, longer zone reached).
 TEST_F(CharacterTest, TheKickReachesTheBallsTheSimulationsPersonReaches) {
   struct Case {
     float ahead;  // from the feet to the ball's centre
     bool inReach;
   };
-  // The body's front is 0.41 ahead of the feet, so a ball 0.75 ahead touches it.
+  // The body's front is 0.41 ahead of the feet, so a ball up to 0.75 ahead touches it.
   const Case kCases[] = {{0.7f, true}, {0.74f, true}, {0.9f, false}, {1.3f, false}};
   const float restingY = sim::pitch::kGroundTop + sim::pitch::kBallRadius;
   for (const bool left : {true, false}) {
