@@ -21,7 +21,6 @@ static StaticReset resetTraining([] { Training::instance = nullptr; });
 
 namespace {
 
-constexpr float kCharacterScale = 1.25f;
 constexpr float kPressedScale = 1.2f, kPressedAlpha = 0.4f, kLookFade = 0.1f;
 constexpr int kFriendMatchPlayer = 1, kFriendMatchOpponent = 2;
 constexpr float kPanelAlpha = 0.85f, kPanelFade = 0.3f;  // the pitch shows faintly through the panel
@@ -48,6 +47,8 @@ constexpr std::array<Step, 8> kSteps{{
     {"Shot on the goal.", -5, true, {5, -1}, kLeft | kRight | kShoot, kFreezePositionX},
     {"To head the ball.", -5, true, {-4.5f, 1}, kJump, kFreezeAll},  // held in the air
 }};
+static_assert(kSteps[4].characterX - kSteps[4].ball.x == Training::kFirstShotDistance,
+              "the course's kick zone reaches the first shot's ball");
 
 void ShowControl(const ObjectRef& button, bool shown) {
   if (!button) return;

@@ -18,6 +18,12 @@ class Training : public Component {
   static constexpr std::string_view celebrateHash = "Celebrate", headShootHash = "HeadShoot", moveHash = "Move";
   static constexpr std::string_view shootTrigger = "Shoot";
   static constexpr int kLastStep = 8;  // laid out, it starts the friend match
+  static constexpr float kCharacterScale = 1.25f;
+  // The course's character kicks farther than the match's, which reaches only a ball touching its
+  // shoe: the first shot lays the ball 1.5 ahead of its feet and shows nothing but the kick, so the
+  // kick zone reaches the ball's centre from there (in the character's frame, before its scale).
+  static constexpr float kFirstShotDistance = 1.5f;
+  static constexpr float kKickReach = kFirstShotDistance / kCharacterScale;
 
   // The scene "Training": the pitch, the course's character and its controls, the instruction
   // line, the black transition panel and the pause and exit controls.

@@ -89,7 +89,7 @@ void Training::BuildScene() {
 
   CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Prefs().GetInt(StringUtils::id_player, 1), 0));
   rig.root->tag = "Player";
-  AddKickZone(rig, "Player");
+  AddKickZone(rig, "Player", Training::kKickReach);
   rig.shadow->Hide();  // the course's character casts none
   rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
   Training& course = rig.root->AddComponent<Training>();

@@ -236,14 +236,14 @@ CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyT
   return r;
 }
 
-GameObject& AddKickZone(CharacterRig& r, const std::string& tag) {
+GameObject& AddKickZone(CharacterRig& r, const std::string& tag, float reach, float behind) {
   GameObject& zone = CreateObject("KickZone", r.root);
   zone.tag = tag;
   zone.layer = pitch::kLayerCharacter;
   BoxCollider2D& box = zone.AddComponent<BoxCollider2D>();
   box.isTrigger = true;
-  // Ahead of the feet (the character faces -x), up to knee height and a little behind the heel.
-  box.size = {rig::kKickReachX + 0.25f, 1.25f};
-  box.offset = {-(rig::kKickReachX - 0.25f) / 2, 0.6f};
+  // Ahead of the feet (the character faces -x).
+  box.size = {reach + behind, sim::pitch::kKickZoneH};
+  box.offset = {-(reach - behind) / 2, sim::pitch::kKickZoneY};
   return zone;
 }

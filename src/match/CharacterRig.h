@@ -12,6 +12,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObjects.h"
+#include "sim/PitchGeometry.h"
 
 // Art names of the three pictures.
 struct CharacterLook {
@@ -41,7 +42,10 @@ struct CharacterRig {
 
 namespace rig {
 // Local sizes, in the character's frame before its 1.25 scale.
-inline constexpr float kKickReachX = 1.05f;  // the kick zone reaches this far ahead of the feet
+// The computer's kick zone reaches this far ahead of the feet, and a little behind the heel.
+inline constexpr float kKickReachX = 1.05f, kKickBehindHeel = 0.25f;
+// The person reaches a ball touching its shoe, as in the match simulation.
+inline constexpr float kPersonKickReach = sim::pitch::kPersonKickReach;
 inline constexpr float kHeadY = 1.95f;       // centre of the head above the feet
 inline constexpr float kHeadRadius = 0.72f;
 inline constexpr float kGroundProbeRadius = 0.25f;
@@ -52,6 +56,7 @@ inline constexpr float kGroundProbeRadius = 0.25f;
 // controllers' work.
 CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look);
 
-// Adds the kick zone: a trigger ahead of the feet, tagged "Player" for the person's character and
-// "Shoot2" for the computer's, so the ball knows whose shot it is in reach of.
-GameObject& AddKickZone(CharacterRig& rig, const std::string& tag);
+// Adds the kick zone: a trigger ahead of the feet, `reach` long (in the character's frame) and
+// `behind` behind the heel, up to knee height and a little more; tagged "Player" for the person's
+// character and "Shoot2" for the computer's, so the ball knows whose shot it is in reach of.
+GameObject& AddKickZone(CharacterRig& rig, const std::string& tag, float reach, float behind = 0);

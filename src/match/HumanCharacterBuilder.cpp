@@ -11,7 +11,7 @@ void BuildHumanCharacter(GameSceneParts& parts) {
   // The shoe is chosen again when the match dresses both sides.
   CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Loadding::teamPlayer, 0));
   rig.root->tag = "Player";
-  AddKickZone(rig, "Player");
+  AddKickZone(rig, "Player", rig::kPersonKickReach);
   rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
 
   Character2DController& c = rig.root->AddComponent<Character2DController>();

@@ -13,7 +13,7 @@ void BuildOpponent(GameSceneParts& parts) {
   if (Loadding::teamAI == Loadding::teamPlayer) look.kit = kSecondKit;  // two of one head: tell them apart
   CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", look);
   rig.root->tag = "AIPlayer";
-  AddKickZone(rig, "Shoot2");
+  AddKickZone(rig, "Shoot2", rig::kKickReachX, rig::kKickBehindHeel);
   NetHead& head = rig.head->AddComponent<NetHead>();
   head._ball = parts.ballObject;
   head._head = rig.head;

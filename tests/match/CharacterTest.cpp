@@ -6,6 +6,8 @@
 #include "platform/Audio.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "sim/MatchSim.h"
+#include "sim/PitchGeometry.h"
 
 namespace {
 
@@ -100,6 +102,44 @@ TEST_F(CharacterTest, AShotInTheAirUsesTheAirFactor) {
   human().canShoot = true;
   human().Shoot();
   EXPECT_NEAR(ballBody().velocity().y, 10 * 0.548370361328125f, 1e-4f);
+}
+
+// The match simulation is the measure of reach: a ball resting on the ground ahead of the feet
+// is in the person's reach in the scene exactly when it is in the simulation's person's reach
+// (one pressed against the shoe or just touching it is, one a little farther off is not, nor
+// one as far off as the old, longer zone reached).
+TEST_F(CharacterTest, TheKickReachesTheBallsTheSimulationsPersonReaches) {
+  struct Case {
+    float ahead;  // from the feet to the ball's centre
+    bool inReach;
+  };
+  // The body's front is 0.41 ahead of the feet, so a ball up to 0.75 ahead touches it.
+  const Case kCases[] = {{0.7f, true}, {0.74f, true}, {0.9f, false}, {1.3f, false}};
+  const float restingY = sim::pitch::kGroundTop + sim::pitch::kBallRadius;
+  for (const bool left : {true, false}) {
+    Start({.humanOnLeft = left});
+    sim::MatchSim reference(sim::MatchConfig::PersonAgainstComputer(left ? sim::Side::Left : sim::Side::Right, 1,
+                                                                    {310, 11, 9.11f, 50}, 2, 1));
+    const int person = left ? 0 : 1;
+    for (int i = 0; i < 250; ++i) reference.Step(std::vector<sim::PlayerCommand>(2));
+    for (const Case c : kCases) {
+      const float ahead = c.ahead;
+      SCOPED_TRACE(std::string(left ? "left " : "right ") + std::to_string(ahead));
+      const float forward = left ? 1 : -1;
+      const float feet = human().transform().position().x;
+      ballBody().SetConstraints(kFreezeAll);
+      ball().transform().SetPosition({feet + forward * ahead, restingY, 0});
+      ballBody().SetVelocity({0, 0});
+      game.RunFor(0.1f);
+      const float simFeet = reference.state().players[size_t(person)].position.x;
+      reference.PlaceBall({simFeet + forward * ahead, restingY}, {0, 0});
+      reference.Step(std::vector<sim::PlayerCommand>(2));
+      EXPECT_EQ(reference.state().players[size_t(person)].canShoot, c.inReach);
+      EXPECT_EQ(human().canShoot, c.inReach);
+      ball().transform().SetPosition({0, 3, 0});
+      game.RunFor(0.1f);
+    }
+  }
 }
 
 TEST_F(CharacterTest, NothingActsBeforeKickOff) {

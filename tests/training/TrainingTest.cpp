@@ -149,6 +149,38 @@ TEST_F(TrainingCourse, EveryStepPlayedThroughItsControlsLeadsToTheNextAndTheFrie
   ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Game"; }, 10));
 }
 
+// The first shot shows only the kick: from where the course puts the character, the kick must
+// reach the ball the course lays out, or the course can never be finished. From there on the
+// course plays through its controls to the friend match.
+TEST_F(TrainingCourse, FromTheFirstShotTheKickReachesTheBallAndTheCourseEndsInTheFriendMatch) {
+  course().level_training = 3;
+  course().CompleteStep();
+  game.RunFor(2.05f);
+  ExpectLaidOut(4);
+  ASSERT_TRUE(game.RunUntil([&] { return BallAt().y < -2.4f; }, 3)) << "the ball comes down";
+  game.RunFor(0.5f);
+  EXPECT_EQ(course().transform().position().x, 5) << "the character has not moved";
+  ASSERT_TRUE(course().canShoot) << "the ball lies in reach of the kick";
+  const float before = BallAt().x;
+  ASSERT_TRUE(game.Tap("btnShoot"));
+  game.RunFor(0.2f);
+  EXPECT_LT(BallAt().x, before - 1) << "the kick sends the ball towards the left goal";
+  ASSERT_TRUE(game.RunUntil([&] { return course().isPerfect; }, 3)) << "no goal";
+  ExpectTransitionTo(5);
+
+  HoldUntil("btnLeft", [&] { return course().canShoot; });
+  Shoot();
+  ExpectTransitionTo(6);
+  HoldUntil("btnRight", [&] { return course().canShoot; });
+  Shoot();
+  ExpectTransitionTo(7);
+  game.RunFor(0.3f);
+  HoldUntil("btnJump", [&] { return course().is_headshot_training; }, 2);
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Loading"; }, 3));
+  EXPECT_EQ(Menu::mode, Menu::MODE::FRIENDMATCH);
+  EXPECT_EQ(game.prefs().GetInt(SU::value_team_ai_friendmatch), 2);
+}
+
 TEST_F(TrainingCourse, AShotIntoTheWrongNetRepeatsTheShootingStep) {
   struct Case {
     int step;
