@@ -56,8 +56,9 @@ void CharacterMotor::BuildFixtures() {
   b2PolygonShape legs;
   legs.SetAsBox(kBodyWidth * s / 2, (kKneeY - kBodyBottom) * s / 2, {0, (kKneeY + kBodyBottom) * s / 2}, 0);
   Add(body_, legs, {Part::Legs, me}, kCharacter, solids, 0);
+  // Above the knees the body is a little wider than the head: a ball it pops up rises clear of it.
   b2PolygonShape box;
-  box.SetAsBox(kBodyWidth * s / 2, (kBodyTop - kKneeY) * s / 2, {0, (kBodyTop + kKneeY) * s / 2}, 0);
+  box.SetAsBox(kChestWidth * s / 2, (kBodyTop - kChestBottom) * s / 2, {0, (kBodyTop + kChestBottom) * s / 2}, 0);
   Add(body_, box, {Part::Body, me}, kCharacter, solids, 0);
 
   b2CircleShape skull;

@@ -203,9 +203,10 @@ struct MatchSim::Impl : b2ContactListener {
     // The front end of the crossbar, where a high shot clips it.
     AddFixture(goal, box(kCrossbarX, kCrossbarY * h, kCrossbarW, kCrossbarH * heightScale), {Part::Crossbar, -1, sd},
                kGoal, solids);
-    // The net's roof is slippery and slopes gently towards the pitch over the crossbar, so a ball
-    // that lands on it slides back into play instead of resting up there.
-    AddFixture(goal, Edge(at(-w - 0.2f, (kGoalHeight + 0.12f) * heightScale), at(0.05f, 0.975f * h)),
+    // The net's roof is slippery and slopes down towards the pitch over the crossbar, steeply enough
+    // that a ball landing on it slides off at once and clears a head at the goal line instead of
+    // rolling off slowly onto it and being knocked back up.
+    AddFixture(goal, Edge(at(-w - 0.2f, (1 + kRoofRise) * h), at(0.05f, 0.975f * h)),
                {Part::NetRoof, -1, sd}, kGoal, solids, 0, 0);
     // The back of the net follows the sloping rear stanchion.
     AddFixture(goal, Edge(at(-0.945f * w, 0), at(-0.67f * w, 0.94f * h)), {Part::NetBack, -1, sd}, kGoal, solids);
