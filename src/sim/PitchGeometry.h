@@ -56,7 +56,7 @@ inline constexpr float kHeadY = 1.95f, kHeadRadius = 0.72f, kHeadReach = 0.2f;
 // head and comes down on it or beside it, instead of being caught under the head's rim and popped
 // again and again against a person standing still. It starts high enough above the ground that
 // a person's own ground shot from the shoe rises past its front edge.
-inline constexpr float kChestBottom = 0.68f, kChestWidth = 2 * (kHeadRadius + 0.08f);
+inline constexpr float kChestBottom = 0.68f, kChestWidth = 2 * (kHeadRadius + 0.12f);
 // The kick zones reach this far ahead of the feet, up to knee height and a little more. A
 // person reaches a ball touching its shoe; the computer reaches farther. Together they reach
 // less than the room two characters keep between them, so never both have the ball in reach.
