@@ -93,34 +93,22 @@ b2Vec2 CharacterMotor::headCentre() const {
   return {p.x, p.y + kHeadY * scale_};
 }
 
-bool CharacterMotor::ProbeGround() const {
+bool CharacterMotor::ProbeGround(std::span<const b2Fixture* const> ground) const {
   const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
   b2CircleShape probe;
   probe.m_radius = radius;
   const b2Vec2 at = body_->GetPosition();
-  b2Transform probeXf(at, b2Rot(0));
-  struct Query : b2QueryCallback {
-    const b2CircleShape* probe;
-    b2Transform xf;
-    bool found = false;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->IsSensor() || !(f->GetFilterData().categoryBits & (category::kGround | category::kGoal))) return true;
-      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-        if (b2TestOverlap(probe, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
-          found = true;
-          return false;
-        }
-      }
-      return true;
-    }
-  } q;
-  q.probe = &probe;
-  q.xf = probeXf;
+  const b2Transform xf(at, b2Rot(0));
   b2AABB box;
   box.lowerBound = {at.x - radius, at.y - radius};
   box.upperBound = {at.x + radius, at.y + radius};
-  world_->QueryAABB(&q, box);
-  return q.found;
+  for (const b2Fixture* f : ground) {
+    const b2Shape* shape = f->GetShape();
+    for (int32 child = 0; child < shape->GetChildCount(); ++child)
+      if (b2TestOverlap(box, f->GetAABB(child)) && b2TestOverlap(&probe, 0, shape, child, xf, f->GetBody()->GetTransform()))
+        return true;
+  }
+  return false;
 }
 
 }  // namespace sim

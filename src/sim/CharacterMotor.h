@@ -5,6 +5,8 @@
 // jumps, changes its gravity by how it moves, and grows for the double-size item.
 #include <box2d/box2d.h>
 
+#include <span>
+
 #include "MatchConfig.h"
 
 namespace sim {
@@ -49,8 +51,9 @@ class CharacterMotor {
   void SetEnabled(bool on) { body_->SetEnabled(on); }
   bool enabled() const { return body_->IsEnabled(); }
 
-  // Some ground or goal collider overlaps the probe circle at the feet.
-  bool ProbeGround() const;
+  // Some ground or goal collider overlaps the probe circle at the feet. `ground` lists the static
+  // colliders a character can stand on (the pitch never changes), so no world query is needed.
+  bool ProbeGround(std::span<const b2Fixture* const> ground) const;
   void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
   // A character that holds no run button stops within a few steps but still yields to a push,
   // instead of standing like a wall.

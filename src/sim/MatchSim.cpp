@@ -94,6 +94,7 @@ struct MatchSim::Impl : b2ContactListener {
   std::array<CharacterMotor, 4> motors;
   std::vector<Timer> timers;
   std::vector<Contact> contacts, batch;  // collected during the step; handled after it
+  std::vector<const b2Fixture*> standOn;  // the static colliders a character's ground probe meets
   std::array<uint32_t, 4> freezeGeneration{};
   // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
   // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
@@ -109,7 +110,6 @@ struct MatchSim::Impl : b2ContactListener {
   explicit Impl(const MatchConfig& c) : config(c), rng(c.seed) {
     world.SetContactListener(this);
     world.SetAllowSleeping(false);
-    world.SetContinuousPhysics(true);
     BuildPitch();
     BuildBall();
     BuildCharacters();
@@ -133,8 +133,8 @@ struct MatchSim::Impl : b2ContactListener {
     return world.CreateBody(&def);
   }
 
-  static void AddFixture(b2Body* body, const b2Shape& shape, PartTag tag, uint16_t cat, uint16_t mask,
-                         float friction = kDefaultFriction, float restitution = 0, bool sensor = false) {
+  b2Fixture* AddFixture(b2Body* body, const b2Shape& shape, PartTag tag, uint16_t cat, uint16_t mask,
+                        float friction = kDefaultFriction, float restitution = 0, bool sensor = false) {
     b2FixtureDef def;
     def.shape = &shape;
     def.friction = friction;
@@ -143,7 +143,10 @@ struct MatchSim::Impl : b2ContactListener {
     def.filter.categoryBits = cat;
     def.filter.maskBits = mask;
     def.userData.pointer = EncodeTag(tag);
-    body->CreateFixture(&def);
+    b2Fixture* f = body->CreateFixture(&def);
+    // What a character's feet can stand on: the ground and the goals' solid parts.
+    if (!sensor && (cat & (category::kGround | category::kGoal))) standOn.push_back(f);
+    return f;
   }
 
   static b2PolygonShape Box(b2Vec2 centre, b2Vec2 size) {
@@ -888,6 +891,11 @@ struct MatchSim::Impl : b2ContactListener {
       else
         motors[size_t(i)].Brake();
     }
+    // Continuous collision costs a time-of-impact search for every moving body against the pitch
+    // each step; only a fast ball can pass through a thin collider within one step (a character
+    // moves far less than its own size), so it is on only while the ball is fast.
+    const b2Vec2 bv = ball->GetLinearVelocity();
+    world.SetContinuousPhysics(ball->IsEnabled() && bv.x * bv.x + bv.y * bv.y > kContinuousSpeed * kContinuousSpeed);
     world.Step(kStep, kVelocityIterations, kPositionIterations);
     Dispatch();
     AfterPhysics();
@@ -900,7 +908,7 @@ struct MatchSim::Impl : b2ContactListener {
       CharacterState& c = s.players[size_t(i)];
       CharacterMotor& m = motors[size_t(i)];
       if (!m.enabled()) continue;
-      c.grounded = m.ProbeGround();
+      c.grounded = m.ProbeGround(standOn);
       m.UpdateGravity(c.grounded);
       outOfReachSteps[size_t(i)] = ballInZone[size_t(i)] && !c.canShoot ? outOfReachSteps[size_t(i)] + 1 : 0;
       if (outOfReachSteps[size_t(i)] >= kBackInReachSteps && !s.goalPause && !s.ended) c.canShoot = true;

@@ -8,6 +8,9 @@ inline constexpr float kGravity = -9.81f;
 inline constexpr int kVelocityIterations = 8;
 inline constexpr int kPositionIterations = 3;
 inline constexpr float kDefaultFriction = 0.4f;  // a collider without a surface of its own
+// Above this speed the ball moves more than half its radius in a step and could pass through a
+// net's edge or a crossbar: the step then searches for the time of impact.
+inline constexpr float kContinuousSpeed = 8;
 
 // Characters.
 inline constexpr float kCharacterX = 7.5f;        // kick-off spots at -7.5 and 7.5
