@@ -93,21 +93,52 @@ b2Vec2 CharacterMotor::headCentre() const {
   return {p.x, p.y + kHeadY * scale_};
 }
 
+namespace {
+
+// The probe's overlap with the pitch's standing colliders, worked out directly: they are boxes
+// (the ground, the crossbars) and edges (the nets' roofs and backs), never turned, and a polygon
+// or an edge has a thin skin of b2_polygonRadius, as in Box2D's own overlap test.
+float DistanceSquared(b2Vec2 p, b2Vec2 a, b2Vec2 b) {
+  const b2Vec2 ab = b - a;
+  const float len2 = b2Dot(ab, ab);
+  const float t = len2 > 0 ? b2Clamp(b2Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
+  const b2Vec2 d = p - (a + t * ab);
+  return b2Dot(d, d);
+}
+
+bool Touches(const b2Fixture* f, b2Vec2 at, float radius) {
+  const b2Vec2 origin = f->GetBody()->GetPosition();  // static bodies that never turn
+  const float reach = radius + b2_polygonRadius;
+  const b2Shape* shape = f->GetShape();
+  if (shape->GetType() == b2Shape::e_edge) {
+    const auto* e = static_cast<const b2EdgeShape*>(shape);
+    return DistanceSquared(at, origin + e->m_vertex1, origin + e->m_vertex2) < reach * reach;
+  }
+  if (shape->GetType() == b2Shape::e_polygon) {
+    // Axis-aligned boxes: the nearest point of the box's core.
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    b2Vec2 lo = p->m_vertices[0], hi = p->m_vertices[0];
+    for (int32 i = 1; i < p->m_count; ++i) {
+      lo = b2Min(lo, p->m_vertices[i]);
+      hi = b2Max(hi, p->m_vertices[i]);
+    }
+    const b2Vec2 q = at - origin;
+    const b2Vec2 d = q - b2Clamp(q, lo, hi);
+    return b2Dot(d, d) < reach * reach;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CharacterMotor::ProbeGround(std::span<const b2Fixture* const> ground) const {
   const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
-  b2CircleShape probe;
-  probe.m_radius = radius;
   const b2Vec2 at = body_->GetPosition();
-  const b2Transform xf(at, b2Rot(0));
   b2AABB box;
   box.lowerBound = {at.x - radius, at.y - radius};
   box.upperBound = {at.x + radius, at.y + radius};
-  for (const b2Fixture* f : ground) {
-    const b2Shape* shape = f->GetShape();
-    for (int32 child = 0; child < shape->GetChildCount(); ++child)
-      if (b2TestOverlap(box, f->GetAABB(child)) && b2TestOverlap(&probe, 0, shape, child, xf, f->GetBody()->GetTransform()))
-        return true;
-  }
+  for (const b2Fixture* f : ground)
+    if (b2TestOverlap(box, f->GetAABB(0)) && Touches(f, at, radius)) return true;
   return false;
 }
 
