@@ -66,15 +66,9 @@ void CharacterMotor::BuildFixtures() {
   skull.m_radius = kHeadRadius * s;
   Add(body_, skull, {Part::Head, me}, kCharacter, solids, 0);
 
-  b2CircleShape headReach = skull;
-  headReach.m_radius = (kHeadRadius + kHeadReach) * s;
-  Add(body_, headReach, {Part::HeadReach, me}, kTrigger, kBall, 0, true);
-
-  // The kick zone: from the feet forward, up to knee height and a little more.
-  const float reach = kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach;
-  b2PolygonShape zone;
-  zone.SetAsBox(reach * s / 2, kKickZoneH * s / 2, {fwd * reach / 2 * s, kKickZoneY * s}, 0);
-  Add(body_, zone, {Part::KickZone, me}, kTrigger, kBall, 0, true);
+  // The head's reach and the kick zone ahead of the feet are not fixtures: MatchSim tests the ball
+  // against them once a step (KickZoneTouches, HeadReachTouches), which costs far less than two
+  // more trigger fixtures per character in the broad phase.
 
   b2PolygonShape space;
   space.SetAsBox(kPersonalSpace * s, 0.3f * s, {0, 0.5f * s}, 0);
@@ -86,6 +80,25 @@ void CharacterMotor::BuildFixtures() {
   md.mass = kCharacterMass;
   md.I = 1;  // the body never turns
   body_->SetMassData(&md);
+}
+
+bool CharacterMotor::KickZoneTouches(b2Vec2 centre, float radius) const {
+  // The zone: from the feet forward, up to knee height and a little more. Like a polygon in Box2D
+  // it has a thin skin of b2_polygonRadius.
+  const float s = scale_, reach = (kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach) * s;
+  const b2Vec2 feet = body_->GetPosition();
+  const b2Vec2 mid{feet.x + forward() * reach / 2, feet.y + kKickZoneY * s};
+  const b2Vec2 half{reach / 2, kKickZoneH * s / 2};
+  const b2Vec2 q = centre - mid;
+  const b2Vec2 d = q - b2Clamp(q, -half, half);
+  const float r = radius + b2_polygonRadius;
+  return b2Dot(d, d) < r * r;
+}
+
+bool CharacterMotor::HeadReachTouches(b2Vec2 centre, float radius) const {
+  const float r = (kHeadRadius + kHeadReach) * scale_ + radius;
+  const b2Vec2 d = centre - headCentre();
+  return b2Dot(d, d) < r * r;
 }
 
 b2Vec2 CharacterMotor::headCentre() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The body every character shares, whoever drives it (a person, the computer, the training
-// course): a dynamic body standing on its feet with a body box, a solid head and a slightly
-// larger head trigger, a kick-zone trigger ahead of the feet, and a ground probe. It runs,
+// course): a dynamic body standing on its feet with legs, a body and a solid head, the head's
+// slightly larger reach and a kick zone ahead of the feet (tested against the ball directly),
+// and a ground probe. It runs,
 // jumps, changes its gravity by how it moves, and grows for the double-size item.
 #include <box2d/box2d.h>
 
@@ -76,6 +77,10 @@ class CharacterMotor {
   float forward() const { return Forward(side_); }
   // The centre of the head in the world.
   b2Vec2 headCentre() const;
+  // A ball (a circle) overlaps the kick zone ahead of the feet, or the head's reach, a little
+  // larger than the head.
+  bool KickZoneTouches(b2Vec2 centre, float radius) const;
+  bool HeadReachTouches(b2Vec2 centre, float radius) const;
 
  private:
   void BuildFixtures();

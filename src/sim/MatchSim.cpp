@@ -77,8 +77,7 @@ struct Timer {
 };
 
 struct Contact {
-  b2Fixture* ball;
-  b2Fixture* other;
+  PartTag other;  // what the ball touched
   bool begin;
 };
 
@@ -100,6 +99,8 @@ struct MatchSim::Impl : b2ContactListener {
   // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
   std::array<bool, 4> ballInZone{};
   std::array<int, 4> outOfReachSteps{};
+  // The ball overlapped each character's kick zone and head reach when last tested.
+  std::array<bool, 4> zoneTouch{}, reachTouch{};
   uint32_t fireLookGeneration = 0;
   float storedTime = 90;  // the remaining time as last shown; the kick-off force grows with it
   float clockTime = 90;   // the clock's own count
@@ -767,14 +768,14 @@ struct MatchSim::Impl : b2ContactListener {
     b2Fixture *a = contact->GetFixtureA(), *b = contact->GetFixtureB();
     if (b == ballFixture) std::swap(a, b);
     if (a != ballFixture) return;
-    contacts.push_back({a, b, begin});
+    contacts.push_back({TagOf(b), begin});
   }
 
   void Dispatch() {
     // Callbacks run after the step, so they may change bodies freely.
     batch.swap(contacts);
     for (const Contact& c : batch) {
-      const PartTag tag = TagOf(c.other);
+      const PartTag tag = c.other;
       if (c.begin)
         Begin(tag);
       else
@@ -896,11 +897,30 @@ struct MatchSim::Impl : b2ContactListener {
     // moves far less than its own size), so it is on only while the ball is fast.
     const b2Vec2 bv = ball->GetLinearVelocity();
     world.SetContinuousPhysics(ball->IsEnabled() && bv.x * bv.x + bv.y * bv.y > kContinuousSpeed * kContinuousSpeed);
+    SenseBall();
     world.Step(kStep, kVelocityIterations, kPositionIterations);
     Dispatch();
     AfterPhysics();
     ++s.step;
     WriteState();
+  }
+
+  // The kick zones and head reaches are tested where the physics tests its triggers, at the start
+  // of its step, and their starts and ends are handled with the step's contacts.
+  void SenseBall() {
+    const bool ballIn = ball->IsEnabled();
+    const b2Vec2 at = ball->GetPosition();
+    for (int i = 0; i < s.playerCount; ++i) {
+      const CharacterMotor& m = motors[size_t(i)];
+      const bool on = ballIn && m.enabled();
+      const bool zone = on && m.KickZoneTouches(at, kBallRadius);
+      const bool reach = on && m.HeadReachTouches(at, kBallRadius);
+      const int8_t me = int8_t(i);
+      if (zone != zoneTouch[size_t(i)]) contacts.push_back({{Part::KickZone, me}, zone});
+      if (reach != reachTouch[size_t(i)]) contacts.push_back({{Part::HeadReach, me}, reach});
+      zoneTouch[size_t(i)] = zone;
+      reachTouch[size_t(i)] = reach;
+    }
   }
 
   void AfterPhysics() {
@@ -1003,6 +1023,7 @@ struct MatchSim::Impl : b2ContactListener {
       f(k.pace), f(k.angle), f(k.rangeOfDefense), f(k.headingZoneX), f(k.timeFireBall), f(k.timeJump), f(k.jumpPause);
       i32(k.randomItem), i32(k.canHead);
       i32(ballInZone[size_t(i)]), i32(outOfReachSteps[size_t(i)]);
+      i32(zoneTouch[size_t(i)]), i32(reachTouch[size_t(i)]);
     }
     i32(s.score[0]), i32(s.score[1]), i32(s.secondsLeft), i32(s.clock), i32(s.livesLeft);
     i32(s.started), i32(s.computerMayRun), i32(s.goalPause), i32(s.goldenGoalPending), i32(s.ended);
