@@ -71,7 +71,9 @@ void CharacterMotor::BuildFixtures() {
   // more trigger fixtures per character in the broad phase.
 
   b2PolygonShape space;
-  space.SetAsBox(kPersonalSpace * s, 0.3f * s, {0, 0.5f * s}, 0);
+  // From the ankles to the shoulders, so a character lifted by the ball still keeps its room
+  // and cannot come to sit on a ball lying beside the other one.
+  space.SetAsBox(kPersonalSpace * s, 0.8f * s, {0, 1.0f * s}, 0);
   Add(body_, space, {Part::None, me}, kSpace, kSpace, 0);
 
   // The mass stays the character's whatever its size.

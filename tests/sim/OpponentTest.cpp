@@ -68,9 +68,9 @@ std::string Where(Side side, int head) {
 
 // How long the ball may stay wedged: a few seconds. Against a person who never moves the computer
 // can still, now and then, pin the ball against that person's body with its shots until a bounce
-// or its fire shot gets it away (about one match in twenty-five for over 3 s, one in fifty for
-// over 20 s); against the automatic player hardly ever. These bounds hold it there.
-constexpr float kLongestWedge = 3, kLongestWedgeOnAStandingPerson = 20, kNoMatchWedgedFor = 20;  // seconds
+// or its fire shot gets it away (about one match in fifty for over 3 s, hardly ever for over
+// 20 s); against the automatic player hardly ever. These bounds hold it there.
+constexpr float kLongestWedge = 3, kLongestWedgeOnAStandingPerson = 20, kNoMatchWedgedFor = 10;  // seconds
 
 TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveralTimes) {
   int strongGoals = 0, strongMatches = 0, matches = 0, wedged = 0, pinned = 0;
@@ -89,9 +89,9 @@ TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveral
     EXPECT_GE(goals, 2) << "head " << head << " scored " << goals << " goals in its four matches";
   }
   EXPECT_GE(float(strongGoals) / float(strongMatches), 2.0f) << "the strongest heads score several goals a match";
-  EXPECT_LE(wedged * 10, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
+  EXPECT_LE(wedged * 20, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
                                   << kLongestWedge << " s";
-  EXPECT_LE(pinned * 25, matches) << pinned << " of " << matches << " matches had the ball pinned for over "
+  EXPECT_LE(pinned * 60, matches) << pinned << " of " << matches << " matches had the ball pinned for over "
                                   << kLongestWedgeOnAStandingPerson << " s";
   std::printf("standing person: %d of %d matches with the ball wedged over %.0f s, %d over %.0f s\n", wedged, matches,
               kLongestWedge, pinned, kLongestWedgeOnAStandingPerson);
@@ -113,11 +113,11 @@ TEST(Opponent, AgainstTheAutomaticPlayerGoalsRiseWithTheHeadsStrength) {
             << Where(side, head) << ", seed " << seed << ": wedged at (" << o.wedgeAt.x << ", " << o.wedgeAt.y << ")";
       }
   }
-  EXPECT_LE(wedged * 60, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
+  EXPECT_LE(wedged * 90, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
                                   << kLongestWedge << " s";
   // A ball that stays in one place for over 10 s (on a goal's roof, say) is rare: about one match
-  // in thirty.
-  EXPECT_LE(stuck * 20, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
+  // in forty.
+  EXPECT_LE(stuck * 30, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
                                 << kLongestStay << " s";
   std::printf("automatic player: %d of %d matches with the ball wedged over %.0f s, %d with it in one place over %.0f s\n",
               wedged, matches, kLongestWedge, stuck, kLongestStay);
