@@ -56,8 +56,9 @@ void CharacterMotor::BuildFixtures() {
   b2PolygonShape legs;
   legs.SetAsBox(kBodyWidth * s / 2, (kKneeY - kBodyBottom) * s / 2, {0, (kKneeY + kBodyBottom) * s / 2}, 0);
   Add(body_, legs, {Part::Legs, me}, kCharacter, solids, 0);
+  // Above the knees the body is a little wider than the head: a ball it pops up rises clear of it.
   b2PolygonShape box;
-  box.SetAsBox(kBodyWidth * s / 2, (kBodyTop - kKneeY) * s / 2, {0, (kBodyTop + kKneeY) * s / 2}, 0);
+  box.SetAsBox(kChestWidth * s / 2, (kBodyTop - kChestBottom) * s / 2, {0, (kBodyTop + kChestBottom) * s / 2}, 0);
   Add(body_, box, {Part::Body, me}, kCharacter, solids, 0);
 
   b2CircleShape skull;
@@ -65,18 +66,14 @@ void CharacterMotor::BuildFixtures() {
   skull.m_radius = kHeadRadius * s;
   Add(body_, skull, {Part::Head, me}, kCharacter, solids, 0);
 
-  b2CircleShape headReach = skull;
-  headReach.m_radius = (kHeadRadius + kHeadReach) * s;
-  Add(body_, headReach, {Part::HeadReach, me}, kTrigger, kBall, 0, true);
-
-  // The kick zone: from the feet forward, up to knee height and a little more.
-  const float reach = kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach;
-  b2PolygonShape zone;
-  zone.SetAsBox(reach * s / 2, kKickZoneH * s / 2, {fwd * reach / 2 * s, kKickZoneY * s}, 0);
-  Add(body_, zone, {Part::KickZone, me}, kTrigger, kBall, 0, true);
+  // The head's reach and the kick zone ahead of the feet are not fixtures: MatchSim tests the ball
+  // against them once a step (KickZoneTouches, HeadReachTouches), which costs far less than two
+  // more trigger fixtures per character in the broad phase.
 
   b2PolygonShape space;
-  space.SetAsBox(kPersonalSpace * s, 0.3f * s, {0, 0.5f * s}, 0);
+  // From the ankles to the shoulders, so a character lifted by the ball still keeps its room
+  // and cannot come to sit on a ball lying beside the other one.
+  space.SetAsBox(kPersonalSpace * s, 0.8f * s, {0, 1.0f * s}, 0);
   Add(body_, space, {Part::None, me}, kSpace, kSpace, 0);
 
   // The mass stays the character's whatever its size.
@@ -87,39 +84,77 @@ void CharacterMotor::BuildFixtures() {
   body_->SetMassData(&md);
 }
 
+bool CharacterMotor::KickZoneTouches(b2Vec2 centre, float radius) const {
+  // The zone: from the feet forward, up to knee height and a little more. Like a polygon in Box2D
+  // it has a thin skin of b2_polygonRadius.
+  const float s = scale_, reach = (kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach) * s;
+  const b2Vec2 feet = body_->GetPosition();
+  const b2Vec2 mid{feet.x + forward() * reach / 2, feet.y + kKickZoneY * s};
+  const b2Vec2 half{reach / 2, kKickZoneH * s / 2};
+  const b2Vec2 q = centre - mid;
+  const b2Vec2 d = q - b2Clamp(q, -half, half);
+  const float r = radius + b2_polygonRadius;
+  return b2Dot(d, d) < r * r;
+}
+
+bool CharacterMotor::HeadReachTouches(b2Vec2 centre, float radius) const {
+  const float r = (kHeadRadius + kHeadReach) * scale_ + radius;
+  const b2Vec2 d = centre - headCentre();
+  return b2Dot(d, d) < r * r;
+}
+
 b2Vec2 CharacterMotor::headCentre() const {
   const b2Vec2 p = body_->GetPosition();
   return {p.x, p.y + kHeadY * scale_};
 }
 
-bool CharacterMotor::ProbeGround() const {
-  const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
-  b2CircleShape probe;
-  probe.m_radius = radius;
-  const b2Vec2 at = body_->GetPosition();
-  b2Transform probeXf(at, b2Rot(0));
-  struct Query : b2QueryCallback {
-    const b2CircleShape* probe;
-    b2Transform xf;
-    bool found = false;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->IsSensor() || !(f->GetFilterData().categoryBits & (category::kGround | category::kGoal))) return true;
-      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-        if (b2TestOverlap(probe, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
-          found = true;
-          return false;
-        }
-      }
-      return true;
+namespace {
+
+// The probe's overlap with the pitch's standing colliders, worked out directly: they are boxes
+// (the ground, the crossbars) and edges (the nets' roofs and backs), never turned, and a polygon
+// or an edge has a thin skin of b2_polygonRadius, as in Box2D's own overlap test.
+float DistanceSquared(b2Vec2 p, b2Vec2 a, b2Vec2 b) {
+  const b2Vec2 ab = b - a;
+  const float len2 = b2Dot(ab, ab);
+  const float t = len2 > 0 ? b2Clamp(b2Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
+  const b2Vec2 d = p - (a + t * ab);
+  return b2Dot(d, d);
+}
+
+bool Touches(const b2Fixture* f, b2Vec2 at, float radius) {
+  const b2Vec2 origin = f->GetBody()->GetPosition();  // static bodies that never turn
+  const float reach = radius + b2_polygonRadius;
+  const b2Shape* shape = f->GetShape();
+  if (shape->GetType() == b2Shape::e_edge) {
+    const auto* e = static_cast<const b2EdgeShape*>(shape);
+    return DistanceSquared(at, origin + e->m_vertex1, origin + e->m_vertex2) < reach * reach;
+  }
+  if (shape->GetType() == b2Shape::e_polygon) {
+    // Axis-aligned boxes: the nearest point of the box's core.
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    b2Vec2 lo = p->m_vertices[0], hi = p->m_vertices[0];
+    for (int32 i = 1; i < p->m_count; ++i) {
+      lo = b2Min(lo, p->m_vertices[i]);
+      hi = b2Max(hi, p->m_vertices[i]);
     }
-  } q;
-  q.probe = &probe;
-  q.xf = probeXf;
+    const b2Vec2 q = at - origin;
+    const b2Vec2 d = q - b2Clamp(q, lo, hi);
+    return b2Dot(d, d) < reach * reach;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CharacterMotor::ProbeGround(std::span<const b2Fixture* const> ground) const {
+  const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
+  const b2Vec2 at = body_->GetPosition();
   b2AABB box;
   box.lowerBound = {at.x - radius, at.y - radius};
   box.upperBound = {at.x + radius, at.y + radius};
-  world_->QueryAABB(&q, box);
-  return q.found;
+  for (const b2Fixture* f : ground)
+    if (b2TestOverlap(box, f->GetAABB(0)) && Touches(f, at, radius)) return true;
+  return false;
 }
 
 }  // namespace sim

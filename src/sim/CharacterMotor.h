@@ -1,9 +1,12 @@
 #pragma once
 // The body every character shares, whoever drives it (a person, the computer, the training
-// course): a dynamic body standing on its feet with a body box, a solid head and a slightly
-// larger head trigger, a kick-zone trigger ahead of the feet, and a ground probe. It runs,
+// course): a dynamic body standing on its feet with legs, a body and a solid head, the head's
+// slightly larger reach and a kick zone ahead of the feet (tested against the ball directly),
+// and a ground probe. It runs,
 // jumps, changes its gravity by how it moves, and grows for the double-size item.
 #include <box2d/box2d.h>
+
+#include <span>
 
 #include "MatchConfig.h"
 
@@ -49,8 +52,9 @@ class CharacterMotor {
   void SetEnabled(bool on) { body_->SetEnabled(on); }
   bool enabled() const { return body_->IsEnabled(); }
 
-  // Some ground or goal collider overlaps the probe circle at the feet.
-  bool ProbeGround() const;
+  // Some ground or goal collider overlaps the probe circle at the feet. `ground` lists the static
+  // colliders a character can stand on (the pitch never changes), so no world query is needed.
+  bool ProbeGround(std::span<const b2Fixture* const> ground) const;
   void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
   // A character that holds no run button stops within a few steps but still yields to a push,
   // instead of standing like a wall.
@@ -73,6 +77,10 @@ class CharacterMotor {
   float forward() const { return Forward(side_); }
   // The centre of the head in the world.
   b2Vec2 headCentre() const;
+  // A ball (a circle) overlaps the kick zone ahead of the feet, or the head's reach, a little
+  // larger than the head.
+  bool KickZoneTouches(b2Vec2 centre, float radius) const;
+  bool HeadReachTouches(b2Vec2 centre, float radius) const;
 
  private:
   void BuildFixtures();

@@ -77,8 +77,7 @@ struct Timer {
 };
 
 struct Contact {
-  b2Fixture* ball;
-  b2Fixture* other;
+  PartTag other;  // what the ball touched
   bool begin;
 };
 
@@ -94,11 +93,14 @@ struct MatchSim::Impl : b2ContactListener {
   std::array<CharacterMotor, 4> motors;
   std::vector<Timer> timers;
   std::vector<Contact> contacts, batch;  // collected during the step; handled after it
+  std::vector<const b2Fixture*> standOn;  // the static colliders a character's ground probe meets
   std::array<uint32_t, 4> freezeGeneration{};
   // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
   // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
   std::array<bool, 4> ballInZone{};
   std::array<int, 4> outOfReachSteps{};
+  // The ball overlapped each character's kick zone and head reach when last tested.
+  std::array<bool, 4> zoneTouch{}, reachTouch{};
   uint32_t fireLookGeneration = 0;
   float storedTime = 90;  // the remaining time as last shown; the kick-off force grows with it
   float clockTime = 90;   // the clock's own count
@@ -109,7 +111,6 @@ struct MatchSim::Impl : b2ContactListener {
   explicit Impl(const MatchConfig& c) : config(c), rng(c.seed) {
     world.SetContactListener(this);
     world.SetAllowSleeping(false);
-    world.SetContinuousPhysics(true);
     BuildPitch();
     BuildBall();
     BuildCharacters();
@@ -133,8 +134,8 @@ struct MatchSim::Impl : b2ContactListener {
     return world.CreateBody(&def);
   }
 
-  static void AddFixture(b2Body* body, const b2Shape& shape, PartTag tag, uint16_t cat, uint16_t mask,
-                         float friction = kDefaultFriction, float restitution = 0, bool sensor = false) {
+  b2Fixture* AddFixture(b2Body* body, const b2Shape& shape, PartTag tag, uint16_t cat, uint16_t mask,
+                        float friction = kDefaultFriction, float restitution = 0, bool sensor = false) {
     b2FixtureDef def;
     def.shape = &shape;
     def.friction = friction;
@@ -143,7 +144,10 @@ struct MatchSim::Impl : b2ContactListener {
     def.filter.categoryBits = cat;
     def.filter.maskBits = mask;
     def.userData.pointer = EncodeTag(tag);
-    body->CreateFixture(&def);
+    b2Fixture* f = body->CreateFixture(&def);
+    // What a character's feet can stand on: the ground and the goals' solid parts.
+    if (!sensor && (cat & (category::kGround | category::kGoal))) standOn.push_back(f);
+    return f;
   }
 
   static b2PolygonShape Box(b2Vec2 centre, b2Vec2 size) {
@@ -203,9 +207,10 @@ struct MatchSim::Impl : b2ContactListener {
     // The front end of the crossbar, where a high shot clips it.
     AddFixture(goal, box(kCrossbarX, kCrossbarY * h, kCrossbarW, kCrossbarH * heightScale), {Part::Crossbar, -1, sd},
                kGoal, solids);
-    // The net's roof is slippery and slopes gently towards the pitch over the crossbar, so a ball
-    // that lands on it slides back into play instead of resting up there.
-    AddFixture(goal, Edge(at(-w - 0.2f, (kGoalHeight + 0.12f) * heightScale), at(0.05f, 0.975f * h)),
+    // The net's roof is slippery and slopes down towards the pitch over the crossbar, steeply enough
+    // that a ball landing on it slides off at once and clears a head at the goal line instead of
+    // rolling off slowly onto it and being knocked back up.
+    AddFixture(goal, Edge(at(-w - 0.2f, (1 + kRoofRise) * h), at(0.05f, 0.975f * h)),
                {Part::NetRoof, -1, sd}, kGoal, solids, 0, 0);
     // The back of the net follows the sloping rear stanchion.
     AddFixture(goal, Edge(at(-0.945f * w, 0), at(-0.67f * w, 0.94f * h)), {Part::NetBack, -1, sd}, kGoal, solids);
@@ -763,14 +768,14 @@ struct MatchSim::Impl : b2ContactListener {
     b2Fixture *a = contact->GetFixtureA(), *b = contact->GetFixtureB();
     if (b == ballFixture) std::swap(a, b);
     if (a != ballFixture) return;
-    contacts.push_back({a, b, begin});
+    contacts.push_back({TagOf(b), begin});
   }
 
   void Dispatch() {
     // Callbacks run after the step, so they may change bodies freely.
     batch.swap(contacts);
     for (const Contact& c : batch) {
-      const PartTag tag = TagOf(c.other);
+      const PartTag tag = c.other;
       if (c.begin)
         Begin(tag);
       else
@@ -887,6 +892,12 @@ struct MatchSim::Impl : b2ContactListener {
       else
         motors[size_t(i)].Brake();
     }
+    // Continuous collision costs a time-of-impact search for every moving body against the pitch
+    // each step; only a fast ball can pass through a thin collider within one step (a character
+    // moves far less than its own size), so it is on only while the ball is fast.
+    const b2Vec2 bv = ball->GetLinearVelocity();
+    world.SetContinuousPhysics(ball->IsEnabled() && bv.x * bv.x + bv.y * bv.y > kContinuousSpeed * kContinuousSpeed);
+    SenseBall();
     world.Step(kStep, kVelocityIterations, kPositionIterations);
     Dispatch();
     AfterPhysics();
@@ -894,12 +905,30 @@ struct MatchSim::Impl : b2ContactListener {
     WriteState();
   }
 
+  // The kick zones and head reaches are tested where the physics tests its triggers, at the start
+  // of its step, and their starts and ends are handled with the step's contacts.
+  void SenseBall() {
+    const bool ballIn = ball->IsEnabled();
+    const b2Vec2 at = ball->GetPosition();
+    for (int i = 0; i < s.playerCount; ++i) {
+      const CharacterMotor& m = motors[size_t(i)];
+      const bool on = ballIn && m.enabled();
+      const bool zone = on && m.KickZoneTouches(at, kBallRadius);
+      const bool reach = on && m.HeadReachTouches(at, kBallRadius);
+      const int8_t me = int8_t(i);
+      if (zone != zoneTouch[size_t(i)]) contacts.push_back({{Part::KickZone, me}, zone});
+      if (reach != reachTouch[size_t(i)]) contacts.push_back({{Part::HeadReach, me}, reach});
+      zoneTouch[size_t(i)] = zone;
+      reachTouch[size_t(i)] = reach;
+    }
+  }
+
   void AfterPhysics() {
     for (int i = 0; i < s.playerCount; ++i) {
       CharacterState& c = s.players[size_t(i)];
       CharacterMotor& m = motors[size_t(i)];
       if (!m.enabled()) continue;
-      c.grounded = m.ProbeGround();
+      c.grounded = m.ProbeGround(standOn);
       m.UpdateGravity(c.grounded);
       outOfReachSteps[size_t(i)] = ballInZone[size_t(i)] && !c.canShoot ? outOfReachSteps[size_t(i)] + 1 : 0;
       if (outOfReachSteps[size_t(i)] >= kBackInReachSteps && !s.goalPause && !s.ended) c.canShoot = true;
@@ -994,6 +1023,7 @@ struct MatchSim::Impl : b2ContactListener {
       f(k.pace), f(k.angle), f(k.rangeOfDefense), f(k.headingZoneX), f(k.timeFireBall), f(k.timeJump), f(k.jumpPause);
       i32(k.randomItem), i32(k.canHead);
       i32(ballInZone[size_t(i)]), i32(outOfReachSteps[size_t(i)]);
+      i32(zoneTouch[size_t(i)]), i32(reachTouch[size_t(i)]);
     }
     i32(s.score[0]), i32(s.score[1]), i32(s.secondsLeft), i32(s.clock), i32(s.livesLeft);
     i32(s.started), i32(s.computerMayRun), i32(s.goalPause), i32(s.goldenGoalPending), i32(s.ended);

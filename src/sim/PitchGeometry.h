@@ -8,6 +8,9 @@ inline constexpr float kGravity = -9.81f;
 inline constexpr int kVelocityIterations = 8;
 inline constexpr int kPositionIterations = 3;
 inline constexpr float kDefaultFriction = 0.4f;  // a collider without a surface of its own
+// Above this speed the ball moves more than half its radius in a step and could pass through a
+// net's edge or a crossbar: the step then searches for the time of impact.
+inline constexpr float kContinuousSpeed = 8;
 
 // Characters.
 inline constexpr float kCharacterX = 7.5f;        // kick-off spots at -7.5 and 7.5
@@ -29,6 +32,9 @@ inline constexpr float kTallGoal = 1.12f, kLowGoal = 0.88f;
 // Goal parts, drawn for the left goal (mouth facing +x at the goal's origin on the ground line).
 inline constexpr float kCrossbarX = -0.225f, kCrossbarY = 0.933f;  // y in goal heights
 inline constexpr float kCrossbarW = 0.45f, kCrossbarH = 0.22f;
+// The net's roof rises this far above the goal's height at its back (in goal heights), so a ball
+// dropped onto it slides off quickly and lands clear of a head at the goal line.
+inline constexpr float kRoofRise = 1.4f / kGoalHeight;
 inline constexpr float kLineDepth = 0.7f;          // the whole ball is over the line in the net area
 inline constexpr float kNetDepth = 0.62f;          // in goal widths, short of the sloping back
 inline constexpr float kNetAreaY = 0.41f, kNetAreaH = 0.75f;  // in goal heights
@@ -49,6 +55,11 @@ inline constexpr float kCharacterMass = 6;
 // touches it upward, and the round head above it sends that ball on.
 inline constexpr float kBodyBottom = -0.0231f, kKneeY = 0.5f, kBodyTop = 1.2f, kBodyWidth = 0.66f;
 inline constexpr float kHeadY = 1.95f, kHeadRadius = 0.72f, kHeadReach = 0.2f;
+// The body above the knees is a little wider than the head: a ball it pops up rises clear of the
+// head and comes down on it or beside it, instead of being caught under the head's rim and popped
+// again and again against a person standing still. It starts high enough above the ground that
+// a person's own ground shot from the shoe rises past its front edge.
+inline constexpr float kChestBottom = 0.68f, kChestWidth = 2 * (kHeadRadius + 0.12f);
 // The kick zones reach this far ahead of the feet, up to knee height and a little more. A
 // person reaches a ball touching its shoe; the computer reaches farther. Together they reach
 // less than the room two characters keep between them, so never both have the ball in reach.

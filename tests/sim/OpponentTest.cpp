@@ -66,13 +66,11 @@ std::string Where(Side side, int head) {
   return "head " + std::to_string(head) + (side == Side::Left ? ", person on the left" : ", person on the right");
 }
 
-// How long the ball may stay wedged: against the automatic player a few seconds, in all but a
-// few matches. A person who never moves still lets the computer pin the ball against its body
-// with shots (a lob into a body close by, or a flat shot every step) until a shot, a bounce or the
-// computer's fire shot gets it away: most matches have such a pin of several seconds, and about
-// one in five one of over 20 s. These bounds keep it from getting worse; getting the pin below a
-// few seconds is still to do.
-constexpr float kLongestWedge = 3, kLongestWedgeOnAStandingPerson = 20, kNoMatchWedgedFor = 70;  // seconds
+// How long the ball may stay wedged: a few seconds. Against a person who never moves the computer
+// can still, now and then, pin the ball against that person's body with its shots until a bounce
+// or its fire shot gets it away (about one match in fifty for over 3 s, hardly ever for over
+// 20 s); against the automatic player hardly ever. These bounds hold it there.
+constexpr float kLongestWedge = 3, kLongestWedgeOnAStandingPerson = 20, kNoMatchWedgedFor = 10;  // seconds
 
 TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveralTimes) {
   int strongGoals = 0, strongMatches = 0, matches = 0, wedged = 0, pinned = 0;
@@ -91,7 +89,9 @@ TEST(Opponent, AgainstAPersonWhoStandsStillEveryHeadScoresAndTheStrongestSeveral
     EXPECT_GE(goals, 2) << "head " << head << " scored " << goals << " goals in its four matches";
   }
   EXPECT_GE(float(strongGoals) / float(strongMatches), 2.0f) << "the strongest heads score several goals a match";
-  EXPECT_LE(pinned * 4, matches) << pinned << " of " << matches << " matches had the ball pinned for over "
+  EXPECT_LE(wedged * 20, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
+                                  << kLongestWedge << " s";
+  EXPECT_LE(pinned * 60, matches) << pinned << " of " << matches << " matches had the ball pinned for over "
                                   << kLongestWedgeOnAStandingPerson << " s";
   std::printf("standing person: %d of %d matches with the ball wedged over %.0f s, %d over %.0f s\n", wedged, matches,
               kLongestWedge, pinned, kLongestWedgeOnAStandingPerson);
@@ -113,12 +113,14 @@ TEST(Opponent, AgainstTheAutomaticPlayerGoalsRiseWithTheHeadsStrength) {
             << Where(side, head) << ", seed " << seed << ": wedged at (" << o.wedgeAt.x << ", " << o.wedgeAt.y << ")";
       }
   }
-  EXPECT_LE(wedged * 40, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
+  EXPECT_LE(wedged * 90, matches) << wedged << " of " << matches << " matches had the ball wedged for over "
                                   << kLongestWedge << " s";
-  // Still to do: about one match in five has the ball stay in one place for over 10 s (pressed
-  // against a person at its goal line by the computer's shots, or bouncing on a goal's roof).
-  EXPECT_LE(stuck * 4, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
+  // A ball that stays in one place for over 10 s (on a goal's roof, say) is rare: about one match
+  // in forty.
+  EXPECT_LE(stuck * 30, matches) << stuck << " of " << matches << " matches had the ball stay in one place for over "
                                 << kLongestStay << " s";
+  std::printf("automatic player: %d of %d matches with the ball wedged over %.0f s, %d with it in one place over %.0f s\n",
+              wedged, matches, kLongestWedge, stuck, kLongestStay);
   // 90 matches on each side of the comparison.
   EXPECT_GE(strong, 2 * weak + 10) << "weakest third " << weak << " goals, strongest third " << strong;
 }
