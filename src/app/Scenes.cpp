@@ -2,6 +2,7 @@
 
 #include "app/Gallery.h"
 #include "app/HowToPlay.h"
+#include "app/Settings.h"
 #include "app/LoaddingScene.h"
 #include "app/MenuScene.h"
 #include "competitions/ChampionCup.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes() {
   Scenes().Register("Loading", BuildLoaddingScene);
   Scenes().Register("Gallery", Gallery::BuildScene);
   Scenes().Register("HowToPlay", HowToPlay::BuildScene);
+  Scenes().Register("Settings", Settings::BuildScene);
   Scenes().Register("Game", BuildGameScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);

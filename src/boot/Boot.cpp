@@ -6,6 +6,7 @@
 #include "app/GameContent.h"
 #include "app/ProfileNotice.h"
 #include "app/Scenes.h"
+#include "app/Settings.h"
 #include "profile/ProfileRanges.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
@@ -86,6 +87,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   engine.endOfFrameHook = FlushProfile;
   engine.lifecycleHook = FlushProfile;
   RegisterGameScenes();
+  Settings::ApplyStored();
   ProfileNotice::Create(*notice);
   return true;
 }
