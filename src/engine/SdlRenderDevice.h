@@ -73,6 +73,7 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned; null for a window
   SDL_Surface* captured_ = nullptr; // the last captured frame, owned
   bool captureRequested_ = false;
+  int viewportWidth_ = 0, viewportHeight_ = 0;  // the output size the viewport was last set for
   bool drawing_ = true;
   bool ttfStarted_ = false;
   std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)

@@ -8,6 +8,7 @@
 
 namespace {
 bool headlessFullscreen = false;
+WindowPlace windowed;  // where the window stood before it went full screen
 
 void Changed() {
   if (Window::onChange) Window::onChange();
@@ -27,8 +28,14 @@ void Window::SetFullscreen(bool on) {
   if (!w) {
     headlessFullscreen = on;
   } else if (on != fullscreen()) {
+    if (on) windowed = place();
     // The desktop's own mode: no mode switch, the picture scales to the screen.
     SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Not every window manager (or none) gives the old size back by itself.
+    if (!on && windowed.width > 0) {
+      SDL_SetWindowSize(w, windowed.width, windowed.height);
+      SDL_SetWindowPosition(w, windowed.x, windowed.y);
+    }
   }
   Changed();
 }
