@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/PadFocus.h"
 #include "engine/SdlBackend.h"
 #include "match/MatchFixture.h"
 #include "platform/InputMap.h"
@@ -118,6 +119,53 @@ TEST_F(GamepadTest, APadPluggedInMidMatchIsIgnoredWhenOnePersonPlays) {
   StickX(0, -1.0f);
   game.RunFor(0.1f);
   EXPECT_EQ(human().horizontalAxis, -1);
+}
+
+TEST_F(GamepadTest, TheDpadMovesARingOverTheMenusButtonsAndAPressesIt) {
+  Menu::isLoadding = true;
+  game.Load("Settings");
+  game.RunFrames(1);
+  Plug();
+  ASSERT_NE(PadFocus::Instance, nullptr);
+  EXPECT_EQ(PadFocus::Instance->focused(), nullptr);  // no ring until the pad is used
+  Button(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  game.RunFrames(1);
+  Button(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  ASSERT_NE(PadFocus::Instance->focused(), nullptr);
+  EXPECT_NE(PadFocus::Instance->focused()->gameObject().Find("img_focus"), nullptr);  // the ring shows
+
+  // From player 1's left key: right is player 2's left key, down is player 1's right key.
+  struct Case {
+    SDL_GameControllerButton button;
+    const char* expected;
+  };
+  for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "btn_key_p2_0"},
+                        Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "btn_key_p2_1"},
+                        Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "btn_key_p1_1"},
+                        Case{SDL_CONTROLLER_BUTTON_DPAD_UP, "btn_key_p1_0"}}) {
+    if (c.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+      PadFocus::Instance->Focus(game.Find("btn_key_p1_0")->GetComponent<::Button>());
+    Button(0, c.button, true);
+    game.RunFrames(1);
+    Button(0, c.button, false);
+    game.RunFrames(1);
+    ASSERT_NE(PadFocus::Instance->focused(), nullptr) << c.expected;
+    EXPECT_EQ(PadFocus::Instance->focused()->gameObject().name, c.expected);
+  }
+  // A presses the ringed key button: it waits for a key.
+  Button(0, SDL_CONTROLLER_BUTTON_A, true);
+  game.RunFrames(1);
+  Button(0, SDL_CONTROLLER_BUTTON_A, false);
+  game.RunFrames(1);
+  EXPECT_EQ(game.LabelText("btn_key_p1_0"), "PRESS A KEY");
+  game.PressKey(Key::H);
+  game.RunFrames(1);
+  // B goes back to the menu.
+  Button(0, SDL_CONTROLLER_BUTTON_B, true);
+  game.RunFrames(2);
+  Button(0, SDL_CONTROLLER_BUTTON_B, false);
+  game.RunFrames(2);
+  EXPECT_EQ(Scenes().activeScene(), "Menu");
 }
 
 }  // namespace
