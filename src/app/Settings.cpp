@@ -137,7 +137,7 @@ void Settings::OnDestroy() {
 }
 
 Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
-  GameObject& panel = MakeGroup(parent, "pn_settings", kCenter, {0, 0}, {1180, 640});
+  GameObject& panel = MakeGroup(parent, "pn_settings", kCenter, {0, 0}, {1120, 640});
   Settings& screen = panel.AddComponent<Settings>();
   MakeBackground(panel, "img_panel", "panel");
   Label& title = MakeLabel(panel, "txt_title", "SETTINGS", kTop, {0, -8}, {600, 64}, 56, TextFont::Display);
@@ -150,7 +150,7 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
   });
 
   // Left: sound and screen.
-  GameObject& general = MakeSection(panel, "pn_general", "SOUND AND SCREEN", kTopLeft, {24, -112}, {440, 440});
+  GameObject& general = MakeSection(panel, "pn_general", "SOUND AND SCREEN", kTopLeft, {24, -112}, {420, 424});
   float y = -70;
   auto volumeRow = [&](const char* name, const char* caption, bool music) {
     Label& c = MakeLabel(general, std::string("txt_") + name, caption, kTopLeft, {20, y}, {140, 40}, 26, TextFont::Display);
@@ -182,7 +182,7 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
   auto toggleRow = [&](const char* name, const char* caption, Label** text, std::function<void()> flip) {
     Label& c = MakeLabel(general, std::string("txt_") + name, caption, kTopLeft, {20, y}, {230, 44}, 26, TextFont::Display);
     c.alignment = TextAnchor::MiddleLeft;
-    Button& b = MakeButton(general, std::string("btn_") + name, "button_blue", "", kTopLeft, {264, y + 2}, {150, 56}, 30);
+    Button& b = MakeButton(general, std::string("btn_") + name, "button_blue", "", kTopLeft, {250, y + 2}, {150, 56}, 30);
     *text = b.gameObject().Find("Text") ? b.gameObject().Find("Text")->GetComponent<Label>() : nullptr;
     if (!*text) *text = &MakeLabel(b.gameObject(), "Text", "", kCenter, {0, 0}, {150, 56}, 30, TextFont::Display);
     b.onClick.Add([&screen, flip] {
@@ -194,20 +194,16 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
   };
   toggleRow("fullscreen", "FULL SCREEN", &screen.fullscreenText_, [] { SetFullscreen(!Window::fullscreen()); });
   toggleRow("reduce_motion", "REDUCE MOTION", &screen.motionText_, [] { SetReduceMotion(!ReduceMotion()); });
-  Label& hint = MakeLabel(general, "txt_window_hint", "F11 or Alt+Enter: full screen", kTopLeft, {20, y + 20},
-                          {400, 30}, 19, TextFont::Bold);
-  hint.color = Color::FromHex("#c5d7ff");
-  hint.alignment = TextAnchor::MiddleLeft;
 
   // Right: the keys of both players.
-  GameObject& keys = MakeSection(panel, "pn_keys", "KEYS", kTopRight, {-24, -112}, {676, 440});
+  GameObject& keys = MakeSection(panel, "pn_keys", "KEYS", kTopRight, {-24, -112}, {640, 424});
   const char* heads[] = {"PLAYER 1", "PLAYER 2"};
   for (int p = 0; p < InputMap::kPlayers; ++p) {
-    Label& h = MakeLabel(keys, "txt_player" + std::to_string(p + 1), heads[p], kTopLeft, {230.0f + p * 220, -48},
+    Label& h = MakeLabel(keys, "txt_player" + std::to_string(p + 1), heads[p], kTopLeft, {210.0f + p * 214, -48},
                          {200, 34}, 26, TextFont::Display);
     h.color = Color::FromHex("#9fd3ff");
   }
-  float row = -88;
+  float row = -84;
   for (int a = 0; a < InputMap::kActions; ++a) {
     Label& name = MakeLabel(keys, "txt_action" + std::to_string(a), InputMap::ActionName(Action(a)), kTopLeft,
                             {20, row}, {200, 40}, 24, TextFont::Display);
@@ -215,7 +211,7 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
     name.alignment = TextAnchor::MiddleLeft;
     for (int p = 0; p < InputMap::kPlayers; ++p) {
       Button& b = MakeButton(keys, "btn_key_p" + std::to_string(p + 1) + "_" + std::to_string(a), "button_grey", "",
-                             kTopLeft, {230.0f + p * 220, row + 2}, {200, 42}, 22);
+                             kTopLeft, {210.0f + p * 214, row + 2}, {200, 42}, 22);
       Label& l = MakeLabel(b.gameObject(), "Text", "", kCenter, {0, 0}, {196, 40}, 22, TextFont::Bold);
       l.bestFit = true;
       screen.keyLabels_[p][a] = &l;
@@ -224,9 +220,9 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
         screen.StartBinding(p, Action(a));
       });
     }
-    row -= 46;
+    row -= 44;
   }
-  screen.message_ = &MakeLabel(panel, "txt_message", "Press a key button, then the new key.", kBottom, {0, 30},
+  screen.message_ = &MakeLabel(panel, "txt_message", "Press a key button, then the new key. F11 or Alt+Enter: full screen.", kBottom, {0, 40},
                                {1000, 40}, 24, TextFont::Bold);
   screen.message_->color = Color::FromHex("#16325c");
   screen.Refresh();
