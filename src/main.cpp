@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!Boot::Start({run.headless, cl->profilePath, cl->seed, cl->fromNotification}, &error, &notice)) {
+  if (!Boot::Start({run.headless, cl->profilePath, cl->seed, cl->fromNotification, !cl->sizeGiven}, &error, &notice)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     ShutdownWindowedBackend();
     return 1;

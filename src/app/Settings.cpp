@@ -50,7 +50,7 @@ float Settings::MusicVolume() { return Volume(kMusicVolume); }
 bool Settings::ReduceMotion() { return Prefs().GetInt(kReduceMotion, 0) == 1; }
 bool Settings::capturing() { return waiting && waiting->waitingPlayer >= 0; }
 
-void Settings::ApplyStored() {
+void Settings::ApplyStored(bool restorePlace) {
   InputMap::ResetBindings();
   InputMap::Bindings tables[InputMap::kPlayers] = {InputMap::DefaultBindings(0), InputMap::DefaultBindings(1)};
   for (int p = 0; p < InputMap::kPlayers; ++p) {
@@ -61,7 +61,7 @@ void Settings::ApplyStored() {
   // (an edited profile) falls back to the defaults as a whole.
   if (!InputMap::SetBindings(0, tables[0]) || !InputMap::SetBindings(1, tables[1])) InputMap::ResetBindings();
   Window::onChange = nullptr;
-  if (Window::open()) {
+  if (Window::open() && restorePlace) {
     const WindowPlace place{Prefs().GetInt(kWindowX), Prefs().GetInt(kWindowY), Prefs().GetInt(kWindowW),
                             Prefs().GetInt(kWindowH)};
     if (place.width > 0 && place.height > 0) Window::Restore(place);

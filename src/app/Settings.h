@@ -24,7 +24,9 @@ class Settings : public Component {
 
   // At start: the stored key tables (a damaged or overlapping one falls back to the defaults),
   // full screen and the window's place; from then on the window's changes are stored.
-  static void ApplyStored();
+  // `restorePlace` false keeps the window at the size it was opened at (a size asked for on the
+  // command line).
+  static void ApplyStored(bool restorePlace = true);
 
   // Binds the key to the action and stores both tables; false with *why when refused.
   static bool Bind(int player, Action action, Key key, std::string* why = nullptr);

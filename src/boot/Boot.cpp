@@ -17,6 +17,7 @@
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/Window.h"
 #include "platform/SceneObjects.h"
 #include "services/LocalNotificationScheduler.h"
 #include "services/ProfileLocation.h"
@@ -87,7 +88,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   engine.endOfFrameHook = FlushProfile;
   engine.lifecycleHook = FlushProfile;
   RegisterGameScenes();
-  Settings::ApplyStored();
+  Settings::ApplyStored(config.restoreWindowPlace);
   ProfileNotice::Create(*notice);
   return true;
 }
@@ -102,6 +103,7 @@ bool Boot::Stop(std::string* error) {
       *error = "brovanta: the latest progress could not be saved to " + path + " (" + store->SaveProblem() +
                ") and is lost";
   }
+  Window::onChange = nullptr;  // the window outlives the store
   SetPrefs(nullptr);
   store.reset();
   lock.reset();  // only once the file is closed

@@ -13,6 +13,7 @@ struct BootConfig {
   std::string profileOption;  // the --profile value; empty = BROVANTA_PROFILE or the data directory
   std::optional<uint64_t> seed;
   bool fromNotification = false;  // the player opened the game by tapping one of its reminders
+  bool restoreWindowPlace = true;  // false: the window keeps the size it was opened at
 };
 
 class Boot {

@@ -99,6 +99,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                  "\"";
         return std::nullopt;
       }
+      cl.sizeGiven = true;
     } else if (a == "--bench-frames") {
       if (!value(&v)) return std::nullopt;
       if (!ParseNumber(v, cl.benchFrames) || cl.benchFrames <= 0) {
