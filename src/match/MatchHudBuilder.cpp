@@ -199,12 +199,12 @@ void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressBu
     button.onClick.Add([&menu, action] { (menu.*action)(); });
     return Icon(button.gameObject(), "Icon", "", {58, 58});
   };
-  menu.soundImg = &toggle("btn_Sound", -60, &UIManager::ButtonSound);
-  menu.musicImg = &toggle("btn_Music", 60, &UIManager::ButtonMusic);
+  menu.soundImg = &toggle("btn_Sound", -150, &UIManager::ButtonSound);
+  menu.musicImg = &toggle("btn_Music", -40, &UIManager::ButtonMusic);
   menu.soundImg->gameObject().name = "soundImg";
   menu.musicImg->gameObject().name = "musicImg";
   // The settings open over the paused match and close back to this panel.
-  Button& settings = MakeButton(frame, "btn_Settings", "button_purple", "SETTINGS", kCenter, {205, -150}, {190, 76}, 32);
+  Button& settings = MakeButton(frame, "btn_Settings", "button_purple", "SETTINGS", kCenter, {170, -150}, {190, 76}, 32);
   AddPressFeel(settings, press);
   settings.onClick.Add([&canvas] {
     if (canvas.Find("pn_settings")) return;
