@@ -142,7 +142,7 @@ Settings& Settings::BuildPanel(GameObject& parent, std::function<void()> back) {
   MakeBackground(panel, "img_panel", "panel");
   Label& title = MakeLabel(panel, "txt_title", "SETTINGS", kTop, {0, -8}, {600, 64}, 56, TextFont::Display);
   title.color = Color::FromHex("#ffd43b");
-  Button& close = MakeIconButton(panel, "btn_back", "button_round_blue", "icon_back", kTopLeft, {46, -42}, 72);
+  Button& close = MakeIconButton(panel, "btn_settings_back", "button_round_blue", "icon_back", kTopLeft, {46, -42}, 72);
   close.onClick.Add([back] {
     if (SoundManager::Instance) Sounds().Play(Sounds().buttonClick);
     if (waiting) waiting->waitingPlayer = -1;
@@ -234,5 +234,5 @@ void Settings::BuildScene() {
   GameObject& canvas = MakeCanvas("Canvas");
   MakeBackground(canvas, "img_bg", "menu_background");
   BuildPanel(canvas, [] { Scenes().Load("Menu"); });
-  EscapeKey::Add(canvas, {"btn_back"});
+  EscapeKey::Add(canvas, {"btn_settings_back"});
 }

@@ -58,7 +58,7 @@ void BuildGameScene() {
                       survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
   }
   // Desktop keys: Esc and P pause and resume.
-  EscapeKey::Add(units, {"btn_Resume", "btnSetting"}, {Key::Escape, Key::P}).padBack = false;
+  EscapeKey::Add(units, {"btn_settings_back", "btn_Resume", "btnSetting"}, {Key::Escape, Key::P}).padBack = false;
 }
 
 namespace {

@@ -124,11 +124,21 @@ TEST_F(SettingsTest, ThePausePanelOpensTheSettingsOverTheMatch) {
   ASSERT_NE(game.Find("pn_settings"), nullptr);
   Rebind(1, Action::Jump, Key::I);
   EXPECT_EQ(InputMap::Binding(1, Action::Jump), Key::I);
-  ASSERT_TRUE(game.Tap("pn_settings/btn_back"));
+  ASSERT_TRUE(game.Tap("btn_settings_back"));
   game.RunFrames(1);
   EXPECT_EQ(game.Find("pn_settings"), nullptr);
   EXPECT_EQ(Scenes().activeScene(), "Game");  // the match is still there, paused
   EXPECT_TRUE(UIManager::Instance->panelSetting->activeSelf());
+  // Esc closes the settings first, then resumes.
+  ASSERT_TRUE(game.Tap("btn_Settings"));
+  game.PressKey(Key::Escape);
+  game.RunFrames(1);
+  EXPECT_EQ(game.Find("pn_settings"), nullptr);
+  EXPECT_TRUE(UIManager::Instance->panelSetting->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0);
+  game.PressKey(Key::Escape);
+  game.RunFrames(1);
+  EXPECT_FALSE(UIManager::Instance->panelSetting->activeSelf());
 }
 
 }  // namespace
