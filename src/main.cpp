@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!Boot::Start({run.headless, cl->profilePath, cl->seed, cl->fromNotification, cl->accounts}, &error, &notice)) {
+  if (!Boot::Start({run.headless, cl->profilePath, cl->seed, cl->fromNotification, cl->accounts, !cl->sizeGiven}, &error, &notice)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     ShutdownWindowedBackend();
     return 1;

@@ -1,6 +1,8 @@
 #include "app/EscapeKey.h"
 
 #include "ads/NewAds.h"
+#include "app/Settings.h"
+#include "platform/InputMap.h"
 #include "platform/UI.h"
 
 EscapeKey& EscapeKey::Add(GameObject& on, std::initializer_list<const char*> controls,
@@ -32,6 +34,13 @@ bool EscapeKey::PressFirst() const {
 void EscapeKey::OnFrame() {
   // An advert over the screen keeps the keys to itself.
   if (NewAds::AdvertOnScreen()) return;
+  // A key being bound on the settings screen is not a way back.
+  if (Settings::capturing()) return;
+  // A pad's B goes back and its Start pauses, as Esc does.
+  if ((padBack && InputMap::MenuPressed(PadButton::B)) || InputMap::MenuPressed(PadButton::Start)) {
+    PressFirst();
+    return;
+  }
   for (Key key : keys) {
     if (Input::GetKeyDown(key)) {
       PressFirst();

@@ -16,6 +16,8 @@ class EscapeKey : public Component {
   // Pop-ups without a close control, hidden by Esc before any control is pressed.
   std::vector<std::string> popups;
   std::vector<Key> keys{Key::Escape};
+  // A pad's B works as Esc (off in a match, where B is a game button); its Start always does.
+  bool padBack = true;
 
   // Adds the keys to a screen object of the scene.
   static EscapeKey& Add(GameObject& on, std::initializer_list<const char*> controls,

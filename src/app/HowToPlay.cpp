@@ -25,9 +25,9 @@ struct ControlRow {
 constexpr ControlRow kControls[] = {
     {"Run", "Arrow buttons", "Arrows, A / D"},
     {"Jump", "Jump button", "Up, W, L"},
-    {"Kick", "Kick button", "K"},
-    {"Fire shot", "Fire button", "J"},
-    {"Items", "x2 and ice buttons", "-"},
+    {"Kick", "Kick button", "K, F"},
+    {"Fire shot", "Fire button", "J, G"},
+    {"Items", "x2 and ice buttons", "1 / 2, 8 / 9"},
     {"Pause", "Pause button", "Esc, P"},
     {"Back", "Back or home", "Esc"},
 };

@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "ads/NotificationsManager.h"
 #include "app/GameContent.h"
+#include "app/PadFocus.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 
@@ -12,6 +13,7 @@ SelectTeam& CreateKeptObjects() {
   NotificationsManager::Create();
   AdsManager::Create();
   AdNetworkSetup::Create();
+  PadFocus::Create();
   return SelectTeam::Create(GameContent::Current());
 }
 

@@ -112,6 +112,11 @@ void BuildTopBar(GameObject& canvas, Menu& menu) {
   menu.muteMusicSprite = "icon_music_off";
   Button& achievements = RoundButton(bar, "btn_achievement", "button_round_yellow", "icon_trophy", kRight, next(), 54);
   BuildAchievementPanel(menu, achievements);
+  Button& settings = RoundButton(bar, "btn_settings", "button_round_blue", "icon_settings", kRight, next(), 54);
+  settings.onClick.Add([] {
+    Sounds().Play(Sounds().buttonClick);
+    Scenes().Load("Settings");
+  });
 }
 
 // The player's head on its body with a shoe, its name and star grade.

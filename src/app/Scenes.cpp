@@ -2,6 +2,7 @@
 
 #include "app/Gallery.h"
 #include "app/HowToPlay.h"
+#include "app/Settings.h"
 #include "app/LoaddingScene.h"
 #include "app/MenuScene.h"
 #include "competitions/ChampionCup.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes() {
   Scenes().Register("Loading", BuildLoaddingScene);
   Scenes().Register("Gallery", Gallery::BuildScene);
   Scenes().Register("HowToPlay", HowToPlay::BuildScene);
+  Scenes().Register("Settings", Settings::BuildScene);
   Scenes().Register("Game", BuildGameScene);
   Scenes().Register("Replay", BuildReplayScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "app/Settings.h"
 #include "platform/SettingsStore.h"
 #include "profile/GameConstants.h"
 
@@ -25,6 +26,15 @@ void SoundManager::PlayClip(AudioSource* source, const std::string& clip) const 
 
 void SoundManager::ApplyMusicSetting() const {
   if (musicBG) musicBG->mute = !MusicOn();
+}
+
+void SoundManager::ApplyVolumes() const {
+  const float sound = Settings::SoundVolume(), music = Settings::MusicVolume();
+  for (AudioSource* s : {buttonClick, playerClick, stadiumClick, refereeStartGame, refereeEndGame, jump, ballHit,
+                         ballKick, goal1, goal2, matchWon, upgradeButton, coinEffect, matchLost})
+    if (s) s->volume = sound;
+  for (AudioSource* s : {musicMatch, musicBG})
+    if (s) s->volume = music;
 }
 
 void SoundManager::ToggleSound(Image& icon, const std::string& onSprite, const std::string& offSprite) {
@@ -70,6 +80,7 @@ SoundManager& SoundManager::Create() {
 void SoundManager::OnCreate() {
   if (!KeepForRun(gameObject(), "SoundManager")) return;  // a twin: the first catalogue stays
   Instance = this;
+  ApplyVolumes();
 }
 
 void SoundManager::OnDestroy() {

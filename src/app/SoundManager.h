@@ -41,6 +41,8 @@ class SoundManager : public Component {
   void PlayClip(AudioSource* source, const std::string& clip) const;
   // Mutes or unmutes the background music by the "music" setting.
   void ApplyMusicSetting() const;
+  // Sets every source's loudness from the settings' sound and music volumes.
+  void ApplyVolumes() const;
 
   // The sound toggle of the menus: an icon showing `onSprite` switches sound off, one showing
   // `offSprite` switches it on; an icon showing neither changes nothing.

@@ -1,5 +1,7 @@
 #include "app/UIBuilder.h"
 
+#include "app/Settings.h"
+
 #include "platform/Tween.h"
 
 namespace ui {
@@ -74,7 +76,8 @@ void ShowButtonPicture(Button& button, const std::string& sprite, const std::str
 void SetAttention(GameObject& obj, bool on) {
   CancelTweens(obj);
   obj.transform.localScale = {1, 1, 1};
-  if (on) ScaleTo(obj, {1.08f, 1.08f, 1}, 0.45f, {.ease = Ease::InOutSine, .passes = 0, .loop = TweenLoop::PingPong});
+  // Reduce motion: the control stays still.
+  if (on && !Settings::ReduceMotion()) ScaleTo(obj, {1.08f, 1.08f, 1}, 0.45f, {.ease = Ease::InOutSine, .passes = 0, .loop = TweenLoop::PingPong});
 }
 
 Button& MakeIconButton(GameObject& parent, const std::string& name, const std::string& sprite,

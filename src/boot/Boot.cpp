@@ -6,6 +6,7 @@
 #include "app/GameContent.h"
 #include "app/ProfileNotice.h"
 #include "app/Scenes.h"
+#include "app/Settings.h"
 #include "profile/ProfileRanges.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/Device.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/Window.h"
 #include "platform/SceneObjects.h"
 #include "services/EmbeddedAccounts.h"
 #include "services/HttpGameBackend.h"
@@ -145,6 +147,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   engine.endOfFrameHook = FlushProfile;
   engine.lifecycleHook = FlushProfile;
   RegisterGameScenes();
+  Settings::ApplyStored(config.restoreWindowPlace);
   ProfileNotice::Create(*notice);
   return true;
 }
@@ -160,6 +163,7 @@ bool Boot::Stop(std::string* error) {
       *error = "brovanta: the latest progress could not be saved to " + path + " (" + store->SaveProblem() +
                ") and is lost";
   }
+  Window::onChange = nullptr;  // the window outlives the store
   SetPrefs(nullptr);
   store.reset();
   lock.reset();  // only once the file is closed

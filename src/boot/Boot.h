@@ -16,6 +16,7 @@ struct BootConfig {
   // The account service: "off" (no accounts: the default for tests), an http:// or https://
   // address, or empty for the data folder's settings.json (the embedded service when it names none).
   std::string accounts = "off";
+  bool restoreWindowPlace = true;  // false: the window keeps the size it was opened at
 };
 
 class Boot {

@@ -109,6 +109,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                  "\"";
         return std::nullopt;
       }
+      cl.sizeGiven = true;
     } else if (a == "--stages") {
       if (!value(&v)) return std::nullopt;
       if (!ParseNumber(v, cl.stages) || cl.stages <= 0) {

@@ -11,6 +11,7 @@ struct CommandLine {
   std::string screenshotPath;
   float screenshotAfter = 1.0f;  // seconds of game time
   int width = 1280, height = 720;  // the window, or the picture of a headless run, in pixels
+  bool sizeGiven = false;          // --size was given: it wins over the remembered window size
   int benchFrames = 0;
   std::string profilePath;     // empty = BROVANTA_PROFILE or the data directory
   std::string accounts;        // the account service's address, or "off"; empty = the settings file's

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/InputQueue.h"
+#include "platform/InputMap.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void Input::InjectText(std::string_view utf8) {
 }
 
 std::vector<InputEvent> InputQueue::TakeFrameEvents() {
+  InputMap::BeginFrame();
   KeyboardState& s = State();
   s.down.fill(false);
   s.up.fill(false);
@@ -110,4 +112,7 @@ std::vector<InputEvent> InputQueue::TakeFrameEvents() {
   return due;
 }
 
-void InputQueue::Clear() { State() = KeyboardState{}; }
+void InputQueue::Clear() {
+  State() = KeyboardState{};
+  InputMap::Reset();
+}

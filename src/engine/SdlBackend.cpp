@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/SdlRenderDevice.h"
+#include "platform/InputMap.h"
+#include "platform/Window.h"
 
 SdlBackend& SdlBackend::Get() {
   static SdlBackend backend;
@@ -44,6 +46,9 @@ bool SdlBackend::OpenWindow(int width, int height, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
   window_ = SDL_CreateWindow("Brovanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) SDL_SetWindowMinimumSize(window_, 800, 600);
+  // Game controllers are optional: without the subsystem the keyboard and touch still play.
+  padsStarted_ = window_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!window_) {
     const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -68,6 +73,10 @@ void SdlBackend::CloseWindow() {
     SetRenderDevice(nullptr);  // the renderer goes before its window
     device_ = nullptr;
   }
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsStarted_ = false;
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -99,6 +108,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: engine.NotifyQuit(); break;
     case SDL_KEYDOWN:
+      // F11 and Alt+Enter switch full screen; they reach the game as nothing else.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                             (e.key.keysym.mod & KMOD_ALT)))) {
+        Window::ToggleFullscreen();
+        break;
+      }
+      [[fallthrough]];
     case SDL_KEYUP:
       // Repeats are passed on too: Input tells them from new presses (they edit text fields).
       if (Key k = KeyFromSdl(e.key.keysym.sym); k != Key::Unknown) Input::InjectKey(k, e.type == SDL_KEYDOWN);
@@ -142,6 +159,34 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
           Pointer(int(e.tfinger.fingerId & 0x7fffffff), phase, {e.tfinger.x * float(pw), e.tfinger.y * float(ph)}));
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        pads_.push_back(pad);
+        InputMap::PadAdded(int(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      InputMap::PadRemoved(e.cdevice.which);
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != e.cdevice.which) continue;
+        SDL_GameControllerClose(*it);
+        pads_.erase(it);
+        break;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (std::optional<PadButton> b = PadButtonFromSdl(e.cbutton.button))
+        InputMap::InjectPadButton(e.cbutton.which, *b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        float& x = stickX_[e.caxis.which];
+        float& y = stickY_[e.caxis.which];
+        (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? x : y) = float(e.caxis.value) / 32767.0f;
+        InputMap::InjectPadAxis(e.caxis.which, x, y);
+      }
+      break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
     case SDL_WINDOWEVENT:
@@ -150,10 +195,32 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyFocus(false); break;
         case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
         case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (Window::onChange) Window::onChange();
+          break;
         default: break;
       }
       break;
     default: break;
+  }
+}
+
+std::optional<PadButton> SdlBackend::PadButtonFromSdl(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
   }
 }
 

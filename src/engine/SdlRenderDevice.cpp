@@ -224,6 +224,15 @@ Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
 
 void SdlRenderDevice::Clear(Color c) {
   if (!drawing_) return;
+  // A window that changed size (full screen, a resize the window manager made) draws on its
+  // whole new area from this frame on, whether or not SDL has seen the resize event yet.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w != viewportWidth_ || h != viewportHeight_) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    viewportWidth_ = w;
+    viewportHeight_ = h;
+  }
   Command cmd;
   cmd.kind = Command::Kind::Clear;
   cmd.color = ToSdl(c);

@@ -129,6 +129,7 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* captured_ = nullptr; // the last captured frame, owned
   SDL_Texture* white_ = nullptr;    // one white texel: plain colours are drawn with it
   bool captureRequested_ = false;
+  int viewportWidth_ = 0, viewportHeight_ = 0;  // the output size the viewport was last set for
   bool drawing_ = true;
   bool shortcuts_ = true;
   bool ttfStarted_ = false;

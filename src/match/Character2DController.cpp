@@ -1,6 +1,7 @@
 #include "match/Character2DController.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/Loadding.h"
 #include "app/Menu.h"
@@ -10,8 +11,10 @@
 #include "match/GameController.h"
 #include "match/Pitch.h"
 #include "platform/Input.h"
+#include "platform/InputMap.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
+#include "platform/UI.h"
 #include "profile/StringUtils.h"
 
 static StaticReset resetCharacter([] {
@@ -128,32 +131,38 @@ void Character2DController::OnFrame() {
 }
 
 void Character2DController::ReadKeyboard() {
-  // L, K and J act like the jump, shoot and fire buttons: a press on the way down, the release
-  // on the way up.
-  if (Input::GetKeyDown(Key::L)) Jump();
-  if (Input::GetKeyUp(Key::L)) StopJump();
-  if (Input::GetKeyDown(Key::K)) Shoot();
-  if (Input::GetKeyUp(Key::K)) ReleaseShootButton(btnShoot);
-  if (Input::GetKeyDown(Key::J)) Shoot2();
-  if (Input::GetKeyUp(Key::J)) ReleaseShootButton(btnShootLow);
+  // Keys and pad buttons come through the player's bindings (the settings screen changes them).
+  // Jump, kick and fire act like their buttons: a press on the way down, the release on the way up.
+  constexpr int player = 0;
+  if (InputMap::Pressed(player, Action::Jump)) Jump();
+  if (InputMap::Released(player, Action::Jump)) StopJump();
+  if (InputMap::Pressed(player, Action::Kick)) Shoot();
+  if (InputMap::Released(player, Action::Kick)) ReleaseShootButton(btnShoot);
+  if (InputMap::Pressed(player, Action::Fire)) Shoot2();
+  if (InputMap::Released(player, Action::Fire)) ReleaseShootButton(btnShootLow);
+  // The item keys press the item buttons, which know whether an item is left.
+  for (auto [action, name] : {std::pair{Action::Item1, "btn_x2"}, std::pair{Action::Item2, "btn_ice"}}) {
+    if (!InputMap::Pressed(player, action)) continue;
+    GameObject* obj = FindByName(name);
+    Button* button = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
+    if (button && button->interactable && button->isActiveAndEnabled()) button->onClick.Invoke();
+  }
   // Online play sends the room's run and jump commands from A, D and the space bar here.
   if (OnlineMode()) return;
-  // A desktop player also runs with the arrows or A/D and jumps with the up arrow or W. A run
-  // key held through the kick-off or a goal pause starts running as soon as running is allowed.
-  const bool left = Input::GetKey(Key::Left) || Input::GetKey(Key::A);
-  const bool right = Input::GetKey(Key::Right) || Input::GetKey(Key::D);
-  if (Input::GetKeyUp(Key::Left) || Input::GetKeyUp(Key::A)) {
+  // A run key held through the kick-off or a goal pause starts running as soon as running is
+  // allowed.
+  const bool left = InputMap::Held(player, Action::Left);
+  const bool right = InputMap::Held(player, Action::Right);
+  if (InputMap::Released(player, Action::Left)) {
     if (!left && horizontalAxis < 0) StopMoveLeft();
   }
-  if (Input::GetKeyUp(Key::Right) || Input::GetKeyUp(Key::D)) {
+  if (InputMap::Released(player, Action::Right)) {
     if (!right && horizontalAxis > 0) StopMoveRigh();
   }
-  if (left && !right && horizontalAxis >= 0 && (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || horizontalAxis == 0))
+  if (left && !right && horizontalAxis >= 0 && (InputMap::Pressed(player, Action::Left) || horizontalAxis == 0))
     Move(-1);
-  if (right && !left && horizontalAxis <= 0 && (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || horizontalAxis == 0))
+  if (right && !left && horizontalAxis <= 0 && (InputMap::Pressed(player, Action::Right) || horizontalAxis == 0))
     Move(1);
-  if (Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W)) Jump();
-  if (Input::GetKeyUp(Key::Up) || Input::GetKeyUp(Key::W)) StopJump();
 }
 
 void Character2DController::ChargeFireShot() {

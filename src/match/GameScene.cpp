@@ -8,6 +8,7 @@
 #include "ads/NewAds.h"
 #include "ads/RewardedAdUnit.h"
 #include "app/EscapeKey.h"
+#include "app/Settings.h"
 #include "app/KeptObjects.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
@@ -57,7 +58,7 @@ void BuildGameScene() {
                       survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
   }
   // Desktop keys: Esc and P pause and resume.
-  EscapeKey::Add(units, {"btn_Resume", "btnSetting"}, {Key::Escape, Key::P});
+  EscapeKey::Add(units, {"btn_settings_back", "btn_Resume", "btnSetting"}, {Key::Escape, Key::P}).padBack = false;
 }
 
 namespace {
@@ -241,7 +242,10 @@ GameObject& BuildHeaderEffect() {
   GameObject& fx = CreateObject("eff_head");
   DestroyEffect& end = fx.AddComponent<DestroyEffect>();
   GameObject& flash = Child(fx, "flash", {0, 0});
-  AddSprite(flash, "spark", SortingLayer::Effects, 10, {1.5f, 1.5f}).color = Color::FromHex("#fff3a0");
+  SpriteRenderer& flashSprite = AddSprite(flash, "spark", SortingLayer::Effects, 10, {1.5f, 1.5f});
+  flashSprite.color = Color::FromHex("#fff3a0");
+  // Reduce motion keeps the sparks but not the bright flash.
+  if (Settings::ReduceMotion()) flashSprite.color.a = 0;
   ScaleFrom(flash, {0.3f, 0.3f, 1}, 0.15f, {.ease = Ease::OutQuad});
   FadeTo(flash, 0, 0.35f, {.delay = 0.1f, .onComplete = [&end] { end.DestroyObj(); }});
   ParticleSystem& sparks = Burst(fx, "sparks", "spark", Color::FromHex("#ffd43b"), 12, 5);

@@ -1,6 +1,7 @@
 // The match scene's HUD and scenery: the score board with the clock and both sides' names, the
 // countdown, the whistle, the golden-goal panel, the item buttons, the on-screen controls, the
 // pause button and panel, the survival objects, and the helicopters over the stadium.
+#include "app/Settings.h"
 #include "app/UIBuilder.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
@@ -198,10 +199,20 @@ void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressBu
     button.onClick.Add([&menu, action] { (menu.*action)(); });
     return Icon(button.gameObject(), "Icon", "", {58, 58});
   };
-  menu.soundImg = &toggle("btn_Sound", -60, &UIManager::ButtonSound);
-  menu.musicImg = &toggle("btn_Music", 60, &UIManager::ButtonMusic);
+  menu.soundImg = &toggle("btn_Sound", -150, &UIManager::ButtonSound);
+  menu.musicImg = &toggle("btn_Music", -40, &UIManager::ButtonMusic);
   menu.soundImg->gameObject().name = "soundImg";
   menu.musicImg->gameObject().name = "musicImg";
+  // The settings open over the paused match and close back to this panel.
+  Button& settings = MakeButton(frame, "btn_Settings", "button_purple", "SETTINGS", kCenter, {170, -150}, {190, 76}, 32);
+  AddPressFeel(settings, press);
+  settings.onClick.Add([&canvas] {
+    if (canvas.Find("pn_settings")) return;
+    Settings& screen = Settings::BuildPanel(canvas, [] {
+      if (GameObject* open = FindByName("pn_settings")) Destroy(open);
+    });
+    (void)screen;
+  });
 
   panel.Hide();
   menu.panelSetting = &panel;

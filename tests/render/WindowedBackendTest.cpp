@@ -15,82 +15,36 @@
 #include <vector>
 
 #include "RenderTestScene.h"
+#include "XvfbServer.h"
 #include "engine/RenderDevice.h"
 #include "engine/Runtime.h"
 #include "engine/SdlBackend.h"
 #include "platform/Rendering.h"
 #include "platform/SceneManager.h"
 
-extern char** environ;
-
 namespace {
 
-bool OnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  for (std::string_view rest = path ? path : ""; !rest.empty();) {
-    const size_t colon = rest.find(':');
-    const std::filesystem::path dir(rest.substr(0, colon));
-    std::error_code ec;
-    if (std::filesystem::exists(dir / program, ec)) return true;
-    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-  }
-  return false;
-}
-
-// A private Xvfb server for the life of the fixture. Xvfb picks a free display number itself and
-// reports it through -displayfd, so tests running at the same time never race for one.
+// The window on a private X server for the life of the fixture.
 class XvfbTest : public RenderTest {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
 #if defined(__SANITIZE_ADDRESS__)
     // The X, D-Bus and GL driver libraries keep allocations until exit that the leak checker
     // reports as ours; the window is covered by the release run.
     GTEST_SKIP() << "not under the address sanitizer";
 #endif
     RenderTest::SetUp();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string writeFd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", writeFd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) pid_ = 0;
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    // The number arrives once the server accepts connections; give a slow machine 10 s.
-    while (pid_ != 0 && poll(&p, 1, 10000) > 0) {
-      char buf[16];
-      const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, size_t(n));
-      if (number.find('\n') != std::string::npos) break;
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
-    ASSERT_FALSE(number.empty()) << "could not start Xvfb";
-    const char* old = std::getenv("DISPLAY");
-    savedDisplay_ = old ? old : "";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    ASSERT_TRUE(xvfb_.Start("1280x720x24")) << "could not start Xvfb";
   }
   void TearDown() override {
-    if (pid_ == 0) return;
+    if (!xvfb_.running()) return;
     ShutdownWindowedBackend();
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    if (savedDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    xvfb_.Stop();
     RenderTest::TearDown();
   }
 
-  pid_t pid_ = 0;
-  std::string savedDisplay_;
+  XvfbServer xvfb_;
 };
 
 TEST_F(XvfbTest, WindowDrawsAndReadsBack) {
