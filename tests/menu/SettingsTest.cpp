@@ -35,9 +35,11 @@ class SettingsTest : public MatchFixture {
     StartMatch();
     Character2DController& human = *Character2DController::instance;
     human.canShoot = true;
-    game.PressKey(k);
-    game.RunFrames(1);
-    return human.isShoot;
+    // The kick key acts like the kick button: down presses it, up lets it go.
+    game.HoldKey(k);
+    const bool kicked = human.isShoot;
+    game.ReleaseKey(k);
+    return kicked;
   }
 };
 
