@@ -34,11 +34,7 @@ constexpr float kHighBallY = -1;    // a ball above this is in the air, below it
 // ---- Tables ----
 
 // The tables are the match simulation's: one copy of the opponent's rules for every match.
-std::optional<AIPlayer::HeadValues> AIPlayer::HeadTable(int headId) {
-  const auto row = sim::OpponentBrain::HeadTable(headId);
-  if (!row) return std::nullopt;
-  return HeadValues{row->velocity, row->jumpForce, row->attackHeight};
-}
+std::optional<AIPlayer::HeadValues> AIPlayer::HeadTable(int headId) { return sim::OpponentBrain::HeadTable(headId); }
 
 int AIPlayer::WinRate(int win, int draw, int lose) { return sim::OpponentBrain::WinRate(win, draw, lose); }
 
@@ -47,13 +43,11 @@ AIPlayer::Difficulty AIPlayer::DifficultyFor(Menu::MODE mode, int levelUser, int
   const Mode m = mode == Menu::MODE::DAILY_CHALLENGE ? Mode::DailyChallenge
                  : mode == Menu::MODE::WORLDCUP      ? Mode::WorldCup
                                                      : Mode::Other;
-  const auto d = sim::OpponentBrain::DifficultyFor(m, levelUser, win, draw, lose);
-  return {d.velocity, d.jump};
+  return sim::OpponentBrain::DifficultyFor(m, levelUser, win, draw, lose);
 }
 
 AIPlayer::HeadingZone AIPlayer::InitialHeadingZone(int headId, bool training) {
-  const auto z = sim::OpponentBrain::InitialHeadingZone(headId, training);
-  return {z.x, z.rangeOfDefense};
+  return sim::OpponentBrain::InitialHeadingZone(headId, training);
 }
 
 bool AIPlayer::RetuneDue(bool survival, int remaining, int matchLength) {
@@ -61,9 +55,7 @@ bool AIPlayer::RetuneDue(bool survival, int remaining, int matchLength) {
 }
 
 std::optional<AIPlayer::RetuneBand> AIPlayer::RetuneBandFor(bool survival, int clock, int headId, int levelUser) {
-  const auto b = sim::OpponentBrain::RetuneBandFor(survival, clock, headId, levelUser);
-  if (!b) return std::nullopt;
-  return RetuneBand{b->angleFrom, b->angleTo, b->rangeFrom, b->rangeTo, b->hFrom, b->hTo};
+  return sim::OpponentBrain::RetuneBandFor(survival, clock, headId, levelUser);
 }
 
 // ---- Life ----

@@ -60,31 +60,21 @@ class AIPlayer : public Component {
 
   // ---- The opponent's tables, as pure functions ----
 
-  struct HeadValues {
-    float velocity, jumpForce, attackHeight;
-  };
+  using HeadValues = sim::OpponentBrain::HeadRow;
   // The row of head ids 1..46; none for any other id.
   static std::optional<HeadValues> HeadTable(int headId);
 
   // Factors on the running and jump speed.
-  struct Difficulty {
-    float velocity = 1, jump = 1;
-  };
+  using Difficulty = sim::OpponentBrain::Difficulty;
   static Difficulty DifficultyFor(Menu::MODE mode, int levelUser, int win, int draw, int lose);
   // 100 × win / matches played, truncated; 0 with no match played.
   static int WinRate(int win, int draw, int lose);
 
-  struct HeadingZone {
-    float x, rangeOfDefense;  // the heading zone's local x and the defence range
-  };
+  using HeadingZone = sim::OpponentBrain::HeadingZone;  // the heading zone's local x and the defence range
   static HeadingZone InitialHeadingZone(int headId, bool training);
 
   // What a re-tune draws from: angle in [angleFrom, angleTo), range and h in closed intervals.
-  struct RetuneBand {
-    int angleFrom, angleTo;
-    float rangeFrom, rangeTo, hFrom, hTo;
-    bool operator==(const RetuneBand&) const = default;
-  };
+  using RetuneBand = sim::OpponentBrain::RetuneBand;
   // Whether the clock's second re-tunes: outside survival when the remaining time is a multiple of
   // 3, in survival every second when the match length is a multiple of 3, never otherwise.
   static bool RetuneDue(bool survival, int remaining, int matchLength);

@@ -28,6 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
 #include "profile/StringUtils.h"
+#include "sim/PitchGeometry.h"
 
 void BuildGameScene() {
   EnsureKeptObjects();
@@ -157,17 +158,12 @@ std::vector<Template> GoalTemplates() {
 
 // ---- Obstacles ----
 
-struct Cone {
-  float x;
-  float scale;
-};
-
 // Cones stand on the ground; the obstacle object itself is placed at (0, 0.5).
-GameObject& BuildObstacle(const std::vector<Cone>& cones) {
+GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones) {
   GameObject& obs = CreateObject("Obstacle");
   obs.layer = kLayerObstacle;
   const Vec2 art = SpriteSize("obstacle");
-  for (const Cone& c : cones) {
+  for (const sim::pitch::Cone& c : cones) {
     const float halfHeight = art.y * c.scale / 2;
     GameObject& cone = Child(obs, "cone", {c.x, kGroundTop - 0.5f + halfHeight});
     cone.transform.localScale = {c.scale, c.scale, 1};
@@ -180,18 +176,9 @@ GameObject& BuildObstacle(const std::vector<Cone>& cones) {
 }
 
 std::vector<Template> ObstacleTemplates() {
-  const std::vector<std::vector<Cone>> layouts = {
-      {{0, 1}},
-      {{-2.5f, 1}, {2.5f, 1}},
-      {{0, 1.5f}},
-      {{-3, 1}, {0, 1}, {3, 1}},
-      {{-4.5f, 1.2f}, {4.5f, 1.2f}},
-      {{-1.5f, 0.8f}, {1.5f, 0.8f}},
-      {{-3.5f, 1.4f}, {3.5f, 1.4f}},
-      {{-4, 0.8f}, {-2, 0.8f}, {2, 0.8f}, {4, 0.8f}},
-  };
   std::vector<Template> out;
-  for (const auto& layout : layouts) out.push_back([layout]() -> GameObject& { return BuildObstacle(layout); });
+  for (int i = 0; i < sim::pitch::kObstacleLayouts; ++i)
+    out.push_back([i]() -> GameObject& { return BuildObstacle(sim::pitch::ObstacleLayout(i)); });
   return out;
 }
 

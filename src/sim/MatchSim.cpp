@@ -43,25 +43,6 @@ int ItemFillSteps() {
   return Steps(0.08f * float(n));
 }
 
-struct Cone {
-  float x, scale;
-};
-
-// The obstacle layouts: cones standing on the ground, in the ball's way only.
-const std::vector<Cone>& ObstacleLayout(int i) {
-  static const std::vector<std::vector<Cone>> layouts = {
-      {{0, 1}},
-      {{-2.5f, 1}, {2.5f, 1}},
-      {{0, 1.5f}},
-      {{-3, 1}, {0, 1}, {3, 1}},
-      {{-4.5f, 1.2f}, {4.5f, 1.2f}},
-      {{-1.5f, 0.8f}, {1.5f, 0.8f}},
-      {{-3.5f, 1.4f}, {3.5f, 1.4f}},
-      {{-4, 0.8f}, {-2, 0.8f}, {2, 0.8f}, {4, 0.8f}},
-  };
-  return layouts[size_t(i)];
-}
-
 enum class TimerKind : uint8_t {
   OpeningWhistle, BallIn, StartPlay, ComputerMayRun, ItemsReady, ClockTick,
   CelebrationOver, KickOff, PaceBack, X2Over, Thaw, FireLookOver, GripBack,

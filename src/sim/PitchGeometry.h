@@ -2,6 +2,9 @@
 // The pitch and everything on it that the physics needs, in world units: x = 0 is the centre
 // line, the ground's top is at y = -2.95. These numbers are the match's, not the art's: the
 // pictures are drawn to fit them.
+#include <cstddef>
+#include <vector>
+
 namespace sim::pitch {
 
 inline constexpr float kGravity = -9.81f;
@@ -76,5 +79,22 @@ inline constexpr float kHeadZoneY = 3, kHeadZoneW = 1.4f, kHeadZoneH = 1.2f;
 // Obstacles: cones standing on the ground, in the ball's way only.
 inline constexpr float kConeWidth = 0.8f, kConeHeight = 1.2f;
 inline constexpr int kObstacleLayouts = 8;
+struct Cone {
+  float x, scale;  // where it stands, and its size as a factor of the cone above
+};
+// The layouts 0..kObstacleLayouts-1, shared by the simulation and the match scene that draws them.
+inline const std::vector<Cone>& ObstacleLayout(int i) {
+  static const std::vector<std::vector<Cone>> layouts = {
+      {{0, 1}},
+      {{-2.5f, 1}, {2.5f, 1}},
+      {{0, 1.5f}},
+      {{-3, 1}, {0, 1}, {3, 1}},
+      {{-4.5f, 1.2f}, {4.5f, 1.2f}},
+      {{-1.5f, 0.8f}, {1.5f, 0.8f}},
+      {{-3.5f, 1.4f}, {3.5f, 1.4f}},
+      {{-4, 0.8f}, {-2, 0.8f}, {2, 0.8f}, {4, 0.8f}},
+  };
+  return layouts[size_t(i)];
+}
 
 }  // namespace sim::pitch
