@@ -36,13 +36,7 @@ NetClient::~NetClient() {
 }
 
 bool NetClient::Connect(const std::string& host, uint16_t port, int timeoutMs, uint32_t version) {
-  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-  if (!host_) return false;
-  ENetAddress address{};
-  if (enet_address_set_host(&address, host.c_str()) != 0) return false;
-  address.port = port;
-  peer_ = enet_host_connect(host_, &address, kChannelCount, version);
-  if (!peer_) return false;
+  if (!StartConnect(host, port, version)) return false;
   ENetEvent ev;
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clock::now() < end) {
