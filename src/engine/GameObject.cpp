@@ -22,12 +22,10 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (activeGen_ != hierarchyGen_) {
-    const GameObject* parent = transform.parent_;
-    activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
-    activeGen_ = hierarchyGen_;
-  }
+bool GameObject::FindActiveInHierarchy() const {
+  const GameObject* parent = transform.parent_;
+  activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
+  activeGen_ = hierarchyGen_;
   return activeCached_;
 }
 

@@ -276,6 +276,7 @@ void World::Frame() {
 void World::ResumeSequences() {
   // Nothing is freed during the pass (destruction waits for the end of the frame), so the
   // snapshot stays valid while sequences run.
+  if (SequenceRunner::live == 0) return;
   ForEachLive([](GameObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i)
       if (Component& c = *obj.components_[i]; !c.sequences_.empty()) SequenceRunner::ResumeAll(c);

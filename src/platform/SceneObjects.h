@@ -114,7 +114,7 @@ class GameObject {
   Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeGen_ == hierarchyGen_ ? activeCached_ : FindActiveInHierarchy(); }
   // Counts changes to the shape of the scene (activity, parents, components, objects gone):
   // anything worked out from the tree stays good while the count stays the same.
   static uint64_t hierarchyGeneration() { return hierarchyGen_; }
@@ -146,6 +146,7 @@ class GameObject {
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> c);
   static void HierarchyChanged() { ++hierarchyGen_; }
+  bool FindActiveInHierarchy() const;
   void Visit(bool includeInactive, const std::function<void(const GameObject&)>& fn) const;
 
   std::vector<std::unique_ptr<Component>> components_;
