@@ -17,19 +17,22 @@ GameObject::GameObject(std::string n) : name(std::move(n)), slot_(std::make_shar
 }
 
 GameObject::~GameObject() {
+  HierarchyChanged();
   *slot_ = nullptr;
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform.parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+bool GameObject::FindActiveInHierarchy() const {
+  const GameObject* parent = transform.parent_;
+  activeCached_ = activeSelf_ && (!parent || parent->activeInHierarchy());
+  activeGen_ = hierarchyGen_;
+  return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  HierarchyChanged();
   World::Get().OnActiveChanged(*this);
 }
 
@@ -37,6 +40,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  HierarchyChanged();
   World::Get().OnAttached(ref);
   return ref;
 }
@@ -169,6 +173,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
   const Vec3 worldPos = position();
   if (parent_) std::erase(parent_->transform.children_, owner_);
   parent_ = newParent;
+  GameObject::HierarchyChanged();
   if (parent_) parent_->transform.children_.push_back(owner_);
   if (worldPositionStays) {
     Affine2D local = parent_ ? parent_->transform.WorldMatrix().Inverse() * world : world;

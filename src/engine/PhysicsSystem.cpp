@@ -32,11 +32,16 @@ float WrapDegrees(float d) {
 
 // Turns the object so that its world rotation in the plane is `degrees`. Under a mirror the
 // local angle turns the other way round, so the turn is undone and reversed when it went wrong.
-void SetWorldRotation(Transform& t, float degrees) {
-  const float diff = WrapDegrees(degrees - t.rotationZ());
-  if (std::fabs(diff) < 1e-4f) return;
+// Returns the world rotation the object ends up with.
+float SetWorldRotation(Transform& t, float degrees) {
+  const float before = t.rotationZ();
+  const float diff = WrapDegrees(degrees - before);
+  if (std::fabs(diff) < 1e-4f) return before;
   t.localEulerAngles.z += diff;
-  if (std::fabs(WrapDegrees(degrees - t.rotationZ())) > 1e-3f) t.localEulerAngles.z -= 2 * diff;
+  const float turned = t.rotationZ();
+  if (!(std::fabs(WrapDegrees(degrees - turned)) > 1e-3f)) return turned;
+  t.localEulerAngles.z -= 2 * diff;
+  return t.rotationZ();
 }
 
 // The pose as a matrix: turn, then move.
@@ -469,8 +474,8 @@ void PhysicsSystem::WriteBack(Rigidbody2D& rb) {
   Transform& t = rb.transform();
   const b2Vec2 p = body->GetPosition();
   t.SetPosition({p.x, p.y, t.position().z});
-  SetWorldRotation(t, body->GetAngle() * kRadToDeg);
-  rb.impl_->synced = PoseOf(rb.gameObject());
+  const float rotation = SetWorldRotation(t, body->GetAngle() * kRadToDeg);
+  rb.impl_->synced = {t.position().xy(), rotation};  // what PoseOf would find, without a third rotationZ
 }
 
 // Box2D never pairs two bodies that are not dynamic, so a kinematic body moved by hand would

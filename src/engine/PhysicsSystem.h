@@ -45,6 +45,9 @@ struct Collider2D::Impl {
   float friction = 0, bounciness = 0;  // as set on the fixtures
   bool sensor = false;
   bool registered = false;
+  // attachedRigidbody as of the scene's hierarchy generation attachedGen.
+  Rigidbody2D* attached = nullptr;
+  uint64_t attachedGen = 0;
 };
 
 class PhysicsSystem : public EngineSystem {

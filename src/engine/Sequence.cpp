@@ -81,7 +81,10 @@ bool SequenceRunner::Ready() const {
   return true;
 }
 
-SequenceRunner::~SequenceRunner() { DestroyCoroutine(); }
+SequenceRunner::~SequenceRunner() {
+  --live;
+  DestroyCoroutine();
+}
 
 void SequenceRunner::DestroyCoroutine() {
   if (root) root.destroy();  // also destroys any awaited child sequence held in its frame

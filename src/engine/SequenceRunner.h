@@ -13,9 +13,12 @@ struct SequenceRunner {
   bool finished = false;  // the root reached its end
   bool stopped = false;   // asked to stop; destroyed as soon as it is not running
 
-  SequenceRunner() = default;
+  SequenceRunner() { ++live; }
   SequenceRunner(const SequenceRunner&) = delete;
   ~SequenceRunner();
+
+  // Runners in existence anywhere: while there are none, the frame has no sequence to resume.
+  static inline size_t live = 0;
 
   bool Ready() const;
   void DestroyCoroutine();

@@ -146,6 +146,9 @@ void World::DestroyNow(GameObject* obj) {
   }
   if (GameObject* p = obj->transform.parent_) std::erase(p->transform.children_, obj);
   obj->transform.parent_ = nullptr;
+  GameObject::HierarchyChanged();
+  ++freed_;
+  runningStale_ = true;
   std::erase(order_, obj);
   std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
   auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == obj; });
@@ -190,12 +193,13 @@ void World::StartPending() {
   // Most frames start nothing: the pass runs only while some created component has not started
   // (it may wait for its object to be shown or for itself to be enabled).
   if (createdNotStarted_ == 0) return;
-  ForEachLive([](GameObject& obj) {
+  ForEachLive([this](GameObject& obj) {
     if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
       Component& c = *obj.components_[i];
       if (c.created_ && !c.started_ && c.enabled_) {
         c.started_ = true;
+        runningStale_ = true;
         c.OnStart();
       }
     }
@@ -216,16 +220,49 @@ void World::ForEachLive(Fn fn) {
 }
 
 // Runs fn on every started, enabled component of an active object, in creation order. Objects
-// and components created during the pass wait for the next one.
+// and components created during the pass wait for the next one. Activity and enabling are
+// checked as each is reached, so a callback hiding a later object or enabling a later component
+// is seen in the same pass.
 template <class Fn>
 void World::ForEachRunning(Fn fn) {
-  ForEachLive([&](GameObject& obj) {
-    if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
-    for (size_t i = 0; i < obj.components_.size(); ++i) {
-      Component& c = *obj.components_[i];
-      if (c.started_ && c.enabled_ && obj.activeInHierarchy()) fn(c);
+  std::vector<Component*> nested;
+  const std::vector<Component*>* list = &running_;
+  if (runningStale_) {
+    if (passDepth_ == 0) {
+      CollectRunning(running_);
+      runningStale_ = false;
+    } else {
+      CollectRunning(nested);  // the outer pass still walks running_
+      list = &nested;
     }
-  });
+  }
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(passDepth_);
+  const uint64_t freed = freed_;
+  GameObject* obj = nullptr;
+  bool objLive = false;
+  // Objects are freed only at the end of the frame or on a scene change; should one be freed
+  // during the pass, the rest of the list may name it, so the pass ends there.
+  for (size_t i = 0; i < list->size() && freed_ == freed; ++i) {
+    Component& c = *(*list)[i];
+    if (c.owner_ != obj) {
+      obj = c.owner_;
+      objLive = !obj->pendingDestroy_ && obj->activeInHierarchy();
+    }
+    if (objLive && c.enabled_ && obj->activeInHierarchy()) fn(c);
+  }
+}
+
+void World::CollectRunning(std::vector<Component*>& out) const {
+  out.clear();
+  for (GameObject* obj : order_) {
+    if (obj->pendingDestroy_) continue;
+    for (auto& c : obj->components_)
+      if (c->started_) out.push_back(c.get());
+  }
 }
 
 void World::PhysicsStep() {
@@ -239,6 +276,7 @@ void World::Frame() {
 void World::ResumeSequences() {
   // Nothing is freed during the pass (destruction waits for the end of the frame), so the
   // snapshot stays valid while sequences run.
+  if (SequenceRunner::live == 0) return;
   ForEachLive([](GameObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i)
       if (Component& c = *obj.components_[i]; !c.sequences_.empty()) SequenceRunner::ResumeAll(c);

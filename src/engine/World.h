@@ -67,6 +67,14 @@ class World {
   std::vector<Component*> stagedPending_;  // components of staged objects, created at activation
   std::vector<std::pair<std::string, ObjectRef>> kept_;
   std::vector<GameObject*> doomed_;
+  // Every started component of a live object, in pass order (objects in creation order, then
+  // components in order): what the per-frame and per-step passes walk, built again only when a
+  // component starts or objects are freed.
+  std::vector<Component*> running_;
+  bool runningStale_ = true;
+  uint64_t freed_ = 0;  // objects freed so far
+  int passDepth_ = 0;
+  void CollectRunning(std::vector<Component*>& out) const;
   size_t createdNotStarted_ = 0;  // components whose OnStart may still be due
   int buildDepth_ = 0;
   bool staging_ = false;

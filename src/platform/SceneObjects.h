@@ -114,7 +114,10 @@ class GameObject {
   Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeGen_ == hierarchyGen_ ? activeCached_ : FindActiveInHierarchy(); }
+  // Counts changes to the shape of the scene (activity, parents, components, objects gone):
+  // anything worked out from the tree stays good while the count stays the same.
+  static uint64_t hierarchyGeneration() { return hierarchyGen_; }
   void SetActive(bool active);
   void Show() { SetActive(true); }
   void Hide() { SetActive(false); }
@@ -142,6 +145,8 @@ class GameObject {
   friend class World;
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> c);
+  static void HierarchyChanged() { ++hierarchyGen_; }
+  bool FindActiveInHierarchy() const;
   void Visit(bool includeInactive, const std::function<void(const GameObject&)>& fn) const;
 
   std::vector<std::unique_ptr<Component>> components_;
@@ -151,6 +156,10 @@ class GameObject {
   bool keptForRun_ = false;
   bool staged_ = false;  // built by a background load that has not been activated yet
   float destroyTimer_ = -1;
+  // activeInHierarchy as of activeGen_: asked for many times a frame, it changes rarely.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeGen_ = 0;
+  static inline uint64_t hierarchyGen_ = 1;
 };
 
 // Data of a contact between two colliders, from the receiver's point of view.
