@@ -16,6 +16,7 @@
 #include "competitions/DailyChallenge.h"
 #include "competitions/DailyChallengePanel.h"
 #include "online/AuthManager.h"
+#include "online/EmojiShopController.h"
 #include "platform/GameBackend.h"
 #include "platform/SceneManager.h"
 #include "profile/AchievementPanelBuilder.h"
@@ -282,6 +283,9 @@ void BuildMenuScene() {
   BuildModeButtons(canvas, menu);
   DailyChallenge& challenge = BuildDailyChallengePanel(canvas, menu);
   BuildShop(menu);
+  // The chat shop opens from the top bar, left of the settings button.
+  EmojiShopController& chatShop = BuildEmojiShop();
+  BuildEmojiShopEnterButton(*canvas.Find("obj_top"), kRight, {-14 - 8 * 62, 0}, 54, chatShop);
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
   challenge.obj_daily_bonus = menu.obj_daily_bonus;
   BuildLoadingScreen(menu);

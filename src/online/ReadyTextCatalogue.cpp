@@ -64,6 +64,13 @@ std::optional<ReadyTextCatalogue> ReadyTextCatalogue::FromText(const std::string
       return Fail(error, at + ".name", "must be a non-empty text");
     info.name = pack["name"].get<std::string>();
     if (!names.insert(info.name).second) return Fail(error, at + ".name", "\"" + info.name + "\" is used by two packs");
+    info.title = info.name;
+    if (pack.contains("title")) {
+      if (!pack["title"].is_string() || pack["title"].get<std::string>().empty() ||
+          pack["title"].get<std::string>().size() > 24)
+        return Fail(error, at + ".title", "must be a text of 1 to 24 characters");
+      info.title = pack["title"].get<std::string>();
+    }
     if (!pack.contains("price") || !pack["price"].is_number_integer() || pack["price"].get<int>() < 1 ||
         pack["price"].get<int>() > 100000)
       return Fail(error, at + ".price", "must be a whole number 1..100000");

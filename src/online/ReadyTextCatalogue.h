@@ -14,6 +14,7 @@ struct ShopPackItem {
 
 struct ShopPackInfo {
   std::string name;
+  std::string title;  // what the shop calls it
   int price = 0;
   std::vector<ShopPackItem> items_texts;
 };

@@ -35,6 +35,7 @@ void AddControls(Pictures& out);
 void AddEffects(Pictures& out);
 void AddScenery(Pictures& out);
 void AddLettering(Pictures& out);
+void AddEmojis(Pictures& out, const Content& content);
 
 // Every picture, in catalogue order.
 Pictures AllPictures(const Content& content);

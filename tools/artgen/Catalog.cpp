@@ -18,6 +18,7 @@ Pictures AllPictures(const Content& content) {
   AddEffects(all);
   AddScenery(all);
   AddLettering(all);
+  AddEmojis(all, content);
   return all;
 }
 

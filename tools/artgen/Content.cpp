@@ -1,6 +1,10 @@
 #include "Content.h"
 
+#include "online/ReadyTextCatalogue.h"
+
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -85,6 +89,14 @@ Content LoadContent(const std::filesystem::path& dir) {
   for (const BallInfo& b : game.balls) c.balls.push_back(ToArt(b));
   for (const ShoeInfo& s : game.shoes) c.shoes.push_back(ToArt(s));
   for (const StadiumInfo& s : game.stadiums) c.stadiums.push_back(ToArt(s));
+  // The emoji are pictures named in the ready-text catalogue, checked by the game's own loader.
+  std::ifstream in(dir / "ready_texts.json", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<ReadyTextCatalogue> readyTexts = ReadyTextCatalogue::FromText(text.str(), &error);
+  if (!readyTexts) throw ContentError(error);
+  c.emojis = readyTexts->text_emojis;
   return c;
 }
 

@@ -64,6 +64,7 @@ struct Content {
   std::vector<BallArt> balls;
   std::vector<ShoeArt> shoes;
   std::vector<StadiumArt> stadiums;
+  std::vector<std::string> emojis;  // picture names from ready_texts.json
 };
 
 // Reads and checks the content files of `dir` (the game's own loader) and turns the art
