@@ -14,6 +14,7 @@
 #include "competitions/Training.h"
 #include "match/GameScene.h"
 #include "match/ReplayViewer.h"
+#include "online/ChatPreview.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
@@ -31,4 +32,6 @@ void RegisterGameScenes() {
   Scenes().Register("League", LeagueController::BuildScene);
   Scenes().Register("Training", Training::BuildScene);
   Scenes().Register("ChampionCup", ChampionCup::BuildScene);
+  Scenes().Register("ChatPreview", ChatPreview::BuildScene);
+  Scenes().Register("ChatShop", ChatPreview::BuildShopScene);
 }

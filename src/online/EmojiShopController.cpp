@@ -73,7 +73,7 @@ namespace {
 
 using namespace ui;
 
-constexpr Vec2 kCard{380, 392};
+constexpr Vec2 kCard{380, 380};
 
 Label& Title(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
              Vec2 size, float fontSize, const char* colour = "#ffffff") {
@@ -124,39 +124,41 @@ bool IsEmojiPack(const ShopPackInfo& pack) {
 void BuildPackCard(GameObject& content, const ShopPackInfo& info, const ReadyTextCatalogue& catalogue,
                    EmojiShopController& shop) {
   GameObject& card = MakeGroup(content, info.name, kCenter, {}, kCard);
-  card.AddComponent<Image>().color = Color::FromHex("#0d1b3ed0");
+  card.AddComponent<Image>().sprite = "panel_small";
   ShopPackDescriptor& pack = card.AddComponent<ShopPackDescriptor>();
   pack.price = info.price;
   pack.items_texts = info.items_texts;
 
-  Title(card, "txt_pack_title", info.title, kTop, {0, -10}, {kCard.x - 30, 48}, 42, "#ffd43b");
+  Title(card, "txt_pack_title", info.title, kTop, {0, -12}, {kCard.x - 40, 50}, 44);
   const bool emojis = IsEmojiPack(info);
   const int count = int(info.items_texts.size());
-  Title(card, "txt_pack_count", std::to_string(count) + (emojis ? " EMOJI" : count == 1 ? " TEXT" : " TEXTS"), kTop,
-        {0, -56}, {220, 28}, 24, "#9fd3ff");
+  Label& countLabel = Title(card, "txt_pack_count",
+                            std::to_string(count) + (emojis ? " EMOJI" : count == 1 ? " TEXT" : " TEXTS"), kTop,
+                            {0, -98}, {220, 28}, 26, "#1c7ed6");
+  countLabel.outlineWidth = 0;
+  countLabel.shadowOffset = {};
 
-  GameObject& items = MakeGroup(card, "obj_items", kTop, {0, -92}, {kCard.x - 32, 196});
-  items.AddComponent<Image>().color = Color::FromHex("#e8f1ffee");
+  GameObject& items = MakeGroup(card, "obj_items", kTop, {0, -130}, {kCard.x - 60, 150});
   if (emojis) {
     // Up to three a row, centred.
     for (int i = 0; i < count; ++i) {
       const int row = i / 3, inRow = std::min(3, count - row * 3), col = i % 3;
-      const float x = (float(col) - float(inRow - 1) / 2) * 96, y = -12 - float(row) * 92;
+      const float x = (float(col) - float(inRow - 1) / 2) * 84, y = -float(row) * 74;
       const std::string& picture = catalogue.text_emojis[size_t(info.items_texts[size_t(i)].itemID)];
-      MakeImage(items, "img_emoji" + std::to_string(i), picture, kTop, {x, y}, {84, 84}).raycastTarget = false;
+      MakeImage(items, "img_emoji" + std::to_string(i), picture, kTop, {x, y}, {72, 72}).raycastTarget = false;
     }
   } else {
-    const float row = std::min(38.0f, 184.0f / float(std::max(count, 1)));
+    const float row = std::min(30.0f, 150.0f / float(std::max(count, 1)));
     for (int i = 0; i < count; ++i) {
       const ShopPackItem& item = info.items_texts[size_t(i)];
       const std::string& text = item.type == "text" ? catalogue.text_messages[size_t(item.itemID)]
                                                      : catalogue.text_emojis[size_t(item.itemID)];
       DarkText(items, "txt_item" + std::to_string(i), "\xE2\x80\x9C" + text + "\xE2\x80\x9D", kTop,
-               {0, -6 - float(i) * row}, {kCard.x - 60, row - 2}, 26);
+               {0, -float(i) * row}, {kCard.x - 70, row - 2}, 24);
     }
   }
 
-  Button& buy = MakeButton(card, "btn_buy_" + info.name, "button_green", "", kBottom, {0, 14}, {250, 76});
+  Button& buy = MakeButton(card, "btn_buy_" + info.name, "button_green", "", kBottom, {0, 22}, {240, 72});
   pack.buyImg = buy.gameObject().GetComponent<Image>();
   Image& coin = MakeImage(buy.gameObject(), "icon_coin", "icon_coin", kLeft, {20, 2}, {48, 48});
   coin.raycastTarget = false;
@@ -180,25 +182,23 @@ GameObject& PacksPanel(GameObject& canvas, const std::string& name, const std::s
     Sounds().Play(Sounds().buttonClick);
     shop.CloseSubPanel();
   });
-  GameObject& listObj = MakeGroup(*panel, "list_packs", kBottom, {0, 30}, {840, kCard.y + 24});
+  GameObject& listObj = MakeGroup(*panel, "list_packs", kBottom, {0, 38}, {830, kCard.y + 16});
   ScrollList& list = listObj.AddComponent<ScrollList>();
   list.axis = ScrollList::Axis::Horizontal;
   list.cellSize = kCard;
   list.spacing = {24, 0};
-  list.padding = 12;
+  list.padding = 8;
   const ReadyTextCatalogue& catalogue = ReadyTextCatalogue::Current();
   for (const ShopPackInfo& info : catalogue.packs)
     if (IsEmojiPack(info) == emojis) BuildPackCard(list.content(), info, catalogue, shop);
   return layer;
 }
 
-// One of the two big choices of the shop panel: a picture of what the packs hold over a caption.
-Button& Choice(GameObject& panel, const std::string& name, const std::string& caption, const char* sprite, float x) {
-  Button& b = MakeButton(panel, name, sprite, "", kBottom, {x, 40}, {360, 400});
-  Image& back = MakeImage(b.gameObject(), "img_back", "", kTop, {0, -20}, {320, 270});
-  back.color = Color::FromHex("#0d1b3e90");
-  back.raycastTarget = false;
-  Title(b.gameObject(), "txt_caption", caption, kBottom, {0, 34}, {320, 64}, 54);
+// One of the two big choices of the shop panel: a card with a picture of what the packs hold in
+// its window and the caption on its name plate.
+Button& Choice(GameObject& panel, const std::string& name, const std::string& caption, float x) {
+  Button& b = MakeButton(panel, name, "card", "", kBottom, {x, 34}, {316, 390});
+  Title(b.gameObject(), "txt_caption", caption, kBottom, {0, 22}, {270, 56}, 46);
   return b;
 }
 
@@ -219,11 +219,11 @@ EmojiShopController& BuildEmojiShop(int sortingOrder) {
     shop.OnExitButtonPress();
   });
 
-  Button& emojis = Choice(*panel, "btn_emoji_packs", "EMOJI PACKS", "button_yellow", -200);
+  Button& emojis = Choice(*panel, "btn_emoji_packs", "EMOJI PACKS", -190);
   for (int i = 0; i < 4 && i < int(catalogue.text_emojis.size()); ++i) {
     const int at = std::min(int(catalogue.text_emojis.size()) - 1, 3 + i * 2);  // from the packs, not the free ones
     MakeImage(emojis.gameObject(), "img_emoji" + std::to_string(i), catalogue.text_emojis[size_t(at)], kTop,
-              {float(i % 2) * 140 - 70, -44 - float(i / 2) * 118}, {112, 112})
+              {float(i % 2) * 124 - 62, -40 - float(i / 2) * 118}, {108, 108})
         .raycastTarget = false;
   }
   emojis.onClick.Add([&shop] {
@@ -231,15 +231,15 @@ EmojiShopController& BuildEmojiShop(int sortingOrder) {
     shop.EmojiPacksButton();
   });
 
-  Button& texts = Choice(*panel, "btn_text_packs", "TEXT PACKS", "button_blue", 200);
-  for (int i = 0; i < 2 && 3 + i < int(catalogue.text_messages.size()); ++i) {
+  Button& texts = Choice(*panel, "btn_text_packs", "TEXT PACKS", 190);
+  for (int i = 0; i < 2 && 3 + i * 3 < int(catalogue.text_messages.size()); ++i) {
     const bool right = i == 1;
     Image& bubble = MakeImage(texts.gameObject(), "img_bubble" + std::to_string(i),
-                              right ? "bubble_right" : "bubble_left", kTop, {right ? 26.0f : -26.0f, -40 - i * 124.0f},
-                              {260, 116});
+                              right ? "bubble_right" : "bubble_left", kTop, {right ? 14.0f : -14.0f, -42 - i * 120.0f},
+                              {232, 104});
     bubble.preserveAspect = false;
     bubble.raycastTarget = false;
-    DarkText(bubble.gameObject(), "Text", catalogue.text_messages[size_t(3 + i * 3)], kTop, {0, -14}, {220, 56}, 34)
+    DarkText(bubble.gameObject(), "Text", catalogue.text_messages[size_t(3 + i * 3)], kTop, {0, -12}, {196, 52}, 32)
         .font = TextFont::Display;
   }
   texts.onClick.Add([&shop] {

@@ -167,8 +167,8 @@ namespace {
 
 using namespace ui;
 
-constexpr Vec2 kTextCell{300, 58}, kEmojiCell{82, 82};
-constexpr Vec2 kListSize{340, 318};
+constexpr Vec2 kTextCell{262, 54}, kEmojiCell{76, 76};
+constexpr Vec2 kListSize{310, 380};
 
 Button& TextButton(GameObject& content) {
   Button& b = MakeButton(content, "btn_text", "button_blue", "", kCenter, {}, kTextCell);
@@ -187,11 +187,14 @@ Button& EmojiButton(GameObject& content) {
   return b;
 }
 
-GameObject& List(GameObject& panel, const std::string& name, Vec2 anchor, Vec2 position, Vec2 cell, int perRow,
-                 GameObject** content) {
+GameObject& List(GameObject& panel, const std::string& name, const std::string& title, Vec2 anchor, Vec2 position,
+                 Vec2 cell, int perRow, GameObject** content) {
   GameObject& frame = MakeGroup(panel, name, anchor, position, kListSize);
   frame.AddComponent<Image>().sprite = "panel_small";
-  GameObject& listObj = MakeGroup(frame, "list", kBottom, {0, 14}, {kListSize.x - 28, kListSize.y - 28});
+  Label& heading = MakeLabel(frame, "txt_title", title, kTop, {0, -10}, {kListSize.x - 40, 50}, 40, TextFont::Display);
+  heading.bestFit = true;
+  // Below the header band, inside the frame's rim.
+  GameObject& listObj = MakeGroup(frame, "list", kBottom, {0, 18}, {kListSize.x - 36, kListSize.y - 104});
   listObj.AddComponent<Image>().color = {0.05f, 0.09f, 0.22f, 0.12f};  // catches drags between the buttons
   ScrollList& list = listObj.AddComponent<ScrollList>();
   list.cellSize = cell;
@@ -271,9 +274,9 @@ ReadyTextMenuController& BuildReadyTextMenu(GameObject& parent, const ReadyTextM
   exit.gameObject().Hide();
   menu.exitButton = &exit.gameObject();
 
-  menu.scrollView = &List(panel, "scrollView", layout.listAnchor, layout.listPosition, kTextCell, 1,
+  menu.scrollView = &List(panel, "scrollView", "READY TEXTS", layout.listAnchor, layout.listPosition, kTextCell, 1,
                           &menu.text_content_panel);
-  menu.scrollViewEmojis = &List(panel, "scrollViewEmojis", layout.listAnchor, layout.listPosition, kEmojiCell, 3,
-                                &menu.emoji_content_panel);
+  menu.scrollViewEmojis = &List(panel, "scrollViewEmojis", "EMOJI", layout.listAnchor, layout.listPosition, kEmojiCell,
+                                3, &menu.emoji_content_panel);
   return menu;
 }

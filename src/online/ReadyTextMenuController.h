@@ -88,8 +88,8 @@ class ReadyTextMenuController : public Component {
 struct ReadyTextMenuLayout {
   Vec2 openAnchor{0, 1}, openPosition{18, -16};  // the chat and emoji buttons
   Vec2 listAnchor{0, 1}, listPosition{18, -96};  // the open list, below them
-  Vec2 leftBubbleAnchor{0.5f, 1}, leftBubblePosition{-330, -118};
-  Vec2 rightBubbleAnchor{0.5f, 1}, rightBubblePosition{330, -118};
+  Vec2 leftBubbleAnchor{0.5f, 1}, leftBubblePosition{-175, -150};
+  Vec2 rightBubbleAnchor{0.5f, 1}, rightBubblePosition{175, -150};
   Vec2 tieAnchor{0.5f, 1}, tiePosition{0, -112};
 };
 
