@@ -220,7 +220,7 @@ void BuildShop(Menu& menu) {
   coins.alignment = TextAnchor::MiddleLeft;
   menu.txt_money_shop = &coins;
   Label& note = MakeLabel(panel, "txt_note", "Coin packs are coming soon.\nWin matches or watch a video for coins!",
-                          kCenter, {0, 8}, {540, 64}, 22, TextFont::Bold);
+                          kCenter, {0, 14}, {540, 56}, 21, TextFont::Bold);
   note.color = Color::FromHex("#23304f");
   note.shadowOffset = {};
   Button& close = RoundButton(panel, "btn_close_shop", "button_round_red", "icon_close", kTopRight, {18, 18}, 70);
@@ -283,9 +283,10 @@ void BuildMenuScene() {
   BuildModeButtons(canvas, menu);
   DailyChallenge& challenge = BuildDailyChallengePanel(canvas, menu);
   BuildShop(menu);
-  // The chat shop opens from the top bar, left of the settings button.
+  // The chat shop opens from the coin panel, between the coins and the daily gift.
   EmojiShopController& chatShop = BuildEmojiShop();
-  BuildEmojiShopEnterButton(*canvas.Find("obj_top"), kRight, {-14 - 8 * 62, 0}, 54, chatShop);
+  Button& chatPacks = BuildEmojiShopEnterButton(*menu.panelShop->Find("pn_shop"), kCenter, {0, -58}, {250, 58}, chatShop);
+  chatPacks.onClick.Add([&menu] { menu.panelShop->Hide(); });
   BuildDailyRewardPanel(menu, *menu.money->Find("icon_coin"), *canvas.Find("obj_modes"));
   challenge.obj_daily_bonus = menu.obj_daily_bonus;
   BuildLoadingScreen(menu);

@@ -253,10 +253,14 @@ EmojiShopController& BuildEmojiShop(int sortingOrder) {
   return shop;
 }
 
-Button& BuildEmojiShopEnterButton(GameObject& parent, Vec2 anchor, Vec2 position, float size,
+Button& BuildEmojiShopEnterButton(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
                                   EmojiShopController& shop) {
-  Button& b = MakeButton(parent, "btn_chat_shop", "button_round_yellow", "", anchor, position, {size, size});
-  MakeImage(b.gameObject(), "icon", "icon_chat", kCenter, {0, 2}, {size * 0.62f, size * 0.62f}).raycastTarget = false;
+  Button& b = MakeButton(parent, "btn_chat_shop", "button_purple", "", anchor, position, size);
+  MakeImage(b.gameObject(), "icon", "icon_chat", kLeft, {8, 2}, {size.y * 0.9f, size.y * 0.9f}).raycastTarget = false;
+  Label& caption = Title(b.gameObject(), "Text", "CHAT PACKS", kCenter, {size.y * 0.4f, 2},
+                         {size.x - size.y * 1.3f, size.y * 0.7f}, size.y * 0.62f);
+  caption.outlineWidth = 2;
+  caption.outlineColor = {0, 0, 0, 0.6f};
   b.onClick.Add([&shop] {
     Sounds().Play(Sounds().buttonClick);
     shop.OnEnterButtonPress();

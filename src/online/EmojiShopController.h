@@ -36,6 +36,6 @@ class EmojiShopController : public Component {
 // content catalogue.
 EmojiShopController& BuildEmojiShop(int sortingOrder = 12);
 
-// A round control that opens the shop, for a screen's top bar.
-Button& BuildEmojiShopEnterButton(GameObject& parent, Vec2 anchor, Vec2 position, float size,
+// The control that opens the shop: "CHAT PACKS" with the chat icon.
+Button& BuildEmojiShopEnterButton(GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
                                   EmojiShopController& shop);

@@ -29,6 +29,7 @@ class Shop : public ::testing::Test {
   void OpenShop(const char* packs) {
     game.Load("Menu");
     game.RunFor(6);  // the start-up loading bar of the first menu of a run
+    ASSERT_TRUE(game.Tap("btn_shop"));  // the coin panel, which leads to the chat shop
     ASSERT_TRUE(game.Tap("btn_chat_shop"));
     ASSERT_TRUE(game.Tap(packs));
   }
@@ -118,7 +119,7 @@ TEST_F(Shop, PanelsOpenAndCloseInTurn) {
   game.PressKey(Key::Escape);
   game.RunFrames(1);
   EXPECT_FALSE(shop.shopPanel->activeSelf());
-  EXPECT_NE(game.Find("btn_chat_shop"), nullptr);
+  EXPECT_FALSE(game.Find("panelShop")) << "the coin panel stays closed behind the chat shop";
 }
 
 // ---- The picker and the bubbles ----
@@ -306,6 +307,7 @@ TEST(PacksProfile, ABoughtPackStaysUnlockedAfterARestart) {
   game.prefs().SetInt("money", 1000);
   game.Load("Menu");
   game.RunFor(6);
+  ASSERT_TRUE(game.Tap("btn_shop"));
   ASSERT_TRUE(game.Tap("btn_chat_shop"));
   ASSERT_TRUE(game.Tap("btn_emoji_packs"));
   ASSERT_TRUE(game.Tap("btn_buy_EmojisPack1"));
@@ -323,6 +325,7 @@ TEST(PacksProfile, ABoughtPackStaysUnlockedAfterARestart) {
   Menu::mode = Menu::MODE::WORLDCUP;
   game.Load("Menu");
   game.RunFor(6);
+  ASSERT_TRUE(game.Tap("btn_shop"));
   ASSERT_TRUE(game.Tap("btn_chat_shop"));
   ASSERT_TRUE(game.Tap("btn_emoji_packs"));
   EXPECT_EQ(game.Find("EmojisPack1")->GetComponent<ShopPackDescriptor>()->priceText->text, "Purchased");
