@@ -333,3 +333,30 @@ TEST(PacksProfile, ABoughtPackStaysUnlockedAfterARestart) {
 }
 
 }  // namespace
+
+// ---- The content ----
+
+TEST(PacksContent, AMistakeInTheCatalogueNamesItsField) {
+  const std::string texts = R"("texts": ["a", "b", "c", "d"], "emojis": ["emoji_smile", "emoji_laugh", "emoji_wink"])";
+  const struct {
+    const char* packs;
+    const char* field;
+  } cases[] = {
+      {R"([{"name": "P", "title": "", "price": 5, "items": []}])", "packs[0].title"},
+      {R"([{"name": "P", "title": "A title far too long for a card", "price": 5, "items": []}])", "packs[0].title"},
+      {R"([{"name": "P", "title": 7, "price": 5, "items": []}])", "packs[0].title"},
+      {R"([{"name": "P", "price": 0, "items": []}])", "packs[0].price"},
+      {R"([{"name": "P", "price": 5, "items": [{"type": "text", "id": 4}]}])", "packs[0].items[0].id"},
+      {R"([{"name": "P", "price": 5, "items": [{"type": "emoji", "id": 3}]}])", "packs[0].items[0].id"},
+      {R"([{"name": "P", "price": 5, "items": []}, {"name": "P", "price": 5, "items": []}])", "packs[1].name"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadyTextCatalogue::FromText("{" + texts + R"(, "packs": )" + c.packs + "}", &error)) << c.packs;
+    EXPECT_NE(error.find(std::string("ready_texts.json: ") + c.field + ":"), std::string::npos) << error;
+  }
+  std::string error;
+  auto ok = ReadyTextCatalogue::FromText("{" + texts + R"(, "packs": [{"name": "P", "price": 5, "items": []}]})", &error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(ok->packs[0].title, "P") << "a pack without a title is called by its name";
+}

@@ -76,4 +76,17 @@ TEST_P(GeneratorTest, MissingContentFolderIsAnError) {
   EXPECT_FALSE(o.err.empty());
 }
 
+TEST_F(GeneratorTest, AnEmojiWithoutADrawingIsNamedAndNothingIsWritten) {
+  std::string texts = Read(dir_ / "content/ready_texts.json");
+  const size_t at = texts.find("\"emoji_cool\"");
+  ASSERT_NE(at, std::string::npos);
+  texts.replace(at, 12, "\"emoji_dance\"");
+  std::ofstream(dir_ / "content/ready_texts.json") << texts;
+
+  Outcome o = RunTool("artgen", dir_ / "content", dir_ / "out", dir_);
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_NE(o.err.find("ready_texts.json: emojis[3]: no drawing for \"emoji_dance\""), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out") && !fs::is_empty(dir_ / "out"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, GeneratorTest, ::testing::Values("artgen", "soundgen"));

@@ -97,6 +97,10 @@ Content LoadContent(const std::filesystem::path& dir) {
   std::optional<ReadyTextCatalogue> readyTexts = ReadyTextCatalogue::FromText(text.str(), &error);
   if (!readyTexts) throw ContentError(error);
   c.emojis = readyTexts->text_emojis;
+  for (size_t i = 0; i < c.emojis.size(); ++i)
+    if (!DrawsEmoji(c.emojis[i]))
+      throw ContentError("ready_texts.json: emojis[" + std::to_string(i) + "]: no drawing for \"" + c.emojis[i] +
+                         "\" (drawn: " + DrawnEmojiNames() + ")");
   return c;
 }
 

@@ -67,6 +67,11 @@ struct Content {
   std::vector<std::string> emojis;  // picture names from ready_texts.json
 };
 
+// Whether the emoji drawings know this picture name ("emoji_smile"); the names they know, for a
+// message (Emoji.cpp).
+bool DrawsEmoji(const std::string& name);
+std::string DrawnEmojiNames();
+
 // Reads and checks the content files of `dir` (the game's own loader) and turns the art
 // parameters into drawing values; throws ContentError.
 Content LoadContent(const std::filesystem::path& dir);

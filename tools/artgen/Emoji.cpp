@@ -298,21 +298,22 @@ void ChatIcon(cairo_t* cr) {
   }
 }
 
+// The face a name asks for: the part after "emoji_".
+std::string FaceOf(const std::string& name) { return name.rfind("emoji_", 0) == 0 ? name.substr(6) : std::string(); }
+
 }  // namespace
 
+bool DrawsEmoji(const std::string& name) { return Faces().contains(FaceOf(name)); }
+
+std::string DrawnEmojiNames() {
+  std::string known;
+  for (const auto& [face, draw] : Faces()) known += (known.empty() ? "emoji_" : ", emoji_") + face;
+  return known;
+}
+
 void AddEmojis(Pictures& out, const Content& content) {
-  for (size_t i = 0; i < content.emojis.size(); ++i) {
-    const std::string& name = content.emojis[i];
-    const std::string face = name.rfind("emoji_", 0) == 0 ? name.substr(6) : std::string();
-    auto it = Faces().find(face);
-    if (it == Faces().end()) {
-      std::string known;
-      for (const auto& [k, draw] : Faces()) known += (known.empty() ? "emoji_" : ", emoji_") + k;
-      throw ContentError("ready_texts.json: emojis[" + std::to_string(i) + "]: no drawing for \"" + name +
-                         "\" (drawn: " + known + ")");
-    }
-    out.push_back({name, kIconSize, kIconSize, it->second});
-  }
+  // LoadContent has checked that every name has a drawing.
+  for (const std::string& name : content.emojis) out.push_back({name, kIconSize, kIconSize, Faces().at(FaceOf(name))});
   out.push_back({"bubble_left", 360, 160, [](cairo_t* cr) { Bubble(cr, false); }});
   out.push_back({"bubble_right", 360, 160, [](cairo_t* cr) { Bubble(cr, true); }});
   out.push_back({"icon_chat", kIconSize, kIconSize, ChatIcon});
