@@ -6,7 +6,11 @@ bool ShopPackDescriptor::owned() const { return Prefs().GetInt(ownedKey(), 0) ==
 
 void ShopPackDescriptor::OnFrame() {
   const bool isOwned = owned();
-  if (priceText) priceText->text = isOwned ? "Purchased" : std::to_string(price);
+  if (priceText) {
+    std::string label = isOwned ? "Purchased" : std::to_string(price);
+    if (priceText->text != label) priceText->text = std::move(label);
+  }
   if (coinImg && coinImg->gameObject().activeSelf() == isOwned) coinImg->gameObject().SetActive(!isOwned);
-  if (buyImg) buyImg->sprite = isOwned ? "button_grey" : "button_green";
+  const char* picture = isOwned ? "button_grey" : "button_green";
+  if (buyImg && buyImg->sprite != picture) buyImg->sprite = picture;
 }
