@@ -6,6 +6,7 @@
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
 #include "online/ReadyText.h"
+#include "online/ReadyTextMenuController.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "profile/Coins.h"
@@ -55,6 +56,9 @@ bool EmojiShopController::OnBuyPack(ShopPackDescriptor& pack) {
     else if (item.type == "emoji") prefs.SetInt(StringUtils::Key("unlocked_emoji", item.itemID), 1);
   }
   if (ReadyText::instance) ReadyText::instance->ReloadUnlockedMessages();
+  // A picker on the same screen (the lobby) offers the new items at once.
+  if (ReadyTextMenuController* picker = ReadyTextMenuController::instance; picker && picker->built())
+    picker->BuildButtons();
   prefs.SetInt(pack.ownedKey(), 1);
   if (!prefs.Flush()) WarningLog("shop: the purchase of " + pack.packName() + " waits to be saved");
   Sounds().Play(Sounds().coinEffect);

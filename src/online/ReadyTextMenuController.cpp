@@ -45,6 +45,7 @@ void ReadyTextMenuController::BuildButtons() {
   if (!readyText || !text_content_panel || !emoji_content_panel) return;
   ReadyText& rt = *readyText;
   rt.ReloadUnlockedMessages();
+  built_ = true;
   for (GameObject* list : {text_content_panel, emoji_content_panel})
     for (GameObject* child : list->transform.children()) {
       child->Hide();  // out of the list's layout at once; gone at the end of the frame

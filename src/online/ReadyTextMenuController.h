@@ -73,6 +73,8 @@ class ReadyTextMenuController : public Component {
 
   // Fills both lists again from the catalogue and the unlocked sets (after a purchase).
   void BuildButtons();
+  // Whether the lists were built (only on online screens).
+  bool built() const { return built_; }
 
  private:
   void OnCreate() override;
@@ -82,6 +84,7 @@ class ReadyTextMenuController : public Component {
   Sequence waitUnlockSending();
   Sequence waitHideBubble(GameObject* bubble);
   void Send(bool text, int index);
+  bool built_ = false;
 };
 
 // Where the picker and the bubbles sit on their canvas (reference units).

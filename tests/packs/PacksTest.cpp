@@ -199,6 +199,23 @@ TEST_F(Picker, ShowsWhatTheProfileUnlocked) {
   EXPECT_EQ(sent.emojis, std::vector<int>{4});
 }
 
+TEST_F(Picker, APackBoughtOnTheSameScreenUnlocksItsButtonsAtOnce) {
+  game.prefs().SetInt("money", 600);
+  Open();
+  ShopPackDescriptor* pack = nullptr;
+  EmojiShopController& shop = BuildEmojiShop();
+  game.RunFrames(1);
+  for (ShopPackDescriptor* p : shop.gameObject().GetComponentsInChildren<ShopPackDescriptor>(true))
+    if (p->packName() == "TextsPack1") pack = p;
+  ASSERT_NE(pack, nullptr);
+  ASSERT_TRUE(shop.OnBuyPack(*pack));
+  game.RunFrames(1);
+  EXPECT_FALSE(Locked("btn_text3"));
+  ASSERT_TRUE(game.Tap("btn_open_texts"));
+  ASSERT_TRUE(game.Tap("btn_text3"));
+  EXPECT_EQ(sent.texts, std::vector<int>{3});
+}
+
 TEST_F(Picker, StaysShutForTwoSecondsAfterASend) {
   Open();
   ASSERT_TRUE(game.Tap("btn_open_emojis"));
