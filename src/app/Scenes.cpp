@@ -14,6 +14,7 @@
 #include "competitions/Training.h"
 #include "match/GameScene.h"
 #include "match/ReplayViewer.h"
+#include "online/OnlineMenuController.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
@@ -31,4 +32,5 @@ void RegisterGameScenes() {
   Scenes().Register("League", LeagueController::BuildScene);
   Scenes().Register("Training", Training::BuildScene);
   Scenes().Register("ChampionCup", ChampionCup::BuildScene);
+  Scenes().Register("OnlineMode", OnlineMenuController::BuildScene);
 }
