@@ -128,6 +128,8 @@ void OnlineMenuController::OnFrame() {
 
   // 6. The name goes with every room request.
   rooms.playerName = playerNameInput->text();
+
+  txt_money->text = std::to_string(Coins::Balance());
 }
 
 void OnlineMenuController::FillBracket() {

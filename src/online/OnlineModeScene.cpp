@@ -17,8 +17,9 @@ std::string Coins(int amount) { return std::to_string(amount); }
 
 InputField& MakeField(GameObject& parent, const std::string& name, const std::string& placeholder, Vec2 anchor,
                       Vec2 position, Vec2 size, int limit, ContentType type) {
-  Image& back = MakeImage(parent, name, "panel_small", anchor, position, size);
+  Image& back = MakeImage(parent, name, "", anchor, position, size);
   back.preserveAspect = false;
+  back.color = {1, 1, 1, 0.95f};
   InputField& field = back.gameObject().AddComponent<InputField>();
   field.placeholderText = placeholder;
   field.characterLimit = limit;
@@ -35,17 +36,20 @@ Label& Line(GameObject& parent, const std::string& name, const std::string& text
 
 void BuildModes(GameObject& canvas, OnlineMenuController& lobby) {
   InputField& name =
-      MakeField(canvas, "playerNameInput", "Type your name", kTop, {0, -150}, {520, 76}, 16, ContentType::Standard);
+      MakeField(canvas, "playerNameInput", "Type your name", kTop, {110, -140}, {440, 64}, 16, ContentType::Standard);
   lobby.playerNameInput = &name;
+  Label& caption = MakeLabel(name.gameObject(), "txt_name", "YOUR NAME", kLeft, {-105, 0}, {190, 50}, 34,
+                             TextFont::Display);
+  caption.color = Color::FromHex("#ffd43b");
 
-  GameObject& modes = MakeSection(canvas, "panelModeButtons", "PLAY ONLINE", kCenter, {0, -90}, kPanelSize);
+  GameObject& modes = MakeSection(canvas, "panelModeButtons", "PLAY ONLINE", kCenter, {0, -105}, {760, 460});
   lobby.panelModeButtons = &modes;
-  Button& one = MakeButton(modes, "btn_1v1", "button_green", "1 VS 1", kTop, {-190, -110}, {330, 96}, 42);
+  Button& one = MakeButton(modes, "btn_1v1", "button_green", "1 VS 1", kTop, {-190, -100}, {330, 96}, 42);
   one.onClick.Add([&lobby] { lobby.On1v1ButtonClick(); });
-  Button& two = MakeButton(modes, "btn_2v2", "button_blue", "2 VS 2", kTop, {190, -110}, {330, 96}, 42);
+  Button& two = MakeButton(modes, "btn_2v2", "button_blue", "2 VS 2", kTop, {190, -100}, {330, 96}, 42);
   two.onClick.Add([&lobby] { lobby.On2v2ButtonClick(); });
 
-  Label& cup = Line(modes, "txt_tournament", "TOURNAMENT  -  4 PLAYERS, WINNER TAKES THE PRIZE", {0, -240},
+  Label& cup = Line(modes, "txt_tournament", "TOURNAMENT  -  4 PLAYERS, WINNER TAKES THE PRIZE", {0, -210},
                     {700, 40}, 28);
   cup.color = Color::FromHex("#ffd43b");
   const std::vector<int>& fees = OnlineContent::Current().tournament_fees;
@@ -53,12 +57,12 @@ void BuildModes(GameObject& canvas, OnlineMenuController& lobby) {
   float x = -gap * float(fees.size() - 1) / 2;
   for (int fee : fees) {
     Button& b = MakeButton(modes, "btn_tournament_" + Coins(fee), "button_orange", "ENTRY " + Coins(fee), kTop,
-                           {x, -330}, {width, 96}, 38);
+                           {x, -290}, {width, 96}, 38);
     b.onClick.Add([&lobby, fee] { lobby.OnTournmentButtonClick(fee); });
     MakeImage(b.gameObject(), "icon_coin", "icon_coin", kLeft, {18, 0}, {48, 48}).raycastTarget = false;
     x += gap;
   }
-  Label& hint = Line(modes, "txt_hint", "Type a name, then choose how to play.", {0, -440}, {700, 40}, 26);
+  Label& hint = Line(modes, "txt_hint", "Type a name, then choose how to play.", {0, -395}, {700, 40}, 26);
   hint.color = Color::FromHex("#c9d6ff");
 }
 
@@ -91,12 +95,12 @@ void BuildRoomSettings(GameObject& canvas, OnlineMenuController& lobby) {
   Button& create = MakeButton(settings, "btn_private", "button_purple", "CREATE PRIVATE ROOM", kTop, {0, -220},
                               {520, 90}, 34);
   create.onClick.Add([&lobby] { lobby.OnPrivateRoomClick(); });
-  Label& or_ = Line(settings, "txt_join", "Or join a friend's private room:", {0, -300}, {600, 40}, 26);
+  Label& or_ = Line(settings, "txt_join", "Or join a friend's private room:", {0, -320}, {600, 40}, 26);
   or_.color = Color::FromHex("#c9d6ff");
-  InputField& id = MakeField(settings, "privateRoomInput", "Room ID", kTop, {-110, -390}, {380, 80}, 12,
+  InputField& id = MakeField(settings, "privateRoomInput", "Room ID", kTop, {-110, -400}, {380, 76}, 12,
                              ContentType::Alphanumeric);
   lobby.privateRoomInput = &id;
-  Button& join = MakeButton(settings, "btn_join_private", "button_blue", "JOIN", kTop, {200, -390}, {200, 84}, 36);
+  Button& join = MakeButton(settings, "btn_join_private", "button_blue", "JOIN", kTop, {200, -400}, {200, 84}, 36);
   join.onClick.Add([&lobby] { lobby.OnJoinPrivateRoomClick(); });
 }
 
@@ -108,12 +112,14 @@ void BuildRoomStatus(GameObject& canvas, OnlineMenuController& lobby) {
   lobby.roomIDText = &id;
   for (int i = 0; i < 4; ++i) {
     const float x = i % 2 == 0 ? -180.0f : 180.0f, y = -150.0f - 80 * float(i / 2);
-    GameObject& slot = MakeGroup(status, "slot" + std::to_string(i + 1), kTop, {x, y}, {330, 66});
+    // The line and its plate are one object, shown when its player arrives.
+    GameObject& slot = MakeGroup(status, "player" + std::to_string(i + 1) + "Status", kTop, {x, y}, {330, 66});
     Image& back = slot.AddComponent<Image>();
     back.sprite = "panel_small";
     back.preserveAspect = false;
-    Label& line = MakeLabel(slot, "player" + std::to_string(i + 1) + "Status", "", kCenter, {}, {300, 56}, 30,
-                            TextFont::Bold);
+    Label& line = slot.AddComponent<Label>();
+    line.fontSize = 30;
+    line.font = TextFont::Bold;
     line.bestFit = true;
     line.color = kInk;
     line.outlineWidth = 0;
@@ -156,8 +162,8 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
   const float ys[4] = {-110, -180, -280, -350};
   for (int i = 0; i < 4; ++i)
     lobby.stage1PlayerText[size_t(i)] = &box("stage1Player" + std::to_string(i + 1) + "text", {-360, ys[i]}, {320, 60});
-  lobby.stage2PlayerText[0] = &box("stage2Player1text", {0, -145}, {320, 60});
-  lobby.stage2PlayerText[1] = &box("stage2Player2text", {0, -315}, {320, 60});
+  lobby.stage2PlayerText[0] = &box("stage2Player1text", {0, -145}, {340, 60});
+  lobby.stage2PlayerText[1] = &box("stage2Player2text", {0, -315}, {340, 60});
   Label& winner = box("winnerText", {360, -230}, {320, 70});
   lobby.winnerText = &winner;
   MakeImage(panel, "img_cup", "icon_trophy", kTop, {360, -150}, {70, 70}).raycastTarget = false;
@@ -173,13 +179,16 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
   lobby.rewardButton = &reward;
 }
 
-GameObject& Notice(GameObject& canvas, const std::string& name, const std::string& text) {
+GameObject& Notice(GameObject& canvas, const std::string& name, const std::string& text, const char* ink) {
   GameObject& notice = MakeGroup(canvas, name, kCenter, {0, 0}, {640, 150});
   Image& back = notice.AddComponent<Image>();
   back.sprite = "panel";
   back.preserveAspect = false;
-  Label& label = MakeLabel(notice, "Text", text, kCenter, {}, {580, 110}, 38, TextFont::Display);
+  Label& label = MakeLabel(notice, "Text", text, kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
   label.bestFit = true;
+  label.color = Color::FromHex(ink);
+  label.outlineWidth = 0;
+  label.shadowOffset = {};
   return notice;
 }
 
@@ -195,13 +204,21 @@ void OnlineMenuController::BuildScene() {
   Button& home = MakeIconButton(canvas, "btn_home", "button_round_blue", "icon_home", kTopLeft, {20, -14}, 76);
   home.onClick.Add([&lobby] { lobby.OnBackButtonPress(); });
   MakeLabel(canvas, "txt_title", "ONLINE", kTop, {0, -18}, {560, 70}, 58, TextFont::Display);
+  GameObject& money = MakeGroup(canvas, "money", kTopRight, {-130, -52}, {200, 56});
+  Image& coinBack = money.AddComponent<Image>();
+  coinBack.sprite = "bar_back";
+  coinBack.preserveAspect = false;
+  MakeImage(money, "icon_coin", "icon_coin", kLeft, {-6, 0}, {60, 60}).raycastTarget = false;
+  Label& coins = MakeLabel(money, "txt_money", "0", kCenter, {20, 0}, {140, 44}, 34, TextFont::Display);
+  coins.color = Color::FromHex("#ffd43b");
+  lobby.txt_money = &coins;
 
   BuildModes(canvas, lobby);
   BuildStakes(canvas, lobby);
   BuildRoomSettings(canvas, lobby);
   BuildRoomStatus(canvas, lobby);
   BuildBracket(canvas, lobby);
-  lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!");
-  lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", "A player left the room");
+  lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
+  lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", "A player left the room", "#23304f");
   EscapeKey::Add(canvas, {"btn_home"});
 }
