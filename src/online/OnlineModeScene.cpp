@@ -38,7 +38,7 @@ void BuildModes(GameObject& canvas, OnlineMenuController& lobby) {
   InputField& name =
       MakeField(canvas, "playerNameInput", "Type your name", kTop, {110, -140}, {440, 64}, 16, ContentType::Standard);
   lobby.playerNameInput = &name;
-  Label& caption = MakeLabel(name.gameObject(), "txt_name", "YOUR NAME", kLeft, {-105, 0}, {190, 50}, 34,
+  Label& caption = MakeLabel(name.gameObject(), "txt_name", "YOUR NAME", kLeft, {-210, 0}, {190, 50}, 34,
                              TextFont::Display);
   caption.color = Color::FromHex("#ffd43b");
 
