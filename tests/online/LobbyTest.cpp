@@ -8,6 +8,7 @@
 
 #include "app/Menu.h"
 #include "competitions/FullTime.h"
+#include "competitions/SetupStatium.h"
 #include "online/OnlineMenuController.h"
 #include "online/RoomController.h"
 #include "platform/RoomClient.h"
@@ -160,6 +161,27 @@ TEST_F(Lobby, TwoPlayersMeetInOneRoomSeeEachOtherAndTheHostStartsThePaidSetUp) {
   EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake, once
   EXPECT_EQ(Menu::mode, Menu::MODE::ONLINE_MODE);
   EXPECT_TRUE(RoomController::OneVSOneRoom != nullptr);  // the room goes on with the set-up
+
+  // The set-up screen sends the head; the host then sends stadium, ball and the start, and both
+  // go on to the versus screen once the room plays.
+  game->prefs().SetFloat("speed2", 5.5f);
+  game->RunFrames(2);
+  SetupStatium::id_head = 3;
+  SetupStatium::instance->ButtonNextSelectPlayer();
+  EXPECT_TRUE(SetupStatium::instance->obj_select_ball->activeSelf());  // the host chooses
+  bob.room->Send("set_head", 5);
+  game->prefs().SetInt("index_Stadium", 2);
+  game->prefs().SetInt("indexBall", 1);
+  SetupStatium::instance->ButtonStart();
+  EXPECT_TRUE(SetupStatium::instance->obj_roomInfo->activeSelf());
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+  RoomController& rooms = RoomController::EnsureInScene();  // the rooms outlive the scenes
+  EXPECT_EQ(rooms.GetRoomState(), 2);
+  EXPECT_EQ(rooms.GetStadiumID(), 2);
+  EXPECT_EQ(rooms.GetBallID(), 1);
+  EXPECT_EQ(rooms.GetNetworkPlayers()[0].selected_head, 3);
+  EXPECT_EQ(rooms.GetNetworkPlayers()[1].selected_head, 5);
+  EXPECT_EQ(game->prefs().GetInt("money"), 900);
 }
 
 TEST_F(Lobby, APrivateRoomIsJoinedByItsIdAndNotByMatchmaking) {
