@@ -160,7 +160,7 @@ TEST(RoomServerSettings, OffMeansNoConnectionAndTheLobbyJustWaits) {
   GameDriver game(OnProfile(dir));
   EXPECT_FALSE(SeatInLobby(game, 1));
   EXPECT_FALSE(EmbeddedRooms::startedHere());
-  EXPECT_TRUE(game.Find("panelRoomStatus")->activeSelf());  // waiting; back is the way out
+  EXPECT_EQ(Scenes().activeScene(), "OnlineMode");  // nothing happens; back is the way out
   ASSERT_TRUE(game.Tap("btn_home"));
   EXPECT_EQ(Scenes().activeScene(), "Menu");
 }
