@@ -126,6 +126,8 @@ void OnlineMenuController::OnFrame() {
   // 5. The bracket and its buttons.
   if (Shown(tournmentPanel)) FillBracket();
 
+  if (feeAwaitingRoom_ && RoomController::TournmentRoom) feeAwaitingRoom_ = 0;
+
   // 6. The name goes with every room request.
   rooms.playerName = playerNameInput->text();
 
@@ -239,6 +241,7 @@ void OnlineMenuController::OnTournmentButtonClick(int fee) {
   Rooms().playerName = playerNameInput->text();
   Rooms().JoinTournmentRoom(fee);
   Coins::Add(-fee);
+  feeAwaitingRoom_ = fee;
 }
 
 void OnlineMenuController::OnReadyButtonClick() {
@@ -250,6 +253,9 @@ void OnlineMenuController::OnReadyButtonClick() {
 void OnlineMenuController::TournmentRewardButton() {
   const int prize = TournmentPrize(Rooms().GetTournmentFee());
   if (prize == 0) return;
+  // Only the final's winner is shown the button; the prize goes to nobody else either way.
+  const std::string winner = Rooms().GetFinalTournmentWinner();
+  if (winner.empty() || !RoomController::currentPlayer || RoomController::currentPlayer->playerName != winner) return;
   Sounds().Play(Sounds().coinEffect);
   Coins::Add(prize);
   OnBackButtonPress();
@@ -259,6 +265,8 @@ void OnlineMenuController::OnBackButtonPress() {
   if (leaving_) return;
   Sounds().Play(Sounds().buttonClick);
   isReturningToTournment = false;
+  if (feeAwaitingRoom_ && !RoomController::TournmentRoom) Coins::Add(feeAwaitingRoom_);
+  feeAwaitingRoom_ = 0;
   Rooms().Disconnect();
   leaving_ = true;
   Scenes().Load("Menu");

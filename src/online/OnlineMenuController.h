@@ -88,5 +88,8 @@ class OnlineMenuController : public Component {
   Sequence WaitPlayerLeave();
 
   int fakeSequence_ = 0, countdownSequence_ = 0, noticeSequence_ = 0;
-  bool leaving_ = false;  // a scene change has been asked for; the frame rules stop
+  bool leaving_ = false;
+  // A tournament fee taken at the button while its room has not been joined yet; given back when
+  // the player leaves before the join ever succeeded (a refused join or no server).
+  int feeAwaitingRoom_ = 0;  // a scene change has been asked for; the frame rules stop
 };

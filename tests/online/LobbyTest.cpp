@@ -275,6 +275,29 @@ TEST_F(Lobby, TheTournamentFeeIsTakenAtTheButtonAndTheBracketShowsTheEntrants) {
   ASSERT_TRUE(Until(*game, [&] { return lobby->stage1PlayerText[0]->text == "ann (Ready)"; }));
   // The prize is only for a winner: the reward button does nothing without a final.
   EXPECT_FALSE(Shown(*game, "rewardButton"));
+  lobby->TournmentRewardButton();
+  EXPECT_EQ(game->prefs().GetInt("money"), 100);
+
+  // Leaving a tournament that was joined forfeits the fee.
+  ASSERT_TRUE(game->Tap("backButton"));
+  EXPECT_EQ(Scenes().activeScene(), "Menu");
+  EXPECT_EQ(game->prefs().GetInt("money"), 100);
+  EXPECT_FALSE(RoomController::TournmentRoom);
+}
+
+TEST(LobbyWithoutServer, AFeeWhoseTournamentWasNeverJoinedIsGivenBackOnLeaving) {
+  GameDriver game;  // online play off: every join fails
+  game.prefs().SetInt("money", 1000);
+  Menu::mode = Menu::MODE::ONLINE_MODE;
+  game.Load("OnlineMode");
+  game.RunFrames(2);
+  OnlineMenuController::instance->playerNameInput->SetText("ann");
+  ASSERT_TRUE(game.Tap("btn_tournament_1000"));
+  EXPECT_EQ(game.prefs().GetInt("money"), 0);  // taken at the button
+  game.RunFor(1);
+  ASSERT_TRUE(game.Tap("backButton"));
+  EXPECT_EQ(Scenes().activeScene(), "Menu");
+  EXPECT_EQ(game.prefs().GetInt("money"), 1000);
 }
 
 TEST(LobbyRules, TournamentPrizesAndLabels) {
