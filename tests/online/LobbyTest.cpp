@@ -2,6 +2,7 @@
 // controls, and a second player on the game's own room client in the same process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -57,8 +58,9 @@ struct OtherPlayer {
     };
   }
   void JoinOrCreate(const std::string& kind, int amount, const std::string& name) {
+    const auto mode = kind == "2v2" ? RoomController::OnlineModes::TwoVSTwo : RoomController::OnlineModes::OneVSOne;
     client->JoinOrCreate(RoomController::RoomName(kind, amount, RoomController::DeviceDiagonalSizeInInches()),
-                         RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
+                         RoomController::MatchOptions(mode,
                                                       RoomController::RoomTypes::Public, name, amount),
                          Seat());
   }
@@ -182,6 +184,25 @@ TEST_F(Lobby, TwoPlayersMeetInOneRoomSeeEachOtherAndTheHostStartsThePaidSetUp) {
   EXPECT_EQ(rooms.GetNetworkPlayers()[0].selected_head, 3);
   EXPECT_EQ(rooms.GetNetworkPlayers()[1].selected_head, 5);
   EXPECT_EQ(game->prefs().GetInt("money"), 900);
+}
+
+TEST_F(Lobby, FourPlayersFillATwoAgainstTwoRoomInTheirSlots) {
+  TypeName("ann");
+  ASSERT_TRUE(game->Tap("btn_2v2"));
+  ASSERT_TRUE(game->Tap("btn_stake_100"));
+  ASSERT_TRUE(game->Tap("btn_random"));
+  ASSERT_TRUE(Seated());
+  std::vector<std::unique_ptr<OtherPlayer>> others;
+  for (const char* name : {"bob", "cleo", "dan"}) {
+    others.push_back(std::make_unique<OtherPlayer>(server.port()));
+    others.back()->JoinOrCreate("2v2", 100, name);
+  }
+  ASSERT_TRUE(Until(*game, [&] { return !Status(3).empty() && Shown(*game, "startButton"); }));
+  EXPECT_EQ(Status(0), "ann (Host)");
+  std::vector<std::string> guests = {Status(1), Status(2), Status(3)};
+  std::sort(guests.begin(), guests.end());
+  EXPECT_EQ(guests, (std::vector<std::string>{"bob", "cleo", "dan"}));
+  EXPECT_EQ(RoomController::instance->GetNetworkPlayers().size(), 4u);
 }
 
 TEST_F(Lobby, APrivateRoomIsJoinedByItsIdAndNotByMatchmaking) {
