@@ -43,8 +43,6 @@ class OnlineMenuController : public Component {
   Button* backButton = nullptr;
   GameObject* notEnoughCoins = nullptr;
   GameObject* playerLeaveStatus = nullptr;
-  // Where the ready-text picker of the waiting room goes (empty until it is built).
-  GameObject* readyTextSlot = nullptr;
   Label* txt_money = nullptr;  // the coin count at the top
 
   // The prize a tournament fee carries, and the reward button's label for it; 0 and empty for

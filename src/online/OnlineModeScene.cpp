@@ -134,8 +134,6 @@ void BuildRoomStatus(GameObject& canvas, OnlineMenuController& lobby) {
   Button& start = MakeButton(status, "startButton", "button_green", "START", kBottom, {0, 44}, {300, 90}, 44);
   start.onClick.Add([&lobby] { lobby.StartGameButton(); });
   lobby.startButton = &start;
-  // The ready-text picker of the waiting room sits in this corner once it exists.
-  lobby.readyTextSlot = &MakeGroup(status, "readyTextSlot", kBottomRight, {-70, 56}, {110, 90});
 }
 
 void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
