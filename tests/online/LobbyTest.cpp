@@ -306,6 +306,36 @@ TEST_F(Lobby, TheTournamentFeeIsTakenAtTheButtonAndTheBracketShowsTheEntrants) {
   EXPECT_FALSE(RoomController::TournmentRoom);
 }
 
+TEST_F(Lobby, FourReadyEntrantsAreSeatedInTheirSemiFinalAndTheBracketStays) {
+  TypeName("ann");
+  ASSERT_TRUE(game->Tap("btn_tournament_500"));
+  std::vector<std::unique_ptr<RoomClient>> clients;
+  std::vector<std::shared_ptr<Room>> rooms;
+  for (const char* name : {"bob", "cleo", "dan"}) {
+    clients.push_back(CreateRoomClient("127.0.0.1:" + std::to_string(server.port())));
+    OrderedJson o = OrderedJson::object();
+    o["name"] = name;
+    o["fee"] = 500;
+    clients.back()->JoinOrCreate(RoomController::RoomName("tournment", 500, RoomController::DeviceDiagonalSizeInInches()),
+                                 o, [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                                   if (!r) return;
+                                   r->OnMessage("tournament_match_entry", [](const MessagePayload&) {});
+                                   rooms.push_back(r);
+                                 });
+  }
+  ASSERT_TRUE(Until(*game, [&] { return rooms.size() == 3 && !lobby->stage1PlayerText[3]->text.empty(); }));
+  for (auto& r : rooms) r->Send("mark_ready");
+  ASSERT_TRUE(game->Tap("readyButton"));
+  // The server pairs the four and hands each a seat in its semi-final's match room.
+  ASSERT_TRUE(Until(*game, [] { return RoomController::instance->HasJoinedRoom(); }));
+  EXPECT_TRUE(RoomController::TournmentRoom != nullptr);
+  EXPECT_TRUE(RoomController::isPlayingTournment);
+  ASSERT_TRUE(Until(*game, [] { return RoomController::instance->IsPlayingTournment(); }));
+  EXPECT_GE(RoomController::instance->GetMatchNumber(), 1);
+  EXPECT_TRUE(Shown(*game, "panelRoomStatus"));
+  EXPECT_FALSE(Shown(*game, "tournmentPanel"));
+}
+
 TEST(LobbyWithoutServer, AFeeWhoseTournamentWasNeverJoinedIsGivenBackOnLeaving) {
   GameDriver game;  // online play off: every join fails
   game.prefs().SetInt("money", 1000);
