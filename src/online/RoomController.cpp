@@ -308,6 +308,12 @@ void RoomController::DisconnectTournmentStage() {
 
 void RoomController::SetTournmentCallbacks() {
   if (!TournmentRoom) return;
+  TournmentRoom->OnLeave([joined = std::weak_ptr<Room>(TournmentRoom)](int) {
+    if (TournmentRoom && TournmentRoom == joined.lock()) {
+      TournmentRoom.reset();
+      isPlayingTournment = false;
+    }
+  });
   TournmentRoom->OnMessage("tournament_match_entry", OnTournamentMatchEntry);
   TournmentRoom->OnMessage("player_left_tournment", [](const MessagePayload&) {
     if (OnlineMenuController::instance) OnlineMenuController::instance->OnPLayerLeaveTournment();
@@ -318,6 +324,10 @@ void RoomController::SetTournmentCallbacks() {
 void RoomController::SetRoomCallbacks() {
   if (!OneVSOneRoom) return;
   Room& room = *OneVSOneRoom;
+  // A room the server ends (or whose connection is lost) is no longer joined.
+  room.OnLeave([joined = std::weak_ptr<Room>(OneVSOneRoom)](int) {
+    if (OneVSOneRoom && OneVSOneRoom == joined.lock()) OneVSOneRoom.reset();
+  });
   room.OnMessage("player_left", [](const MessagePayload&) {
     const int cost = instance ? instance->GetRoomCost() : Whole(MatchNumber("amount_coins"));
     if (OnlineMenuController::instance) OnlineMenuController::instance->OnPlayerLeaveRoom(cost);

@@ -25,7 +25,7 @@ class FakeRoom : public Room {
     handlers[type] = std::move(handler);
   }
   void OnStateChange(std::function<void(const SyncedRecord&, bool)>) override {}
-  void OnLeave(std::function<void(int)>) override {}
+  void OnLeave(std::function<void(int)> handler) override { onLeave = std::move(handler); }
   void OnError(std::function<void(int, const std::string&)>) override {}
   const SyncedRecord& state() const override { return state_; }
   void Leave(bool) override { left = true; }
@@ -39,6 +39,7 @@ class FakeRoom : public Room {
   std::map<std::string, std::function<void(const MessagePayload&)>> handlers;
   SyncedRecord state_;
   bool left = false;
+  std::function<void(int)> onLeave;
 
  private:
   std::string id_ = "room1", name_;
@@ -247,4 +248,20 @@ TEST_F(RoomControllerTest, ASecondTournamentSeatLeavesTheMatchRoomFirst) {
   EXPECT_FALSE(controller->HasJoinedRoom());
   EXPECT_EQ(RoomController::TournmentRoom, t);  // the tournament stays
   EXPECT_FALSE(t->left);
+}
+
+TEST_F(RoomControllerTest, ARoomTheServerEndsIsNoLongerJoined) {
+  auto t = std::make_shared<FakeRoom>("tournment_500", net::TournmentRoomStateSchema());
+  RoomController::TournmentRoom = t;
+  RoomController::isPlayingTournment = true;
+  RoomController::SetTournmentCallbacks();
+  auto first = JoinMatchRoom("1v1_0");
+  auto second = JoinMatchRoom("1v1_0");
+  first->onLeave(0);  // an earlier room's end leaves the current one alone
+  EXPECT_EQ(RoomController::OneVSOneRoom, second);
+  second->onLeave(0);
+  EXPECT_FALSE(controller->HasJoinedRoom());
+  t->onLeave(0);
+  EXPECT_FALSE(RoomController::TournmentRoom);
+  EXPECT_FALSE(RoomController::isPlayingTournment);
 }
