@@ -24,6 +24,8 @@ void RegisterGameScenes() {
   Scenes().Register("HowToPlay", HowToPlay::BuildScene);
   Scenes().Register("Settings", Settings::BuildScene);
   Scenes().Register("Game", BuildGameScene);
+  // The large-screen rooms' layout: the same match scene, which scales to the screen.
+  Scenes().Register("TabletGame", BuildGameScene);
   Scenes().Register("Replay", BuildReplayScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);

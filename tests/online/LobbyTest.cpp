@@ -184,6 +184,15 @@ TEST_F(Lobby, TwoPlayersMeetInOneRoomSeeEachOtherAndTheHostStartsThePaidSetUp) {
   EXPECT_EQ(rooms.GetNetworkPlayers()[0].selected_head, 3);
   EXPECT_EQ(rooms.GetNetworkPlayers()[1].selected_head, 5);
   EXPECT_EQ(game->prefs().GetInt("money"), 900);
+
+  // The versus screen loads the match, says so to the room and waits for the other player.
+  const std::string match = rooms.IsUsingTablet() ? "TabletGame" : "Game";
+  game->RunFor(4);
+  ASSERT_TRUE(Until(*game, [&] { return RoomController::EnsureInScene().GetNetworkPlayers()[0].hasLoaded; }));
+  game->RunFor(2);
+  EXPECT_EQ(Scenes().activeScene(), "Loading");
+  bob.room->Send("loading_ready");
+  ASSERT_TRUE(Until(*game, [&] { return Scenes().activeScene() == match; }));
 }
 
 TEST_F(Lobby, FourPlayersFillATwoAgainstTwoRoomInTheirSlots) {
