@@ -62,8 +62,8 @@ void OnlineMenuController::OnStart() {
   for (Label* status : playerStatus) status->gameObject().Hide();
   OfflineWaitCountDownText->gameObject().Hide();
   // The name typed last time is offered again.
-  if (playerNameInput->text().empty() && RoomController::instance)
-    if (RoomController::currentPlayer) playerNameInput->SetText(RoomController::currentPlayer->playerName);
+  if (playerNameInput->text().empty() && RoomController::currentPlayer)
+    playerNameInput->SetText(RoomController::currentPlayer->playerName);
 }
 
 RoomController& OnlineMenuController::Rooms() { return RoomController::EnsureInScene(); }
