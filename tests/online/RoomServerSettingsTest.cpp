@@ -164,3 +164,25 @@ TEST(RoomServerSettings, OffMeansNoConnectionAndTheLobbyJustWaits) {
   ASSERT_TRUE(game.Tap("btn_home"));
   EXPECT_EQ(Scenes().activeScene(), "Menu");
 }
+
+TEST(RoomServerSettings, ARequestToAServerThatIsNotThereFailsAndIsAnsweredOnce) {
+  GameDriver game;
+  auto client = CreateRoomClient("127.0.0.1:" + std::to_string(FreeUdpPort()));
+  int answers = 0;
+  bool refused = false;
+  client->JoinOrCreate("1v1_0", OrderedJson::object(), [&](std::shared_ptr<Room> room, std::optional<RoomError> error) {
+    ++answers;
+    refused = !room && error.has_value();
+  });
+  ASSERT_TRUE(Until(game, [&] { return answers > 0; }, 8));
+  EXPECT_TRUE(refused);
+  // A request after the failure is answered too, at once.
+  client->JoinById("abc", OrderedJson::object(), [&](std::shared_ptr<Room> room, std::optional<RoomError>) {
+    ++answers;
+    EXPECT_EQ(room, nullptr);
+  });
+  ASSERT_TRUE(Until(game, [&] { return answers == 2; }, 1));
+  game.RunFrames(10);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(CreateRoomClient("not an address"), nullptr);
+}
