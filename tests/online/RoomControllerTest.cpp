@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Menu.h"
 #include "net/Schema.h"
+#include "online/OnlineMenuController.h"
+#include "platform/SceneManager.h"
 #include "online/RoomController.h"
 #include "platform/SettingsStore.h"
 #include "support/GameDriver.h"
@@ -264,4 +267,38 @@ TEST_F(RoomControllerTest, ARoomTheServerEndsIsNoLongerJoined) {
   t->onLeave(0);
   EXPECT_FALSE(RoomController::TournmentRoom);
   EXPECT_FALSE(RoomController::isPlayingTournment);
+}
+
+TEST(LobbySwitch, AnotherHostRecordRearmsTheSwitchWithAFreshWaitAndAGuestCancelsIt) {
+  GameDriver game;
+  game.prefs().SetInt("money", 1000);
+  Menu::mode = Menu::MODE::ONLINE_MODE;
+  game.Load("OnlineMode");
+  game.RunFrames(2);
+  auto room = std::make_shared<FakeRoom>("1v1_100", net::OneVSOneRoomStateSchema());
+  room->state_[net::OneVSOneRoomStateSchema().FieldIndex("amount_coins")] = {100.0f};
+  RoomController::OneVSOneRoom = room;
+  RoomController::SetRoomCallbacks();
+  const std::string host = R"({"isHost":true,"playerID":0,"playerName":"ann"})";
+  const std::string guest = R"({"isHost":false,"playerID":1,"playerName":"bob"})";
+
+  room->Deliver("assign_player", host);
+  game.RunFor(5);
+  room->Deliver("player_joined", host);  // the wait starts again
+  game.RunFor(5);
+  EXPECT_EQ(Scenes().activeScene(), "OnlineMode");
+  EXPECT_EQ(OnlineMenuController::instance->OfflineWaitCountDown, 2);
+  room->Deliver("player_joined", guest);
+  game.RunFor(5);
+  EXPECT_EQ(Scenes().activeScene(), "OnlineMode");
+  EXPECT_EQ(game.prefs().GetInt("money"), 1000);
+
+  room->Deliver("player_joined", host);  // armed once more: 7 s later the computer takes over
+  game.RunFor(6.9f);
+  EXPECT_EQ(Scenes().activeScene(), "OnlineMode");
+  game.RunFor(0.2f);
+  EXPECT_EQ(Scenes().activeScene(), "SetupStadium");
+  EXPECT_EQ(Menu::mode, Menu::MODE::FAKE_ONLINE_MODE);
+  EXPECT_EQ(game.prefs().GetInt("money"), 900);
+  EXPECT_TRUE(room->left);
 }
