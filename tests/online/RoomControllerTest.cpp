@@ -18,6 +18,8 @@
 namespace {
 
 class FakeRoom : public Room {
+  std::string id_ = "room1", name_;
+
  public:
   FakeRoom(std::string name, const net::Schema& schema) : name_(std::move(name)), state_(net::NewRecord(schema)) {}
   const std::string& roomId() const override { return id_; }
@@ -43,9 +45,6 @@ class FakeRoom : public Room {
   SyncedRecord state_;
   bool left = false;
   std::function<void(int)> onLeave;
-
- private:
-  std::string id_ = "room1", name_;
 };
 
 struct Recorder : OnlineMatchEvents, ReadyTextEvents {
