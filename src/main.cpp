@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!Boot::Start({run.headless, cl->profilePath, cl->seed, cl->fromNotification, cl->accounts, !cl->sizeGiven}, &error, &notice)) {
+  BootConfig boot{run.headless, cl->profilePath, cl->seed, cl->fromNotification, cl->accounts, !cl->sizeGiven};
+  boot.rooms = cl->rooms;
+  if (!Boot::Start(boot, &error, &notice)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     ShutdownWindowedBackend();
     return 1;

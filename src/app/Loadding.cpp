@@ -7,6 +7,7 @@
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "competitions/ChampionCup.h"
+#include "online/RoomController.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "profile/InsSelectPlayer.h"
@@ -89,10 +90,18 @@ void Loadding::OnStart() {
   img_ShoeLeft->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
   img_ShoeRight->sprite = cat.sp_shoe[size_t(RandomInt(0, 8))].art;
 
-  // Online play: the sides come from the room's players here.
   const bool playerLeft = leftOrRight == 1;
   ShowSide(*teamLeft, *img_HeadLeft, *img_BodyLeft, playerLeft ? teamPlayer : teamAI);
   ShowSide(*teamRight, *img_HeadRight, *img_BodyRight, playerLeft ? teamAI : teamPlayer);
+  // Online the room's players decide the sides: side 0 is drawn on the left, side 1 on the right.
+  if (Menu::mode == MODE::ONLINE_MODE) {
+    for (const NetworkPlayer& player : RoomController::EnsureInScene().GetNetworkPlayers()) {
+      const int head = int(player.selected_head);
+      if (head < 1) continue;  // an empty seat
+      if (int(player.side) == 0) ShowSide(*teamLeft, *img_HeadLeft, *img_BodyLeft, head);
+      else if (int(player.side) == 1) ShowSide(*teamRight, *img_HeadRight, *img_BodyRight, head);
+    }
+  }
 
   StartSequence(waitLoadGame());
 }
@@ -107,10 +116,15 @@ void Loadding::ShowSide(Label& name, Image& head, Image& body, int headId) const
 
 Sequence Loadding::waitLoadGame() {
   co_await Wait(3);
-  // Online play loads "TabletGame" when the room uses the tablet layout, and activates it only
-  // once every player of the room has loaded.
-  async_ = Scenes().LoadAsync("Game");
+  // Online the room says which layout; the match starts only once every player has loaded it.
+  const bool online = Menu::mode == MODE::ONLINE_MODE;
+  RoomController* rooms = online ? &RoomController::EnsureInScene() : nullptr;
+  async_ = Scenes().LoadAsync(rooms && rooms->IsUsingTablet() ? "TabletGame" : "Game");
   co_await WaitUntil([this] { return async_->progress() >= 0.9f; });
+  if (rooms) {
+    rooms->ToggleLoadingReady();
+    co_await WaitUntil([rooms] { return rooms->CheckClientsLoadingReady(); });
+  }
   async_->allowSceneActivation = true;
 }
 

@@ -15,6 +15,7 @@
 #include "match/GameScene.h"
 #include "match/ReplayViewer.h"
 #include "online/ChatPreview.h"
+#include "online/OnlineMenuController.h"
 #include "platform/SceneManager.h"
 
 void RegisterGameScenes() {
@@ -24,6 +25,8 @@ void RegisterGameScenes() {
   Scenes().Register("HowToPlay", HowToPlay::BuildScene);
   Scenes().Register("Settings", Settings::BuildScene);
   Scenes().Register("Game", BuildGameScene);
+  // The large-screen rooms' layout: the same match scene, which scales to the screen.
+  Scenes().Register("TabletGame", BuildGameScene);
   Scenes().Register("Replay", BuildReplayScene);
   Scenes().Register("SetupStadium", SetupStatium::BuildScene);
   Scenes().Register("FriendMatch", FriendMatchController::BuildScene);
@@ -34,4 +37,5 @@ void RegisterGameScenes() {
   Scenes().Register("ChampionCup", ChampionCup::BuildScene);
   Scenes().Register("ChatPreview", ChatPreview::BuildScene);
   Scenes().Register("ChatShop", ChatPreview::BuildShopScene);
+  Scenes().Register("OnlineMode", OnlineMenuController::BuildScene);
 }

@@ -21,6 +21,9 @@
 #include "platform/Window.h"
 #include "platform/SceneObjects.h"
 #include "services/EmbeddedAccounts.h"
+#include "services/EmbeddedRooms.h"
+#include "platform/RoomClient.h"
+#include "online/OnlineContent.h"
 #include "services/HttpGameBackend.h"
 #include "services/LocalNotificationScheduler.h"
 #include "services/ProfileLocation.h"
@@ -50,6 +53,27 @@ class AccountAnswers : public EngineSystem {
   }
 };
 AccountAnswers accountAnswers;
+
+// Hands the room server's answers, messages and states to the game at the start of each frame.
+class RoomDelivery : public EngineSystem {
+ public:
+  void ProcessInput() override { DeliverRoomMessages(); }
+};
+RoomDelivery roomDelivery;
+
+// Where the room client connects this run, from the command line or the data folder's settings.
+void ChooseRoomServer(const BootConfig& config, const std::filesystem::path& dataDirectory, std::string* notice) {
+  std::string endpoint = config.rooms;
+  if (endpoint.empty()) {
+    std::string settingsNotice;
+    const SettingsFile settings = SettingsFile::Read(dataDirectory.string(), &settingsNotice);
+    // The account service reads the same file and has said what is wrong with it already.
+    if (!settingsNotice.empty() && config.accounts == "off") *notice += (notice->empty() ? "" : "\n") + settingsNotice;
+    endpoint = settings.roomsServer;
+    EmbeddedRooms::SetPort(uint16_t(settings.embeddedRoomsPort));
+  }
+  SetRoomServerEndpoint(endpoint);
+}
 
 // The account client for this run, from the command line or the data folder's settings.
 bool StartAccounts(const BootConfig& config, const std::filesystem::path& dataDirectory, std::string* error,
@@ -115,6 +139,12 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
     return false;
   }
   ReadyTextCatalogue::SetCurrent(std::move(*readyTexts));
+  std::optional<OnlineContent> online = OnlineContent::Load(&contentError);
+  if (!online) {
+    *error = contentError;
+    return false;
+  }
+  OnlineContent::SetCurrent(std::move(*online));
 
   store = std::move(opened.store);
   lock = std::move(taken);
@@ -127,6 +157,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
   notifications = std::make_unique<LocalNotificationScheduler>((dataDirectory / "notifications.json").string(),
                                                                config.fromNotification);
   SetNotificationService(notifications.get());
+  ChooseRoomServer(config, dataDirectory, notice);
   if (!StartAccounts(config, dataDirectory, error, notice)) {
     Boot::Stop();
     return false;
@@ -142,6 +173,7 @@ bool Boot::Start(const BootConfig& config, std::string* error, std::string* noti
     systemsInstalled = true;
   }
   engine.AddSystem(&accountAnswers);
+  engine.AddSystem(&roomDelivery);
   // Writes are durable by the end of the frame in which they happen, and at once on pause,
   // focus loss and quit.
   engine.endOfFrameHook = FlushProfile;
@@ -156,6 +188,8 @@ bool Boot::Stop(std::string* error) {
   // Objects write their last changes as they go, so the store's last try comes after them.
   StopAccounts();
   Engine::Get().Reset();
+  DeliverRoomMessages();  // the last leave requests of the closed scene go out
+  EmbeddedRooms::Stop();
   bool saved = true;
   if (store && store->HasPendingWrites() && !store->Flush()) {
     saved = false;

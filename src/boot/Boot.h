@@ -17,6 +17,9 @@ struct BootConfig {
   // address, or empty for the data folder's settings.json (the embedded service when it names none).
   std::string accounts = "off";
   bool restoreWindowPlace = true;  // false: the window keeps the size it was opened at
+  // The room server: "off" (no online play: the default for tests), "host:port", or empty for the
+  // data folder's settings.json (the server embedded in the game when it names none).
+  std::string rooms = "off";
 };
 
 class Boot {

@@ -1,5 +1,7 @@
 #include "boot/CommandLine.h"
 
+#include "services/SettingsFile.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -33,7 +35,7 @@ const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
-         "                [--stages N] [--accounts URL|off]\n"
+         "                [--stages N] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
          "       brovanta --replay FILE [--headless]\n";
 }
 
@@ -93,6 +95,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(&cl.accounts)) return std::nullopt;
       if (cl.accounts != "off" && !cl.accounts.starts_with("http://") && !cl.accounts.starts_with("https://")) {
         *error = "brovanta: --accounts needs an http:// or https:// address, or off, not \"" + cl.accounts + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--rooms") {
+      if (!value(&cl.rooms)) return std::nullopt;
+      if (cl.rooms != "off" && !SettingsFile::IsRoomsEndpoint(cl.rooms)) {
+        *error = "brovanta: --rooms needs HOST:PORT, or off, not \"" + cl.rooms + "\"";
         return std::nullopt;
       }
     } else if (a == "--after") {

@@ -15,6 +15,7 @@ struct CommandLine {
   int benchFrames = 0;
   std::string profilePath;     // empty = BROVANTA_PROFILE or the data directory
   std::string accounts;        // the account service's address, or "off"; empty = the settings file's
+  std::string rooms;           // the room server's HOST:PORT, or "off"; empty = the settings file's
   std::optional<uint64_t> seed;
   bool verbose = false;
   bool fromNotification = false;  // started by tapping one of the game's reminders

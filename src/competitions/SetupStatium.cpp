@@ -7,6 +7,7 @@
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
+#include "online/RoomController.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -90,7 +91,13 @@ void SetupStatium::StartWaiting() {
 }
 
 void SetupStatium::OnFrame() {
-  // Online play watches the room here and goes on to "Loading" once the room has started the match.
+  // Online: once the room has started the match, the versus screen loads it.
+  if (Menu::mode == MODE::ONLINE_MODE && !loadingStarted_ &&
+      RoomController::EnsureInScene().GetRoomState() == int(RoomController::RoomState::PLAYING)) {
+    loadingStarted_ = true;
+    Scenes().Load("Loading");
+    return;
+  }
   MarkChoice(Prefs().GetInt(StringUtils::id_ball, 0), listBalls, listBtnSelectBall, usedBall);
   MarkChoice(Prefs().GetInt(StringUtils::id_stadium, 0), listStadiums, listBtnSelectStadium, usedStadium);
   const std::string coins = std::to_string(Prefs().GetInt(StringUtils::str_money, 0));
@@ -131,10 +138,14 @@ void SetupStatium::ButtonNextSelectPlayer() {
       obj_select_ball->Show();
       SetUpSurvivalRun();
       break;
-    case MODE::ONLINE_MODE:
-      // Online play sends the head to the room here; the host goes on to the ball and stadium,
-      // the other players wait in obj_roomInfo.
+    case MODE::ONLINE_MODE: {
+      // The head goes to the room; the host goes on to the ball and stadium, the others wait.
+      RoomController& rooms = RoomController::EnsureInScene();
+      rooms.SetPlayerHead(id_head);
+      if (RoomController::currentPlayer && RoomController::currentPlayer->isHost) obj_select_ball->Show();
+      else obj_roomInfo->Show();
       break;
+    }
     default:
       obj_select_ball->Show();
       if (Menu::mode == MODE::DAILY_CHALLENGE) obj_btn_back->Show();
@@ -170,7 +181,12 @@ void SetupStatium::ButtonStart() {
     Scenes().Load("Loading");
     return;
   }
-  // Online play: the host sends the stadium, the ball and the start to the room here.
+  RoomController& rooms = RoomController::EnsureInScene();
+  if (RoomController::currentPlayer && RoomController::currentPlayer->isHost) {
+    rooms.SetStadium(Prefs().GetInt(StringUtils::id_stadium, 0));
+    rooms.SetBall(Prefs().GetInt(StringUtils::id_ball, 0));
+    rooms.StartGame();
+  }
   obj_select_ball->Hide();
   obj_start->Hide();
   obj_roomInfo->Show();
@@ -192,7 +208,7 @@ void SetupStatium::BackToHeadSelection() {
 void SetupStatium::ButtonBack() {
   Sounds().Play(Sounds().buttonClick);
   if (Menu::mode == MODE::ONLINE_MODE) {
-    // Online play leaves the room here.
+    RoomController::EnsureInScene().Disconnect();
     Scenes().Load("Menu");
     return;
   }

@@ -67,4 +67,5 @@ class SetupStatium : public Component {
   bool CloseShopIfOpen();
 
   int waitingSequence_ = 0;
+  bool loadingStarted_ = false;  // online: the versus screen has been asked for
 };

@@ -162,6 +162,23 @@ std::optional<NetClient::JoinAnswer> NetClient::WaitJoin(uint32_t requestId, int
   return a;
 }
 
+std::optional<NetClient::JoinAnswer> NetClient::TakeJoin(uint32_t requestId) {
+  auto it = answers_.find(requestId);
+  if (it == answers_.end()) return std::nullopt;
+  JoinAnswer a = it->second;
+  answers_.erase(it);
+  return a;
+}
+
+void NetClient::BeginDisconnect() {
+  if (!peer_) return;
+  if (!connected_) {
+    Vanish();
+    return;
+  }
+  enet_peer_disconnect_later(peer_, 0);  // after what is queued has gone out
+}
+
 std::optional<std::string> NetClient::WaitStats(uint32_t requestId, int timeoutMs) {
   if (!WaitFor([&] { return stats_.count(requestId) > 0; }, timeoutMs)) return std::nullopt;
   std::string s = stats_[requestId];

@@ -74,6 +74,10 @@ class NetClient {
   // Polls until pred() holds or the time is up; returns pred().
   bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
   std::optional<JoinAnswer> WaitJoin(uint32_t requestId, int timeoutMs);
+  // The answer to a join request if it has arrived (taken out), without waiting.
+  std::optional<JoinAnswer> TakeJoin(uint32_t requestId);
+  // Starts saying goodbye and returns at once; Poll() completes it (gone() turns true).
+  void BeginDisconnect();
   std::optional<std::string> WaitStats(uint32_t requestId, int timeoutMs);
 
   RoomView* room(uint32_t ref);

@@ -12,20 +12,17 @@
 #include <variant>
 #include <vector>
 
+#include "net/Schema.h"
 #include "platform/Json.h"
 
 // The payload of a room message: none, a whole number, a real number, a text, or a JSON record.
 using MessagePayload = std::variant<std::monostate, int, float, std::string, OrderedJson>;
 
 // The synchronised state of a room, decoded field by field by wire index as the server declares
-// it. Records hold fields by index; collections are lists or maps keyed by text.
-struct SyncedValue;
-using SyncedRecord = std::map<int, SyncedValue>;
-struct SyncedValue {
-  std::variant<std::monostate, float, bool, std::string, std::shared_ptr<SyncedRecord>,
-               std::vector<SyncedValue>, std::map<std::string, SyncedValue>>
-      value;
-};
+// it: a record holds its fields by index, and a "ref" field holds its child record. This is the
+// protocol's own decoded form (net/Schema.h), so the game reads it with the same schema helpers.
+using SyncedValue = net::StateValue;
+using SyncedRecord = net::StateRecord;
 
 class Room {
  public:
@@ -65,6 +62,15 @@ class RoomClient {
   virtual void ConsumeSeatReservation(const OrderedJson& reservation, JoinCallback done) = 0;
 };
 
-// Creates a client for the server at endpoint ("host:port"); the embedded server on loopback
-// when endpoint is empty.
+// Creates a client for the server at endpoint ("host:port"); the server embedded in the game on
+// loopback when endpoint is empty (started in this process unless another game on this machine
+// has it already). Connecting starts at once; requests made meanwhile wait for it.
 std::unique_ptr<RoomClient> CreateRoomClient(std::string_view endpoint);
+
+// Where the game's room client connects: "host:port", empty for the embedded server, "off" for no
+// online play. Set once by start-up from the command line or the data folder's settings.
+void SetRoomServerEndpoint(std::string endpoint);
+const std::string& RoomServerEndpoint();
+
+// Hands what every room client received to its handlers; the game loop calls this between frames.
+void DeliverRoomMessages();

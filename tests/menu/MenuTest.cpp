@@ -162,7 +162,7 @@ TEST(Menu, ModeButtonsSetTheModeAndLoadTheirScene) {
       {"btn_training", Menu::MODE::TRAINING, "Training", true},
       {"btn_survival", Menu::MODE::SIRVIVAL, "SetupStadium", true},
       {"btn_league", Menu::MODE::LEAGUE, "League", true},
-      {"btn_online", Menu::MODE::ONLINE_MODE, "OnlineMode", false},
+      {"btn_online", Menu::MODE::ONLINE_MODE, "OnlineMode", true},
       {"btn_championcup", Menu::MODE::CHAMPION_CUP, "ChampionCup", true},
   };
   GameDriver game;

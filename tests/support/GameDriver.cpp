@@ -43,7 +43,9 @@ bool GameDriver::Quit(std::string* error) { return Boot::Stop(error); }
 void GameDriver::Start() {
   SetClock(&clock_);
   std::string error, notice;
-  if (!Boot::Start({true, profilePath_, options_.seed, options_.fromNotification, options_.accounts}, &error, &notice))
+  BootConfig boot{true, profilePath_, options_.seed, options_.fromNotification, options_.accounts};
+  boot.rooms = options_.rooms;
+  if (!Boot::Start(boot, &error, &notice))
     throw std::runtime_error("the game did not start: " + error);
 }
 

@@ -29,6 +29,8 @@ class GameDriver {
     std::string folder;
     // The account service: off, or the address of one the test started.
     std::string accounts = "off";
+    // The room server: off, or the HOST:PORT of one the test started.
+    std::string rooms = "off";
   };
 
   GameDriver();

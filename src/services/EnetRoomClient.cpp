@@ -1,0 +1,326 @@
+#include "services/EnetRoomClient.h"
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "net/NetClient.h"
+#include "platform/Log.h"
+#include "services/EmbeddedRooms.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kConnectSeconds = 5;   // a server that has not answered by then is not there
+constexpr double kGoodbyeSeconds = 1;   // how long a closed client waits for the server's goodbye
+
+MessagePayload FromWire(const net::Payload& p) {
+  if (const auto* i = std::get_if<int32_t>(&p)) return int(*i);
+  if (const auto* f = std::get_if<float>(&p)) return *f;
+  if (const auto* s = std::get_if<std::string>(&p)) return *s;
+  return std::monostate{};
+}
+
+// What the protocol can carry: none, an int, a float or a text (a JSON record goes as its text).
+net::Payload ToWire(const MessagePayload& p) {
+  if (const auto* i = std::get_if<int>(&p)) return int32_t(*i);
+  if (const auto* f = std::get_if<float>(&p)) return *f;
+  if (const auto* s = std::get_if<std::string>(&p)) return *s;
+  if (const auto* j = std::get_if<OrderedJson>(&p)) return j->dump();
+  return std::monostate{};
+}
+
+}  // namespace
+
+class EnetRoom;
+
+struct EnetRoomClient::Core : std::enable_shared_from_this<EnetRoomClient::Core> {
+  net::NetClient net;
+  std::string endpoint;
+  Clock::time_point started = Clock::now(), retiredAt{};
+  bool retired = false;
+  bool failed = false;  // the connection failed or ended; every later request fails at once
+  // Requests made before the connection was up, sent once it is.
+  std::deque<std::function<uint32_t()>> waiting;
+  std::deque<JoinCallback> waitingDone;
+  std::map<uint32_t, JoinCallback> joins;  // by request id
+  std::map<uint32_t, std::weak_ptr<EnetRoom>> rooms;  // by room ref
+
+  void Request(std::function<uint32_t()> send, JoinCallback done);
+  void Pump();
+  void FailAll(const std::string& why);
+};
+
+namespace {
+
+std::vector<std::shared_ptr<EnetRoomClient::Core>>& LiveCores() {
+  static std::vector<std::shared_ptr<EnetRoomClient::Core>> cores;
+  return cores;
+}
+
+}  // namespace
+
+class EnetRoom : public Room {
+ public:
+  EnetRoom(std::shared_ptr<EnetRoomClient::Core> core, uint32_t ref, const net::NetClient::RoomView& view)
+      : core_(core), ref_(ref), id_(view.roomId), session_(view.sessionId), name_(view.roomName) {}
+
+  const std::string& roomId() const override { return id_; }
+  const std::string& sessionId() const override { return session_; }
+  const std::string& name() const override { return name_; }
+
+  void Send(std::string_view type, const MessagePayload& payload) override {
+    auto core = core_.lock();
+    if (!core || core->retired || left_) return;
+    core->net.Send(ref_, std::string(type), ToWire(payload));
+  }
+  void OnMessage(std::string type, std::function<void(const MessagePayload&)> handler) override {
+    handlers_[std::move(type)] = std::move(handler);
+  }
+  void OnStateChange(std::function<void(const SyncedRecord&, bool)> handler) override {
+    onState_ = std::move(handler);
+  }
+  void OnLeave(std::function<void(int)> handler) override { onLeave_ = std::move(handler); }
+  void OnError(std::function<void(int, const std::string&)> handler) override { onError_ = std::move(handler); }
+
+  const SyncedRecord& state() const override {
+    if (auto core = core_.lock())
+      if (const auto* view = core->net.room(ref_)) return view->state;
+    static const SyncedRecord empty;
+    return empty;
+  }
+
+  void Leave(bool consented) override {
+    if (left_) return;
+    left_ = true;
+    if (auto core = core_.lock(); core && !core->retired) core->net.Leave(ref_, consented);
+  }
+
+  // Runs what arrived for this room since the last call. Returns false when the client was
+  // closed by one of the handlers (nothing more is delivered then).
+  bool Deliver(EnetRoomClient::Core& core) {
+    net::NetClient::RoomView* view = core.net.room(ref_);
+    if (!view) return true;
+    if (view->stateUpdates != seenUpdates_) {
+      seenUpdates_ = view->stateUpdates;
+      const bool first = !sawState_;
+      sawState_ = true;
+      if (onState_) onState_(view->state, first);
+      if (core.retired) return false;
+    }
+    std::deque<net::MessagePacket> inbox;
+    view->inbox.swap(inbox);
+    for (net::MessagePacket& m : inbox) {
+      auto it = handlers_.find(m.type);
+      if (it == handlers_.end() || !it->second) {
+        DebugLog("rooms: no handler for \"" + m.type + "\" in room " + id_ + "; dropped");
+        continue;
+      }
+      auto handler = it->second;  // a handler may register another in its place
+      handler(FromWire(m.payload));
+      if (core.retired) return false;
+    }
+    view = core.net.room(ref_);
+    if (view && view->left && !leaveSeen_) {
+      leaveSeen_ = true;
+      left_ = true;
+      if (onLeave_) onLeave_(0);
+      if (core.retired) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::weak_ptr<EnetRoomClient::Core> core_;
+  uint32_t ref_;
+  std::string id_, session_, name_;
+  std::map<std::string, std::function<void(const MessagePayload&)>> handlers_;
+  std::function<void(const SyncedRecord&, bool)> onState_;
+  std::function<void(int)> onLeave_;
+  std::function<void(int, const std::string&)> onError_;
+  int seenUpdates_ = 0;
+  bool sawState_ = false, leaveSeen_ = false, left_ = false;
+};
+
+void EnetRoomClient::Core::Request(std::function<uint32_t()> send, JoinCallback done) {
+  if (failed || retired) {
+    // Answered on the next delivery, like any other answer.
+    waiting.push_back(nullptr);
+    waitingDone.push_back(std::move(done));
+    return;
+  }
+  if (net.connected()) {
+    joins[send()] = std::move(done);
+    return;
+  }
+  waiting.push_back(std::move(send));
+  waitingDone.push_back(std::move(done));
+}
+
+void EnetRoomClient::Core::FailAll(const std::string& why) {
+  if (!failed) DebugLog("rooms: " + endpoint + ": " + why);
+  failed = true;
+  std::vector<JoinCallback> callbacks;
+  for (auto& d : waitingDone) callbacks.push_back(std::move(d));
+  for (auto& [id, d] : joins) callbacks.push_back(std::move(d));
+  waiting.clear();
+  waitingDone.clear();
+  joins.clear();
+  for (auto& done : callbacks)
+    if (done) done(nullptr, RoomError{-1, why});
+}
+
+void EnetRoomClient::Core::Pump() {
+  auto self = shared_from_this();  // a handler may close the client that owns this
+  net.Poll(0);
+  if (retired) return;
+  if (!net.connected()) {
+    const double waited = std::chrono::duration<double>(Clock::now() - started).count();
+    if (net.gone() || waited > kConnectSeconds || failed) {
+      if (!waiting.empty() || !joins.empty() || !failed)
+        FailAll(net.gone() && waited <= kConnectSeconds ? "the connection failed" : "no answer from the room server");
+      // Rooms joined on this connection are gone with it.
+      for (auto& [ref, weak] : std::map(rooms))
+        if (auto room = weak.lock()) {
+          if (!room->Deliver(*this)) return;
+        }
+    }
+    return;
+  }
+  while (!waiting.empty()) {
+    auto send = std::move(waiting.front());
+    auto done = std::move(waitingDone.front());
+    waiting.pop_front();
+    waitingDone.pop_front();
+    if (send) joins[send()] = std::move(done);
+    else if (done) done(nullptr, RoomError{-1, "the room server is not reachable"});
+    if (retired) return;
+  }
+  for (auto it = joins.begin(); it != joins.end();) {
+    std::optional<net::NetClient::JoinAnswer> answer = net.TakeJoin(it->first);
+    if (!answer) {
+      ++it;
+      continue;
+    }
+    JoinCallback done = std::move(it->second);
+    it = joins.erase(it);
+    if (answer->ref == 0) {
+      DebugLog("rooms: join refused (" + std::to_string(answer->code) + " " + answer->message + ")");
+      if (done) done(nullptr, RoomError{answer->code, answer->message});
+    } else {
+      const net::NetClient::RoomView* view = net.room(answer->ref);
+      auto room = std::make_shared<EnetRoom>(self, answer->ref, *view);
+      rooms[answer->ref] = room;
+      if (done) done(room, std::nullopt);
+    }
+    if (retired) return;
+    it = joins.begin();  // a callback may have made new requests
+  }
+  for (auto& [ref, weak] : std::map(rooms)) {
+    auto room = weak.lock();
+    if (!room) {
+      rooms.erase(ref);
+      continue;
+    }
+    if (!room->Deliver(*this)) return;
+  }
+}
+
+EnetRoomClient::EnetRoomClient(std::string host, uint16_t port) : core_(std::make_shared<Core>()) {
+  core_->endpoint = host + ":" + std::to_string(port);
+  if (!core_->net.StartConnect(host, port)) core_->failed = true;
+  LiveCores().push_back(core_);
+}
+
+EnetRoomClient::~EnetRoomClient() {
+  core_->retired = true;
+  core_->retiredAt = Clock::now();
+  core_->joins.clear();
+  core_->waiting.clear();
+  core_->waitingDone.clear();
+  core_->net.BeginDisconnect();
+}
+
+void EnetRoomClient::Create(std::string_view roomName, const OrderedJson& options, JoinCallback done) {
+  Core* c = core_.get();
+  c->Request([c, n = std::string(roomName), options] { return c->net.Create(n, options); }, std::move(done));
+}
+
+void EnetRoomClient::JoinOrCreate(std::string_view roomName, const OrderedJson& options, JoinCallback done) {
+  Core* c = core_.get();
+  c->Request([c, n = std::string(roomName), options] { return c->net.JoinOrCreate(n, options); }, std::move(done));
+}
+
+void EnetRoomClient::JoinById(std::string_view roomId, const OrderedJson& options, JoinCallback done) {
+  Core* c = core_.get();
+  c->Request([c, id = std::string(roomId), options] { return c->net.JoinById(id, options); }, std::move(done));
+}
+
+void EnetRoomClient::ConsumeSeatReservation(const OrderedJson& reservation, JoinCallback done) {
+  Core* c = core_.get();
+  c->Request([c, text = reservation.dump()] { return c->net.ConsumeSeatReservation(text); }, std::move(done));
+}
+
+bool EnetRoomClient::ParseEndpoint(std::string_view endpoint, std::string* host, uint16_t* port) {
+  const size_t colon = endpoint.rfind(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 >= endpoint.size()) return false;
+  const std::string_view digits = endpoint.substr(colon + 1);
+  if (digits.size() > 5) return false;
+  unsigned value = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + unsigned(ch - '0');
+  }
+  if (value == 0 || value > 65535) return false;
+  *host = std::string(endpoint.substr(0, colon));
+  *port = uint16_t(value);
+  return true;
+}
+
+// ---- The process-wide entry points ----
+
+namespace {
+std::string& Endpoint() {
+  static std::string endpoint;
+  return endpoint;
+}
+}  // namespace
+
+void SetRoomServerEndpoint(std::string endpoint) { Endpoint() = std::move(endpoint); }
+const std::string& RoomServerEndpoint() { return Endpoint(); }
+
+std::unique_ptr<RoomClient> CreateRoomClient(std::string_view endpoint) {
+  if (endpoint == "off") return nullptr;
+  std::string host = "127.0.0.1";
+  uint16_t port = 0;
+  if (endpoint.empty()) {
+    port = EmbeddedRooms::Ensure();
+  } else if (!EnetRoomClient::ParseEndpoint(endpoint, &host, &port)) {
+    DebugLog("rooms: not a HOST:PORT address: " + std::string(endpoint));
+    return nullptr;
+  }
+  return std::make_unique<EnetRoomClient>(host, port);
+}
+
+void DeliverRoomMessages() {
+  auto& cores = LiveCores();
+  // A handler may create or close clients, so the pass goes over a copy.
+  std::vector<std::shared_ptr<EnetRoomClient::Core>> pass = cores;
+  for (auto& core : pass) {
+    if (!core->retired) core->Pump();
+  }
+  for (auto it = cores.begin(); it != cores.end();) {
+    EnetRoomClient::Core& c = **it;
+    if (c.retired) {
+      c.net.Poll(0);
+      const double since = std::chrono::duration<double>(Clock::now() - c.retiredAt).count();
+      if (c.net.gone() || since > kGoodbyeSeconds) {
+        it = cores.erase(it);
+        continue;
+      }
+    }
+    ++it;
+  }
+}

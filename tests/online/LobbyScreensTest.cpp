@@ -1,0 +1,126 @@
+// The lobby's steps drawn into pictures for a person to look at: with BROVANTA_KEEP_SCREENS=DIR
+// each step is written there as a PNG (skipped otherwise).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/Menu.h"
+#include "engine/Engine.h"
+#include "engine/SdlRenderDevice.h"
+#include "online/OnlineMenuController.h"
+#include "platform/RoomClient.h"
+#include "rooms/RoomServerProcess.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+void Settle(GameDriver& game, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    game.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+TEST(LobbyScreens, EveryStep) {
+  const char* keep = std::getenv("BROVANTA_KEEP_SCREENS");
+  if (!keep) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the lobby's steps";
+  RoomServerProcess server;
+  ASSERT_NE(server.port(), 0);
+  GameDriver::Options options;
+  options.rooms = "127.0.0.1:" + std::to_string(server.port());
+  GameDriver game(options);
+  game.prefs().SetInt("money", 3000);
+  std::string error;
+  auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+  ASSERT_NE(offscreen, nullptr) << error;
+  SdlRenderDevice& device = *offscreen;
+  SetRenderDevice(std::move(offscreen));
+  auto shoot = [&](const std::string& name) {
+    Engine::Get().Render();
+    const std::string path = (std::filesystem::path(keep) / ("lobby-" + name + ".png")).string();
+    EXPECT_TRUE(device.SaveScreenshot(path, &error)) << error;
+  };
+
+  Menu::mode = Menu::MODE::ONLINE_MODE;
+  game.Load("OnlineMode");
+  game.RunFor(0.5f);
+  OnlineMenuController& lobby = *OnlineMenuController::instance;
+  shoot("1-modes");
+  lobby.playerNameInput->SetText("Ann");
+  game.RunFrames(2);
+  shoot("2-name");
+  game.Tap("btn_1v1");
+  shoot("3-stakes");
+  game.Tap("btn_stake_250");
+  shoot("4-room-settings");
+  game.Tap("btn_random");
+  Settle(game, 0.4);
+  shoot("5-waiting-alone");
+  auto bob = CreateRoomClient(options.rooms);
+  OrderedJson o = RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
+                                               RoomController::RoomTypes::Public, "Bob", 250);
+  std::shared_ptr<Room> bobRoom;
+  bob->JoinOrCreate(RoomController::RoomName("1v1", 250, RoomController::DeviceDiagonalSizeInInches()), o,
+                    [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                      bobRoom = r;
+                      if (r) r->OnMessage("assign_player", [](const MessagePayload&) {});
+                      if (r) r->OnMessage("player_joined", [](const MessagePayload&) {});
+                    });
+  Settle(game, 0.4);
+  shoot("6-waiting-ready");
+  game.Tap("btn_stake_100");  // nothing: the room status is shown
+  game.prefs().SetInt("money", 50);
+  lobby.RoomCoinButton(1000);
+  game.RunFrames(2);
+  shoot("7-not-enough-coins");
+  bobRoom->Leave(true);
+  Settle(game, 0.4);
+  shoot("8-player-left");
+  SetRenderDevice(nullptr);
+}
+
+TEST(LobbyScreens, Tournament) {
+  const char* keep = std::getenv("BROVANTA_KEEP_SCREENS");
+  if (!keep) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the lobby's steps";
+  RoomServerProcess server;
+  ASSERT_NE(server.port(), 0);
+  GameDriver::Options options;
+  options.rooms = "127.0.0.1:" + std::to_string(server.port());
+  GameDriver game(options);
+  game.prefs().SetInt("money", 3000);
+  std::string error;
+  auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+  ASSERT_NE(offscreen, nullptr) << error;
+  SdlRenderDevice& device = *offscreen;
+  SetRenderDevice(std::move(offscreen));
+  Menu::mode = Menu::MODE::ONLINE_MODE;
+  game.Load("OnlineMode");
+  game.RunFor(0.5f);
+  OnlineMenuController::instance->playerNameInput->SetText("Ann");
+  game.Tap("btn_tournament_500");
+  std::vector<std::unique_ptr<RoomClient>> others;
+  std::vector<std::shared_ptr<Room>> rooms;
+  for (const char* name : {"Bob", "Cleo"}) {
+    others.push_back(CreateRoomClient(options.rooms));
+    OrderedJson o = OrderedJson::object();
+    o["name"] = name;
+    o["fee"] = 500;
+    others.back()->JoinOrCreate(RoomController::RoomName("tournment", 500, RoomController::DeviceDiagonalSizeInInches()),
+                                o, [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                                  if (r) rooms.push_back(r);
+                                });
+  }
+  Settle(game, 0.5);
+  if (!rooms.empty()) rooms[0]->Send("mark_ready");
+  game.Tap("readyButton");
+  Settle(game, 0.5);
+  Engine::Get().Render();
+  EXPECT_TRUE(device.SaveScreenshot((std::filesystem::path(keep) / "lobby-9-bracket.png").string(), &error));
+  SetRenderDevice(nullptr);
+}
