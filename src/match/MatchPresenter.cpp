@@ -1,0 +1,94 @@
+#include "match/MatchPresenter.h"
+
+#include <string>
+#include <utility>
+
+#include "app/SoundManager.h"
+#include "match/Ball.h"
+#include "match/Character2DController.h"
+#include "match/Pitch.h"
+#include "platform/Physics2D.h"
+#include "platform/Rendering.h"
+
+void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
+  for (size_t i = 0; i < config.players.size(); ++i) {
+    const sim::PlayerConfig& p = config.players[i];
+    const bool person = p.kind == sim::PlayerKind::Person;
+    CharacterRig rig = BuildCharacterRig(person ? "Player" : "AIPlayer", person ? "Body1" : "Body2",
+                                         LookOfHead(p.head, int(i % 2)));
+    rig.rigidbody->SetKinematic(true);
+    characters.push_back(rig);
+  }
+}
+
+void MatchPresenter::Dress(const sim::MatchConfig& config) {
+  const auto& players = config.players;
+  for (size_t i = 0; i < characters.size() && i < players.size(); ++i) {
+    const CharacterLook look = LookOfHead(players[i].head, int(i % 2));
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"Root/Head", &look.head}, {"Root/Body", &look.body}, {"Root/Shoe", &look.shoe}};
+    for (const auto& [path, art] : parts)
+      if (GameObject* part = characters[i].root->Find(path))
+        if (auto* picture = part->GetComponent<SpriteRenderer>()) picture->sprite = *art;
+  }
+}
+
+void MatchPresenter::Present(const sim::MatchState& s) {
+  if (ball) {
+    GameObject& b = ball->gameObject();
+    b.SetActive(s.ball.inPlay);
+    b.transform.SetPosition({s.ball.position.x, s.ball.position.y, 0});
+    b.transform.localEulerAngles = {0, 0, s.ball.rotation};
+    if (ball->shadow) {
+      const float y = s.ball.position.y;
+      ball->shadow->transform.SetPosition({s.ball.position.x, pitch::kShadowY, 0});
+      ball->shadow->transform.localScale = y < -0.5f && s.ball.inPlay ? Vec3{-0.035f * y, 0.035f * y, 0} : Vec3{};
+    }
+    if (s.ball.onFire != onFire_) {
+      onFire_ = s.ball.onFire;
+      ball->SetFireLook(onFire_);
+    }
+  }
+  for (size_t i = 0; i < characters.size() && i < size_t(s.playerCount); ++i) {
+    const sim::CharacterState& c = s.players[i];
+    CharacterRig& rig = characters[i];
+    rig.root->transform.SetPosition({c.position.x, c.position.y, 0});
+    // The rig looks towards -x; turned round it looks towards +x.
+    rig.root->transform.localEulerAngles = {0, c.facingRight ? 180.0f : 0.0f, 0};
+    rig.root->transform.localScale = {c.scale, c.scale, 0};
+    if (rig.animator) {
+      rig.animator->SetBool(Character2DController::moveHash, c.walking);
+      rig.animator->SetBool(Character2DController::celebrateHash, c.celebrate);
+      rig.animator->SetBool(Character2DController::headShootHash, c.headShoot);
+      if (c.kicking) rig.animator->SetTrigger(Character2DController::shootTrigger);
+      rig.animator->SetEnabled(!c.frozen);
+    }
+    if (rig.effIceBlock) rig.effIceBlock->SetActive(c.frozen);
+    if (rig.effX2 && c.big && !rig.effX2->activeSelf()) rig.effX2->Show();
+    if (rig.shadow) {
+      rig.shadow->transform.SetPosition({c.position.x, pitch::kShadowY, 0});
+      rig.shadow->transform.localScale = Character2DController::ShadowScale(c.position.y, c.scale, true);
+    }
+  }
+}
+
+void MatchPresenter::PlayEvents(const sim::MatchState& state) {
+  SoundManager& sounds = Sounds();
+  for (const sim::MatchEvent& e : state.events) {
+    switch (e.type) {
+      case sim::EventType::Whistle: sounds.Play(sounds.refereeStartGame); break;
+      case sim::EventType::End: sounds.Play(sounds.refereeEndGame); break;
+      case sim::EventType::Jump: sounds.Play(sounds.jump); break;
+      case sim::EventType::Shot:
+      case sim::EventType::FireShot:
+      case sim::EventType::Header: sounds.Play(sounds.ballKick); break;
+      case sim::EventType::Bounce: sounds.Play(sounds.ballHit); break;
+      case sim::EventType::Goal:
+        sounds.Play(sounds.goal1);
+        sounds.Play(sounds.goal2);
+        if (ball) ball->showGoalEffect();
+        break;
+      default: break;
+    }
+  }
+}
