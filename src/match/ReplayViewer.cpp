@@ -28,11 +28,12 @@ void ReplayViewer::OnStart() {
 void ReplayViewer::OnPhysicsStep() {
   if (!match_ || over_) return;
   if (next_ >= replay->steps.size()) {
+    replay->Between(next_, *match_);
     over_ = true;
     StartSequence(EndOfReplay());
     return;
   }
-  if (match_->state().goldenGoalPending) match_->StartGoldenGoal();
+  replay->Between(next_, *match_);
   match_->Step(replay->steps[next_++]);
   presenter.PlayEvents(match_->state());
 }

@@ -26,10 +26,13 @@ class MatchSim {
   MatchSim& operator=(MatchSim&&) noexcept;
 
   // One step of 0.02 s with one command per player (missing ones count as no input). While the
-  // golden goal is pending no time passes: the step changes nothing.
+  // golden goal or a save-me offer is pending no time passes: the step changes nothing.
   void Step(std::span<const PlayerCommand> commands);
   // Starts the golden goal offered at the end of a drawn match with the golden-goal rule.
   void StartGoldenGoal();
+  // Answers the save-me offer of a survival match: taken, one life comes back and the match goes
+  // on; declined, the match ends.
+  void AnswerSaveMe(bool accept);
 
   // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a
   // place (and the ball given a velocity) before the next step.

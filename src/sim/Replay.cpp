@@ -11,7 +11,8 @@ namespace sim {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'R', 'V', 'R'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
+constexpr uint8_t kFirstVersion = 1;  // no save-me offers or answers
 constexpr uint32_t kMaxSteps = 50 * 60 * 60 * 4;  // four hours of play
 
 class Writer {
@@ -96,6 +97,7 @@ std::string Replay::Encode() const {
   w.I32(config.goalVariant), w.I32(config.obstacle), w.I32(config.matchSeconds);
   w.U8(config.goldenGoal), w.U8(config.firstGoalDecides);
   w.I32(config.lives);
+  w.I32(config.saveMeOffers);
   w.U8(config.computerItems), w.U8(config.training);
   w.I32(config.levelUser);
   w.U64(config.seed);
@@ -121,6 +123,8 @@ std::string Replay::Encode() const {
       if (steps[i][p].surrender) surrenders.push_back({uint32_t(i), uint8_t(p)});
   w.U32(uint32_t(surrenders.size()));
   for (const auto& [step, player] : surrenders) w.U32(step), w.U8(player);
+  w.U32(uint32_t(saveMeAnswers.size()));
+  for (const SaveMeAnswer& a : saveMeAnswers) w.U32(a.beforeStep), w.U8(a.accepted);
   w.I32(leftScore), w.I32(rightScore);
   w.U64(finalHash);
   return w.take();
@@ -134,7 +138,8 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
   if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0) return fail("it does not start with BRVR");
   Reader r(bytes);
   for (int i = 0; i < 4; ++i) r.U8();
-  if (r.U8() != kVersion) return fail("it was written by another version of the game");
+  const uint8_t version = r.U8();
+  if (version != kVersion && version != kFirstVersion) return fail("it was written by another version of the game");
   Replay out;
   MatchConfig& c = out.config;
   const int players = r.U8();
@@ -156,6 +161,7 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
   c.goalVariant = r.I32(), c.obstacle = r.I32(), c.matchSeconds = r.I32();
   c.goldenGoal = r.U8(), c.firstGoalDecides = r.U8();
   c.lives = r.I32();
+  if (version >= 2) c.saveMeOffers = r.I32();
   c.computerItems = r.U8(), c.training = r.U8();
   c.levelUser = r.I32();
   c.seed = r.U64();
@@ -179,6 +185,16 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
     const uint8_t player = r.U8();
     if (!r.ok() || step >= total || player >= players) return fail("a surrender is out of range");
     out.steps[step][player].surrender = true;
+  }
+  if (version >= 2) {
+    const uint32_t answers = r.U32();
+    if (!r.ok() || answers > total + 1) return fail("its save-me answers are damaged");
+    for (uint32_t i = 0; i < answers; ++i) {
+      const uint32_t step = r.U32();
+      const uint8_t accepted = r.U8();
+      if (!r.ok() || step > total || accepted > 1) return fail("a save-me answer is out of range");
+      out.saveMeAnswers.push_back({step, accepted == 1});
+    }
   }
   out.leftScore = r.I32(), out.rightScore = r.I32();
   out.finalHash = r.U64();

@@ -58,6 +58,13 @@ class Driver {
     replay_.Finish(sim_);
   }
 
+  // The survival save-me offer answered, and the answer recorded.
+  void AnswerSaveMe(bool accept) {
+    sim_.AnswerSaveMe(accept);
+    replay_.RecordSaveMe(accept);
+  }
+  void Finish() { replay_.Finish(sim_); }
+
   MatchSim& sim() { return sim_; }
   const Replay& replay() const { return replay_; }
 
