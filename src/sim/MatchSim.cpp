@@ -482,6 +482,23 @@ struct MatchSim::Impl : b2ContactListener {
     Schedule(kStepsPerSecond, TimerKind::ClockTick);
   }
 
+  void Restart() {
+    if (s.ended) return;
+    s.score = {0, 0};
+    s.goalPause = false;
+    SetCelebrate(-1, false);
+    PlaceCharacters();
+    PutBallOnCentre();
+    if (clockRunning) {
+      // One clock: the running one starts again from the time shown.
+      timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                  [](const Timer& t) { return t.kind == TimerKind::ClockTick; }),
+                   timers.end());
+      StartClock();
+    }
+    WriteState();
+  }
+
   // ---- Goals ----
 
   void Goal(Side scorer) {
@@ -1093,6 +1110,11 @@ MatchSim& MatchSim::operator=(MatchSim&&) noexcept = default;
 void MatchSim::Step(std::span<const PlayerCommand> commands) { impl_->Step(commands); }
 void MatchSim::StartGoldenGoal() { impl_->StartGoldenGoal(); }
 void MatchSim::AnswerSaveMe(bool accept) { impl_->AnswerSaveMe(accept); }
+void MatchSim::Restart() { impl_->Restart(); }
+void MatchSim::AwardGoal(Side scorer) {
+  impl_->Goal(scorer);
+  impl_->WriteState();
+}
 void MatchSim::PlaceBall(Vec2 position, Vec2 velocity) {
   impl_->ball->SetTransform({position.x, position.y}, 0);
   impl_->ball->SetLinearVelocity({velocity.x, velocity.y});

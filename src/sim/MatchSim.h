@@ -33,6 +33,13 @@ class MatchSim {
   // Answers the save-me offer of a survival match: taken, one life comes back and the match goes
   // on; declined, the match ends.
   void AnswerSaveMe(bool accept);
+  // The pause panel's restart: 0-0, everyone back on their kick-off spot (a frozen character
+  // stays where it is), the ball on the centre spot, the clock going on from the time shown. A
+  // kick-off still due after a goal comes as it would have. Nothing once the match has ended.
+  void Restart();
+  // A goal for `scorer` as if the ball had crossed the line (tests and tools set matches up this
+  // way; replays keep it).
+  void AwardGoal(Side scorer);
 
   // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a
   // place (and the ball given a velocity) before the next step.

@@ -12,8 +12,9 @@ namespace {
 
 constexpr char kMagic[4] = {'B', 'R', 'V', 'R'};
 constexpr uint8_t kVersion = 2;
-constexpr uint8_t kFirstVersion = 1;  // no save-me offers or answers
+constexpr uint8_t kFirstVersion = 1;  // no save-me offers, no actions between steps
 constexpr uint32_t kMaxSteps = 50 * 60 * 60 * 4;  // four hours of play
+constexpr uint32_t kMaxActions = 100000;
 
 class Writer {
  public:
@@ -123,8 +124,8 @@ std::string Replay::Encode() const {
       if (steps[i][p].surrender) surrenders.push_back({uint32_t(i), uint8_t(p)});
   w.U32(uint32_t(surrenders.size()));
   for (const auto& [step, player] : surrenders) w.U32(step), w.U8(player);
-  w.U32(uint32_t(saveMeAnswers.size()));
-  for (const SaveMeAnswer& a : saveMeAnswers) w.U32(a.beforeStep), w.U8(a.accepted);
+  w.U32(uint32_t(actions.size()));
+  for (const Action& a : actions) w.U32(a.beforeStep), w.U8(uint8_t(a.what));
   w.I32(leftScore), w.I32(rightScore);
   w.U64(finalHash);
   return w.take();
@@ -187,13 +188,16 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
     out.steps[step][player].surrender = true;
   }
   if (version >= 2) {
-    const uint32_t answers = r.U32();
-    if (!r.ok() || answers > total + 1) return fail("its save-me answers are damaged");
-    for (uint32_t i = 0; i < answers; ++i) {
+    const uint32_t actions = r.U32();
+    if (!r.ok() || actions > kMaxActions) return fail("its actions between steps are damaged");
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < actions; ++i) {
       const uint32_t step = r.U32();
-      const uint8_t accepted = r.U8();
-      if (!r.ok() || step > total || accepted > 1) return fail("a save-me answer is out of range");
-      out.saveMeAnswers.push_back({step, accepted == 1});
+      const uint8_t what = r.U8();
+      if (!r.ok() || step > total || step < last || what >= kReplayActions)
+        return fail("an action between steps is out of range");
+      last = step;
+      out.actions.push_back({step, ReplayAction(what)});
     }
   }
   out.leftScore = r.I32(), out.rightScore = r.I32();

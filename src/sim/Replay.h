@@ -13,7 +13,8 @@
 //   runs until `steps` steps are covered: u32 count, then one byte per player
 //            (PlayerCommand::Pack) standing for `count` steps with the same commands
 //   u32  surrenders, then per surrender u32 step, u8 player
-//   u32  save-me answers (version 2), then per answer u32 step (given before that step), u8 accepted
+//   u32  actions between steps (version 2), then per action u32 step (done before that step),
+//        u8 what (ReplayAction)
 //   trailer: i32 left score, i32 right score, u64 state hash after the last step
 #include <cstdint>
 #include <optional>
@@ -27,25 +28,35 @@ namespace sim {
 
 class MatchSim;
 
+// What the game may do to a match between two steps, besides the players' commands.
+enum class ReplayAction : uint8_t {
+  SaveMeTaken = 0,
+  SaveMeDeclined = 1,
+  Restart = 2,
+  GoalForLeft = 3,
+  GoalForRight = 4,
+};
+inline constexpr uint8_t kReplayActions = 5;
+
 struct Replay {
   MatchConfig config;
   std::vector<std::vector<PlayerCommand>> steps;  // per step, one command per player
-  struct SaveMeAnswer {
-    uint32_t beforeStep = 0;  // given before this step (steps.size(): after the last one)
-    bool accepted = false;
-    bool operator==(const SaveMeAnswer&) const = default;
+  struct Action {
+    uint32_t beforeStep = 0;  // done before this step (steps.size(): after the last one)
+    ReplayAction what = ReplayAction::SaveMeTaken;
+    bool operator==(const Action&) const = default;
   };
-  std::vector<SaveMeAnswer> saveMeAnswers;
+  std::vector<Action> actions;  // in the order they were done
   // As recorded.
   int leftScore = 0, rightScore = 0;
   uint64_t finalHash = 0;
 
   // Records one step: the commands handed to the sim.
   void Record(const std::vector<PlayerCommand>& commands) { steps.push_back(commands); }
-  // Records the answer to a save-me offer, given before the next step.
-  void RecordSaveMe(bool accepted) { saveMeAnswers.push_back({uint32_t(steps.size()), accepted}); }
-  // What was done to the sim between steps before step `step` of the log: a pending golden goal
-  // started (it was started at once when it was recorded) and the save-me answers of that moment.
+  // Records what was done to the sim before the next step.
+  void RecordAction(ReplayAction what) { actions.push_back({uint32_t(steps.size()), what}); }
+  // Does to the sim what was done before step `step` of the log: a pending golden goal started
+  // (it was started at once when it was recorded), then that moment's actions in their order.
   void Between(size_t step, MatchSim& sim) const;
   // Notes the outcome of the recorded match.
   void Finish(const MatchSim& sim);
@@ -85,8 +96,16 @@ MatchSim Replay::Play(F&& perStep) const {
 
 inline void Replay::Between(size_t step, MatchSim& sim) const {
   if (sim.state().goldenGoalPending) sim.StartGoldenGoal();
-  for (const SaveMeAnswer& a : saveMeAnswers)
-    if (a.beforeStep == step) sim.AnswerSaveMe(a.accepted);
+  for (const Action& a : actions) {
+    if (a.beforeStep != step) continue;
+    switch (a.what) {
+      case ReplayAction::SaveMeTaken: sim.AnswerSaveMe(true); break;
+      case ReplayAction::SaveMeDeclined: sim.AnswerSaveMe(false); break;
+      case ReplayAction::Restart: sim.Restart(); break;
+      case ReplayAction::GoalForLeft: sim.AwardGoal(Side::Left); break;
+      case ReplayAction::GoalForRight: sim.AwardGoal(Side::Right); break;
+    }
+  }
 }
 
 inline MatchSim Replay::Play() const {

@@ -212,6 +212,35 @@ TEST_F(Rules, SurvivalWaitsOnTheSaveMeOfferAndGoesOnOrEndsByTheAnswer) {
   EXPECT_EQ(s().saveMeOffersLeft, 0);
 }
 
+// The pause panel's restart: 0-0 at once, the clock on from the time shown, and only ever one
+// clock however often it is pressed. A goal set up by hand counts like a goal.
+TEST_F(Rules, RestartGoesOnFromTheTimeLeftWithOneClock) {
+  Open();
+  ToKickOff();
+  RunFor(53);
+  ASSERT_EQ(s().secondsLeft, 37);
+  m->AwardGoal(Other(me().side));
+  EXPECT_EQ(s().score[size_t(Other(me().side))], 1);
+  EXPECT_TRUE(s().goalPause);
+  EXPECT_TRUE(cpu().celebrate);
+  RunFor(0.5f);
+  m->Restart();
+  EXPECT_EQ(s().score, (std::array<int, 2>{0, 0}));
+  EXPECT_FALSE(s().goalPause);
+  EXPECT_FALSE(cpu().celebrate);
+  EXPECT_EQ(s().ball.position, (Vec2{0, 1.5f}));
+  RunFor(5.5f);
+  EXPECT_EQ(s().secondsLeft, 32);  // two clocks would have counted twice as fast
+  m->Restart();
+  m->Restart();
+  RunFor(4.5f);
+  EXPECT_EQ(s().secondsLeft, 28);
+  RunFor(30);
+  ASSERT_TRUE(s().ended);
+  m->Restart();  // nothing once it has ended
+  EXPECT_TRUE(s().ended);
+}
+
 TEST_F(Rules, ItemsLastTheirTime) {
   Open();
   ToKickOff();
