@@ -367,6 +367,17 @@ void BuildField(GameSceneParts& parts) {
   BuildBall(parts);
 }
 
+void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle) {
+  if (goalVariant > 0 && goalVariant < 3 && parts.stadium) {
+    const std::vector<Template> goals = GoalTemplates();
+    parts.stadium->GetChild(0)->Hide();
+    GameObject& goal = Spawn(goals[size_t(goalVariant)], parts.stadium->transform.position(), {}, parts.stadium);
+    goal.transform.localScale = {1, 1, 1};
+  }
+  if (obstacle >= 0 && obstacle < sim::pitch::kObstacleLayouts)
+    Spawn(ObstacleTemplates()[size_t(obstacle)], {0, 0.5f});
+}
+
 void BuildPitch(GameSceneParts& parts) {
   GameObject& controllerObj = CreateObject("GameController");
   GameController& match = controllerObj.AddComponent<GameController>();

@@ -34,6 +34,9 @@ void BuildPitch(GameSceneParts& parts);           // camera, background, ground,
 // The pitch without a match controller (camera, background, ground, walls, goals, ball); the
 // match's pitch is built on it, and the training course plays on it alone.
 void BuildField(GameSceneParts& parts);
+// The goal variant (0 normal, 1 left low and right tall, 2 left tall and right low) in place of
+// the field's normal goals, and obstacle layout `obstacle` (-1 none), as a match config names them.
+void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery

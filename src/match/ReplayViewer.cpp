@@ -65,6 +65,8 @@ void BuildReplayScene() {
     if (parts.ball->rigid2D) parts.ball->rigid2D->SetKinematic(true);
     parts.ballObject->Hide();
   }
+  if (ReplayViewer::replay)
+    ShowGoalsAndObstacle(parts, ReplayViewer::replay->config.goalVariant, ReplayViewer::replay->config.obstacle);
   GameObject& viewerObj = CreateObject("ReplayViewer");
   ReplayViewer& viewer = viewerObj.AddComponent<ReplayViewer>();
   viewer.presenter.ball = parts.ball;

@@ -1,0 +1,57 @@
+// The scene "Replay" shows the recorded match's pitch: its goal variant and obstacle layout, which
+// the simulation plays on, and the characters where the simulation has them.
+#include <gtest/gtest.h>
+
+#include "match/ReplayViewer.h"
+#include "platform/SceneManager.h"
+#include "sim/PitchGeometry.h"
+#include "support/GameDriver.h"
+
+namespace {
+
+class ReplaySceneTest : public ::testing::Test {
+ protected:
+  GameDriver game;
+  void TearDown() override { ReplayViewer::replay.reset(); }
+
+  void Open(int goalVariant, int obstacle) {
+    sim::Replay r;
+    r.config = sim::MatchConfig::PersonAgainstComputer(sim::Side::Left, 3, {310, 11, 9.11f, 50}, 30, 5);
+    r.config.goalVariant = goalVariant;
+    r.config.obstacle = obstacle;
+    r.steps.assign(50 * 6, std::vector<sim::PlayerCommand>(2));
+    ReplayViewer::replay = r;
+    game.Load("Replay");
+    game.RunFor(0.5f);
+  }
+  // The height scale of the goal shown on that side.
+  float GoalHeight(const char* name) {
+    GameObject* goal = FindByName(name);
+    return goal ? goal->transform.localScale.y : 0;
+  }
+};
+
+TEST_F(ReplaySceneTest, ThePitchIsTheRecordedMatchs) {
+  struct Case {
+    int goalVariant, obstacle;
+    float left, right;
+  } cases[] = {{0, -1, 1, 1}, {1, 3, 0.88f, 1.12f}, {2, 7, 1.12f, 0.88f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("variant " + std::to_string(c.goalVariant));
+    Open(c.goalVariant, c.obstacle);
+    EXPECT_FLOAT_EQ(GoalHeight("LeftGoal"), c.left);
+    EXPECT_FLOAT_EQ(GoalHeight("RightGoal"), c.right);
+    GameObject* obstacle = FindByName("Obstacle");
+    if (c.obstacle < 0) {
+      EXPECT_EQ(obstacle, nullptr);
+      continue;
+    }
+    ASSERT_NE(obstacle, nullptr);
+    const std::vector<sim::pitch::Cone>& cones = sim::pitch::ObstacleLayout(c.obstacle);
+    ASSERT_EQ(obstacle->childCount(), int(cones.size()));
+    for (size_t i = 0; i < cones.size(); ++i)
+      EXPECT_FLOAT_EQ(obstacle->GetChild(int(i))->transform.localPosition.x, cones[i].x);
+  }
+}
+
+}  // namespace
