@@ -81,7 +81,19 @@ void MatchPresenter::PlayEvents(const sim::MatchState& state) {
       case sim::EventType::Jump: sounds.Play(sounds.jump); break;
       case sim::EventType::Shot:
       case sim::EventType::FireShot:
-      case sim::EventType::Header: sounds.Play(sounds.ballKick); break;
+      case sim::EventType::Header:
+        sounds.Play(sounds.ballKick);
+        // A flash of sparks where the shoe or the head met the ball.
+        if (ball && ball->eff_head) Spawn(ball->eff_head, ball->transform().position());
+        break;
+      case sim::EventType::Thawed:
+        // The ice bursts, its shards left behind where the character stood.
+        if (e.player >= 0 && size_t(e.player) < characters.size())
+          if (GameObject* shatter = characters[size_t(e.player)].effIceShatter) {
+            shatter->Show();
+            shatter->transform.SetParent(characters[size_t(e.player)].root->transform.parent(), true);
+          }
+        break;
       case sim::EventType::Bounce: sounds.Play(sounds.ballHit); break;
       case sim::EventType::Goal:
         sounds.Play(sounds.goal1);
