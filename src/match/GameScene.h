@@ -12,6 +12,9 @@ class SpriteRenderer;
 class UIManager;
 
 struct GameSceneParts {
+  // The engine's physics plays the match on the pitch's colliders and bodies. Without them the
+  // field is only drawn: a match simulation owns the pitch and the scene shows its state.
+  bool physics = true;
   GameObject* camera = nullptr;
   GameObject* canvas = nullptr;         // the HUD's canvas
   GameController* controller = nullptr;

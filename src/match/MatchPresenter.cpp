@@ -7,17 +7,14 @@
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/Pitch.h"
-#include "platform/Physics2D.h"
 #include "platform/Rendering.h"
 
 void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
   for (size_t i = 0; i < config.players.size(); ++i) {
     const sim::PlayerConfig& p = config.players[i];
     const bool person = p.kind == sim::PlayerKind::Person;
-    CharacterRig rig = BuildCharacterRig(person ? "Player" : "AIPlayer", person ? "Body1" : "Body2",
-                                         LookOfHead(p.head, int(i % 2)));
-    rig.rigidbody->SetKinematic(true);
-    characters.push_back(rig);
+    characters.push_back(BuildCharacterRig(person ? "Player" : "AIPlayer", person ? "Body1" : "Body2",
+                                           LookOfHead(p.head, int(i % 2)), /*physics=*/false));
   }
 }
 
@@ -48,6 +45,7 @@ void MatchPresenter::Present(const sim::MatchState& s) {
       onFire_ = s.ball.onFire;
       ball->SetFireLook(onFire_);
     }
+    if (onFire_) ball->PointFlame({s.ball.velocity.x, s.ball.velocity.y});
   }
   for (size_t i = 0; i < characters.size() && i < size_t(s.playerCount); ++i) {
     const sim::CharacterState& c = s.players[i];

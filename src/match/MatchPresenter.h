@@ -15,7 +15,7 @@ class MatchPresenter {
   Ball* ball = nullptr;
   std::vector<CharacterRig> characters;  // in the config's player order
 
-  // Builds one rig per player of the config, moved by nothing but this presenter.
+  // Builds one rig per player of the config, without physics: moved by nothing but this presenter.
   void BuildCharacters(const sim::MatchConfig& config);
   // Puts each player's head, body and shoe pictures on its rig. The catalogue fills its pictures
   // when it starts, after the scene was built, so this runs from a component's start.

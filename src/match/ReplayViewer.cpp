@@ -9,7 +9,6 @@
 #include "match/GameController.h"
 #include "match/GameScene.h"
 #include "platform/Device.h"
-#include "platform/Physics2D.h"
 
 namespace {
 
@@ -58,11 +57,10 @@ Sequence ReplayViewer::EndOfReplay() {
 void BuildReplayScene() {
   EnsureKeptObjects();
   GameSceneParts parts;
+  parts.physics = false;  // the simulation owns the pitch: the scene only draws it
   BuildField(parts);
-  // The simulation plays the match: the scene's ball is only its picture.
   if (parts.ball) {
-    parts.ball->SetEnabled(false);
-    if (parts.ball->rigid2D) parts.ball->rigid2D->SetKinematic(true);
+    parts.ball->SetEnabled(false);  // only the ball's picture and effects
     parts.ballObject->Hide();
   }
   if (ReplayViewer::replay)

@@ -1,8 +1,10 @@
 // The scene "Replay" shows the recorded match's pitch: its goal variant and obstacle layout, which
-// the simulation plays on, and the characters where the simulation has them.
+// the simulation plays on, and the characters where the simulation has them. The simulation owns
+// the pitch: the scene has no bodies or colliders of its own.
 #include <gtest/gtest.h>
 
 #include "match/ReplayViewer.h"
+#include "platform/Physics2D.h"
 #include "platform/SceneManager.h"
 #include "sim/PitchGeometry.h"
 #include "support/GameDriver.h"
@@ -51,6 +53,23 @@ TEST_F(ReplaySceneTest, ThePitchIsTheRecordedMatchs) {
     ASSERT_EQ(obstacle->childCount(), int(cones.size()));
     for (size_t i = 0; i < cones.size(); ++i)
       EXPECT_FLOAT_EQ(obstacle->GetChild(int(i))->transform.localPosition.x, cones[i].x);
+  }
+}
+
+TEST_F(ReplaySceneTest, TheSceneOnlyDrawsThePitchTheSimulationPlaysOn) {
+  Open(1, 2);
+  // Nothing to stand on, bounce off or score in, from wall to wall and ground to roof.
+  for (float x = -14; x <= 14; x += 1)
+    for (float y = -4; y <= 8; y += 1)
+      EXPECT_TRUE(Physics2D::OverlapCircleAll({x, y}, 0.6f).empty()) << x << ", " << y;
+  // The characters are pictures the simulation places: before kick-off on their spots.
+  const sim::MatchSim fresh(ReplayViewer::replay->config);
+  const std::pair<const char*, int> characters[] = {{"Player", 0}, {"AIPlayer", 1}};
+  for (const auto& [name, player] : characters) {
+    GameObject* character = FindByName(name);
+    ASSERT_NE(character, nullptr) << name;
+    EXPECT_EQ(character->GetComponent<Rigidbody2D>(), nullptr) << name;
+    EXPECT_FLOAT_EQ(character->transform.position().x, fresh.state().players[size_t(player)].position.x) << name;
   }
 }
 
