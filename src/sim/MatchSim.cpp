@@ -483,7 +483,7 @@ struct MatchSim::Impl : b2ContactListener {
   }
 
   void Restart() {
-    if (s.ended) return;
+    if (s.ended || s.goldenGoalPending || s.saveMePending) return;
     s.score = {0, 0};
     s.goalPause = false;
     SetCelebrate(-1, false);
@@ -1112,6 +1112,7 @@ void MatchSim::StartGoldenGoal() { impl_->StartGoldenGoal(); }
 void MatchSim::AnswerSaveMe(bool accept) { impl_->AnswerSaveMe(accept); }
 void MatchSim::Restart() { impl_->Restart(); }
 void MatchSim::AwardGoal(Side scorer) {
+  if (impl_->s.goldenGoalPending || impl_->s.saveMePending) return;
   impl_->Goal(scorer);
   impl_->WriteState();
 }

@@ -38,7 +38,8 @@ class MatchSim {
   // kick-off still due after a goal comes as it would have. Nothing once the match has ended.
   void Restart();
   // A goal for `scorer` as if the ball had crossed the line (tests and tools set matches up this
-  // way; replays keep it).
+  // way; replays keep it). Neither this nor Restart does anything while the golden goal or a
+  // save-me offer waits for its answer.
   void AwardGoal(Side scorer);
 
   // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a

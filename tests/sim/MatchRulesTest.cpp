@@ -184,9 +184,11 @@ TEST_F(Rules, SurvivalWaitsOnTheSaveMeOfferAndGoesOnOrEndsByTheAnswer) {
     bool offered = false;
     for (const MatchEvent& e : s().events) offered |= e.type == EventType::SaveMe;
     EXPECT_TRUE(offered);
-    // Waiting changes nothing.
+    // Waiting changes nothing, nor does a restart or a goal.
     const uint64_t waiting = m->Hash();
     RunFor(5);
+    m->Restart();
+    m->AwardGoal(Side::Left);
     EXPECT_EQ(m->Hash(), waiting);
     m->AnswerSaveMe(accept);
     EXPECT_FALSE(s().saveMePending);
