@@ -10,6 +10,8 @@ class Character2DController;
 class GameController;
 class SpriteRenderer;
 class UIManager;
+class Label;
+class Image;
 
 struct GameSceneParts {
   // The engine's physics plays the match on the pitch's colliders and bodies. Without them the
@@ -43,3 +45,16 @@ void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
+
+// The score board at the top of the match: the clock between both sides' goals, and each side's
+// head picture and name outward from it.
+struct ScoreBoard {
+  Label* clock = nullptr;
+  Label* goalsLeft = nullptr;
+  Label* goalsRight = nullptr;
+  Image* headLeft = nullptr;
+  Image* headRight = nullptr;
+  Label* nameLeft = nullptr;
+  Label* nameRight = nullptr;
+};
+ScoreBoard BuildScoreBoard(GameObject& canvas);

@@ -6,8 +6,10 @@
 #include "app/SoundManager.h"
 #include "match/Ball.h"
 #include "match/Character2DController.h"
+#include "match/GetHead_Shoe.h"
 #include "match/Pitch.h"
 #include "platform/Rendering.h"
+#include "platform/UI.h"
 
 void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
   for (size_t i = 0; i < config.players.size(); ++i) {
@@ -19,6 +21,7 @@ void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
 }
 
 void MatchPresenter::Dress(const sim::MatchConfig& config) {
+  firstGoalDecides_ = config.firstGoalDecides;
   const auto& players = config.players;
   for (size_t i = 0; i < characters.size() && i < players.size(); ++i) {
     const CharacterLook look = LookOfHead(players[i].head, int(i % 2));
@@ -27,6 +30,12 @@ void MatchPresenter::Dress(const sim::MatchConfig& config) {
     for (const auto& [path, art] : parts)
       if (GameObject* part = characters[i].root->Find(path))
         if (auto* picture = part->GetComponent<SpriteRenderer>()) picture->sprite = *art;
+  }
+  // The board shows the first player of each side (the config lists them first).
+  for (size_t i = 0; i < players.size() && i < 2; ++i) {
+    const bool left = players[i].side == sim::Side::Left;
+    if (Image* head = left ? board.headLeft : board.headRight) head->sprite = LookOfHead(players[i].head, 0).head;
+    if (Label* name = left ? board.nameLeft : board.nameRight) name->text = GetHead_Shoe::HeadName(players[i].head);
   }
 }
 
@@ -68,6 +77,9 @@ void MatchPresenter::Present(const sim::MatchState& s) {
       rig.shadow->transform.localScale = Character2DController::ShadowScale(c.position.y, c.scale, true);
     }
   }
+  if (board.clock) board.clock->text = firstGoalDecides_ ? "---" : std::to_string(s.secondsLeft);
+  if (board.goalsLeft) board.goalsLeft->text = std::to_string(s.score[0]);
+  if (board.goalsRight) board.goalsRight->text = std::to_string(s.score[1]);
 }
 
 void MatchPresenter::PlayEvents(const sim::MatchState& state) {

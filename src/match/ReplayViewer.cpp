@@ -41,9 +41,7 @@ void ReplayViewer::OnFrame() { Present(); }
 
 void ReplayViewer::Present() {
   if (!match_) return;
-  const sim::MatchState& s = match_->state();
-  presenter.Present(s);
-  if (score) score->text = std::to_string(s.score[0]) + " - " + std::to_string(s.score[1]);
+  presenter.Present(match_->state());
 }
 
 Sequence ReplayViewer::EndOfReplay() {
@@ -70,5 +68,5 @@ void BuildReplayScene() {
   viewer.presenter.ball = parts.ball;
   if (ReplayViewer::replay) viewer.presenter.BuildCharacters(ReplayViewer::replay->config);
   GameObject& canvas = ui::MakeCanvas("Canvas");
-  viewer.score = &ui::MakeLabel(canvas, "score", "0 - 0", {0.5f, 1}, {0, -50}, {400, 80}, 56, TextFont::Display);
+  viewer.presenter.board = BuildScoreBoard(canvas);
 }

@@ -18,7 +18,6 @@ class ReplayViewer : public Component {
   static inline std::optional<sim::Replay> replay;
 
   MatchPresenter presenter;
-  Label* score = nullptr;
 
  private:
   void OnStart() override;

@@ -3,8 +3,10 @@
 // the pitch: the scene has no bodies or colliders of its own.
 #include <gtest/gtest.h>
 
+#include "match/GetHead_Shoe.h"
 #include "match/ReplayViewer.h"
 #include "platform/Physics2D.h"
+#include "platform/UI.h"
 #include "platform/SceneManager.h"
 #include "sim/PitchGeometry.h"
 #include "support/GameDriver.h"
@@ -71,6 +73,19 @@ TEST_F(ReplaySceneTest, TheSceneOnlyDrawsThePitchTheSimulationPlaysOn) {
     EXPECT_EQ(character->GetComponent<Rigidbody2D>(), nullptr) << name;
     EXPECT_FLOAT_EQ(character->transform.position().x, fresh.state().players[size_t(player)].position.x) << name;
   }
+  // The match's score board: each side's name, the clock and the goals from the state.
+  auto text = [](const char* name) {
+    GameObject* o = FindByName(name);
+    Label* label = o ? o->GetComponent<Label>() : nullptr;
+    return label ? label->text : std::string("(none)");
+  };
+  ASSERT_FALSE(GetHead_Shoe::HeadName(3).empty());
+  EXPECT_EQ(text("nameTeamAI"), GetHead_Shoe::HeadName(3));  // the left side's, the person here
+  EXPECT_EQ(text("nameTeamPlayer"), GetHead_Shoe::HeadName(30));
+  EXPECT_EQ(text("timeText"), "90");
+  game.RunFor(5);
+  EXPECT_EQ(text("timeText"), "89");
+  EXPECT_EQ(text("text_GoalsLeft"), "0");
 }
 
 }  // namespace
