@@ -49,8 +49,14 @@ class AccountStore {
   virtual std::string Describe() const = 0;
 };
 
-// `database` is a file path (SQLite) or a postgres:// / postgresql:// address.
-std::unique_ptr<AccountStore> OpenAccountStore(const std::string& database, std::string* error);
+// Opens a PostgreSQL store. Only programs that serve PostgreSQL link it (its client library and
+// the two dozen it pulls in would cost every start of the game ~12 ms).
+using PostgresStoreOpener = std::unique_ptr<AccountStore> (*)(const std::string& url, std::string* error);
+
+// `database` is a file path (SQLite) or a postgres:// / postgresql:// address, which needs
+// `openPostgres` (without it the address is refused with a reason).
+std::unique_ptr<AccountStore> OpenAccountStore(const std::string& database, PostgresStoreOpener openPostgres,
+                                               std::string* error);
 std::unique_ptr<AccountStore> OpenSqliteAccountStore(const std::string& path, std::string* error);
 std::unique_ptr<AccountStore> OpenPostgresAccountStore(const std::string& url, std::string* error);
 bool IsPostgresAddress(const std::string& database);

@@ -297,7 +297,7 @@ AccountsService::AccountsService(std::unique_ptr<Impl> impl) : impl_(std::move(i
 AccountsService::~AccountsService() { Stop(); }
 
 std::unique_ptr<AccountsService> AccountsService::Create(const AccountsOptions& options, std::string* error) {
-  std::unique_ptr<AccountStore> store = OpenAccountStore(options.database, error);
+  std::unique_ptr<AccountStore> store = OpenAccountStore(options.database, options.openPostgres, error);
   if (!store) return nullptr;
   return Create(options, std::move(store), error);
 }

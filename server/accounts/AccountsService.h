@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-class AccountStore;
+#include "AccountStore.h"
 
 struct AccountsOptions {
   std::string bind = "127.0.0.1";
   int port = 0;                          // 0 = any free port (see AccountsService::port)
   std::string database = "accounts.db";  // an SQLite file, or postgres://…
+  PostgresStoreOpener openPostgres = nullptr;  // set by programs that serve PostgreSQL
   std::string tlsCert, tlsKey;           // PEM files; both set = HTTPS
   int sessionSeconds = 24 * 3600;        // how long a session token stays valid
   double loginsPerSecond = 5;            // per client address; 0 = no limit

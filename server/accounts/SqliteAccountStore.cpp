@@ -224,7 +224,12 @@ bool IsPostgresAddress(const std::string& database) {
   return database.starts_with("postgres://") || database.starts_with("postgresql://");
 }
 
-std::unique_ptr<AccountStore> OpenAccountStore(const std::string& database, std::string* error) {
-  if (IsPostgresAddress(database)) return OpenPostgresAccountStore(database, error);
+std::unique_ptr<AccountStore> OpenAccountStore(const std::string& database, PostgresStoreOpener openPostgres,
+                                               std::string* error) {
+  if (IsPostgresAddress(database)) {
+    if (openPostgres) return openPostgres(database, error);
+    *error = "this program serves SQLite databases only, not " + database.substr(0, database.find(':')) + " addresses";
+    return nullptr;
+  }
   return OpenSqliteAccountStore(database, error);
 }

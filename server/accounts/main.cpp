@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   AccountsOptions options;
+  options.openPostgres = OpenPostgresAccountStore;
   std::string error;
   if (!options.Parse(args, &error)) {
     std::fprintf(stderr, "brovanta-accounts: %s\n%s", error.c_str(), AccountsOptions::Usage());

@@ -212,7 +212,7 @@ void Ball::SetFireLook(bool on) {
   GameObject* flame = gameObject().GetChild(1);
   if (!flame) return;
   flame->SetActive(on);
-  if (on) PointFlame(rigid2D->velocity());
+  if (on && rigid2D) PointFlame(rigid2D->velocity());
   for (ParticleSystem* particles : flame->GetComponentsInChildren<ParticleSystem>()) {
     if (on)
       particles->Play();

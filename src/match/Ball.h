@@ -39,6 +39,8 @@ class Ball : public Component {
 
   // The fire look: the flame child shown with its particles and the trail tinted, or both back.
   void SetFireLook(bool on);
+  // Turns the shown flame to trail behind a ball flying at `velocity`.
+  void PointFlame(Vec2 velocity);
 
   static constexpr Color kTrailColour{1, 1, 1, 0.55f};
 
@@ -54,5 +56,4 @@ class Ball : public Component {
 
   void MatchTrigger(const std::string& tag);
   void TrainingTrigger(const std::string& tag);
-  void PointFlame(Vec2 velocity);
 };

@@ -148,17 +148,20 @@ CharacterLook LookOfHead(int headId, int shoeIndex) {
   return look;
 }
 
-CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look) {
+CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look,
+                               bool physics) {
   CharacterRig r;
   GameObject& root = CreateObject(name);
   root.layer = pitch::kLayerCharacter;
   r.root = &root;
 
-  Rigidbody2D& rb = root.AddComponent<Rigidbody2D>();
-  rb.SetConstraints(kFreezeRotation);
-  rb.SetMass(6);  // heavy enough that the ball does not shove it about
-  rb.SetGravityScale(2);
-  r.rigidbody = &rb;
+  if (physics) {
+    Rigidbody2D& rb = root.AddComponent<Rigidbody2D>();
+    rb.SetConstraints(kFreezeRotation);
+    rb.SetMass(6);  // heavy enough that the ball does not shove it about
+    rb.SetGravityScale(2);
+    r.rigidbody = &rb;
+  }
 
   // No friction: the controller sets the running speed every step and the ground must not eat it.
   auto slick = std::make_shared<PhysicsMaterial2D>(0.0f, 0.0f);
@@ -166,21 +169,25 @@ CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyT
   GameObject& bodyCol = CreateObject("BodyCollider", &root);
   bodyCol.tag = bodyTag;
   bodyCol.layer = pitch::kLayerCharacter;
-  BoxCollider2D& box = bodyCol.AddComponent<BoxCollider2D>();
-  box.size = {kBodyWidth, kBodyTop - kBodyBottom};
-  box.offset = {0, (kBodyTop + kBodyBottom) / 2};
-  box.sharedMaterial = slick;
+  if (physics) {
+    BoxCollider2D& box = bodyCol.AddComponent<BoxCollider2D>();
+    box.size = {kBodyWidth, kBodyTop - kBodyBottom};
+    box.offset = {0, (kBodyTop + kBodyBottom) / 2};
+    box.sharedMaterial = slick;
+  }
   r.bodyCollider = &bodyCol;
 
   GameObject& head = CreateObject("HeadCollider", &root);
   head.layer = pitch::kLayerCharacter;
   head.transform.localPosition = {0, rig::kHeadY, 0};
-  CircleCollider2D& skull = head.AddComponent<CircleCollider2D>();
-  skull.radius = rig::kHeadRadius;
-  skull.sharedMaterial = slick;
-  CircleCollider2D& reach = head.AddComponent<CircleCollider2D>();
-  reach.radius = rig::kHeadRadius + 0.2f;
-  reach.isTrigger = true;
+  if (physics) {
+    CircleCollider2D& skull = head.AddComponent<CircleCollider2D>();
+    skull.radius = rig::kHeadRadius;
+    skull.sharedMaterial = slick;
+    CircleCollider2D& reach = head.AddComponent<CircleCollider2D>();
+    reach.radius = rig::kHeadRadius + 0.2f;
+    reach.isTrigger = true;
+  }
   r.head = &head;
 
   GameObject& probe = CreateObject("checkGround", &root);

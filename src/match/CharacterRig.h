@@ -28,7 +28,7 @@ CharacterLook LookOfHead(int headId, int shoeIndex);
 
 struct CharacterRig {
   GameObject* root = nullptr;          // the character's object: body, animator; pivot at the feet
-  Rigidbody2D* rigidbody = nullptr;    // dynamic, rotation frozen
+  Rigidbody2D* rigidbody = nullptr;    // dynamic, rotation frozen; none on a rig without physics
   GameObject* bodyCollider = nullptr;  // the box the ball bounces off, tagged by the caller's bodyTag
   GameObject* head = nullptr;          // solid circle + trigger circle; head behaviours go here
   GameObject* checkGround = nullptr;   // ground probe point under the feet
@@ -53,8 +53,10 @@ inline constexpr float kGroundProbeRadius = 0.25f;
 
 // Builds a character named `name` at the origin, its body collider tagged `bodyTag` ("Body1" for
 // the person's character, "Body2" for the computer's). Placement, scale and mirroring are the
-// controllers' work.
-CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look);
+// controllers' work. Without `physics` the rig has no body and no colliders (rigidbody is null):
+// it only shows a character a match simulation moves.
+CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look,
+                               bool physics = true);
 
 // Adds the kick zone: a trigger ahead of the feet, `reach` long (in the character's frame) and
 // `behind` behind the heel, up to knee height and a little more; tagged "Player" for the person's

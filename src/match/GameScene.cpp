@@ -100,7 +100,7 @@ BoxCollider2D& AddBox(GameObject& obj, Vec2 size, bool trigger = false) {
 
 // One goal, drawn as the left one (mouth facing +x at the goal object's origin, on the ground line);
 // the right one is its mirror image. `heightScale` makes a goal taller or lower.
-void BuildGoal(GameObject& parent, bool right, float heightScale) {
+void BuildGoal(GameObject& parent, bool right, float heightScale, bool physics) {
   GameObject& goal = CreateObject(right ? "RightGoal" : "LeftGoal", &parent);
   goal.layer = kLayerGoal;
   goal.transform.localPosition = {right ? kGoalMouthX : -kGoalMouthX, kGroundTop, 0};
@@ -110,6 +110,7 @@ void BuildGoal(GameObject& parent, bool right, float heightScale) {
   AddSprite(Child(goal, "goal_net", {-w / 2, h / 2}), "goal_net", SortingLayer::Pitch, kNetOrder, {w, h});
   AddSprite(Child(goal, "goal_frame", {-w / 2, h / 2}), "goal_frame", SortingLayer::Characters, kGoalFrameOrder,
             {w, h});
+  if (!physics) return;
 
   // The front end of the crossbar, where a high shot clips it.
   AddBox(Child(goal, "crossbar", {-0.225f, 0.933f * h}, "UpCol"), {0.45f, 0.22f});
@@ -138,28 +139,28 @@ void BuildGoal(GameObject& parent, bool right, float heightScale) {
   AddBox(Child(goal, "BehindCol", {-w + 0.35f, h + 4.6f}, "BehindCol"), {1.1f, 8.4f}, true);
 }
 
-GameObject& BuildGoals(float leftHeight, float rightHeight) {
+GameObject& BuildGoals(float leftHeight, float rightHeight, bool physics = true) {
   GameObject& goals = CreateObject("Goals");
-  BuildGoal(goals, false, leftHeight);
-  BuildGoal(goals, true, rightHeight);
+  BuildGoal(goals, false, leftHeight, physics);
+  BuildGoal(goals, true, rightHeight, physics);
   return goals;
 }
 
 // Element 0 is the normal pair; the variants make the human's own goal taller and the other lower
 // (element 1 for a human on the right, element 2 for a human on the left).
-std::vector<Template> GoalTemplates() {
+std::vector<Template> GoalTemplates(bool physics = true) {
   constexpr float kTall = 1.12f, kLow = 0.88f;
   return {
-      [] () -> GameObject& { return BuildGoals(1, 1); },
-      [] () -> GameObject& { return BuildGoals(kLow, kTall); },
-      [] () -> GameObject& { return BuildGoals(kTall, kLow); },
+      [physics]() -> GameObject& { return BuildGoals(1, 1, physics); },
+      [physics]() -> GameObject& { return BuildGoals(kLow, kTall, physics); },
+      [physics]() -> GameObject& { return BuildGoals(kTall, kLow, physics); },
   };
 }
 
 // ---- Obstacles ----
 
 // Cones stand on the ground; the obstacle object itself is placed at (0, 0.5).
-GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones) {
+GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones, bool physics) {
   GameObject& obs = CreateObject("Obstacle");
   obs.layer = kLayerObstacle;
   const Vec2 art = SpriteSize("obstacle");
@@ -168,6 +169,7 @@ GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones) {
     GameObject& cone = Child(obs, "cone", {c.x, kGroundTop - 0.5f + halfHeight});
     cone.transform.localScale = {c.scale, c.scale, 1};
     AddSprite(cone, "obstacle", SortingLayer::Characters, kBallOrder - 5);
+    if (!physics) continue;
     // The cone's two slanted sides; the ball glances off them.
     const float hw = art.x / 2 * 0.85f, hh = art.y / 2;
     cone.AddComponent<EdgeCollider2D>().points = {{-hw, -hh}, {-0.08f, hh * 0.9f}, {0.08f, hh * 0.9f}, {hw, -hh}};
@@ -175,10 +177,10 @@ GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones) {
   return obs;
 }
 
-std::vector<Template> ObstacleTemplates() {
+std::vector<Template> ObstacleTemplates(bool physics = true) {
   std::vector<Template> out;
   for (int i = 0; i < sim::pitch::kObstacleLayouts; ++i)
-    out.push_back([i]() -> GameObject& { return BuildObstacle(sim::pitch::ObstacleLayout(i)); });
+    out.push_back([i, physics]() -> GameObject& { return BuildObstacle(sim::pitch::ObstacleLayout(i), physics); });
   return out;
 }
 
@@ -282,20 +284,24 @@ Ball& BuildBall(GameSceneParts& parts) {
   obj.tag = "Ball";
   obj.layer = kLayerBall;
   obj.transform.localPosition = kKickOffPoint;
-  Rigidbody2D& body = obj.AddComponent<Rigidbody2D>();
-  body.SetMass(kBallMass);
-  body.SetAngularDrag(1);
-  body.SetBullet(true);  // a fire shot must not pass through a crossbar, a net or a head
-  CircleCollider2D& circle = obj.AddComponent<CircleCollider2D>();
-  circle.radius = kBallRadius;
-  auto material = std::make_shared<PhysicsMaterial2D>(Ball::kFriction, Ball::kBounciness);
-  circle.sharedMaterial = material;
+  Rigidbody2D* body = nullptr;
+  std::shared_ptr<PhysicsMaterial2D> material;
+  if (parts.physics) {
+    body = &obj.AddComponent<Rigidbody2D>();
+    body->SetMass(kBallMass);
+    body->SetAngularDrag(1);
+    body->SetBullet(true);  // a fire shot must not pass through a crossbar, a net or a head
+    CircleCollider2D& circle = obj.AddComponent<CircleCollider2D>();
+    circle.radius = kBallRadius;
+    material = std::make_shared<PhysicsMaterial2D>(Ball::kFriction, Ball::kBounciness);
+    circle.sharedMaterial = material;
+  }
   AddSprite(obj, "ball_0", SortingLayer::Characters, kBallOrder, {2 * kBallRadius, 2 * kBallRadius});
   BuildTrail(obj);  // child 0
   BuildFlame(obj);  // child 1
 
   Ball& ball = obj.AddComponent<Ball>();
-  ball.rigid2D = &body;
+  ball.rigid2D = body;
   ball.material = material;
   GameObject& shadow = CreateObject("BallShadow");
   // The ball scales it by about 0.09 when it rests on the ground.
@@ -359,12 +365,23 @@ void BuildField(GameSceneParts& parts) {
   background.AddComponent<BGScaler>();
   parts.stadiumBackground = &picture;
 
-  BuildBounds();
+  if (parts.physics) BuildBounds();
 
   GameObject& stadium = CreateObject("Stadium");
   parts.stadium = &stadium;
-  BuildGoals(1, 1).transform.SetParent(&stadium, false);
+  BuildGoals(1, 1, parts.physics).transform.SetParent(&stadium, false);
   BuildBall(parts);
+}
+
+void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle) {
+  if (goalVariant > 0 && goalVariant < 3 && parts.stadium) {
+    const std::vector<Template> goals = GoalTemplates(parts.physics);
+    parts.stadium->GetChild(0)->Hide();
+    GameObject& goal = Spawn(goals[size_t(goalVariant)], parts.stadium->transform.position(), {}, parts.stadium);
+    goal.transform.localScale = {1, 1, 1};
+  }
+  if (obstacle >= 0 && obstacle < sim::pitch::kObstacleLayouts)
+    Spawn(ObstacleTemplates(parts.physics)[size_t(obstacle)], {0, 0.5f});
 }
 
 void BuildPitch(GameSceneParts& parts) {

@@ -10,8 +10,13 @@ class Character2DController;
 class GameController;
 class SpriteRenderer;
 class UIManager;
+class Label;
+class Image;
 
 struct GameSceneParts {
+  // The engine's physics plays the match on the pitch's colliders and bodies. Without them the
+  // field is only drawn: a match simulation owns the pitch and the scene shows its state.
+  bool physics = true;
   GameObject* camera = nullptr;
   GameObject* canvas = nullptr;         // the HUD's canvas
   GameController* controller = nullptr;
@@ -34,6 +39,22 @@ void BuildPitch(GameSceneParts& parts);           // camera, background, ground,
 // The pitch without a match controller (camera, background, ground, walls, goals, ball); the
 // match's pitch is built on it, and the training course plays on it alone.
 void BuildField(GameSceneParts& parts);
+// The goal variant (0 normal, 1 left low and right tall, 2 left tall and right low) in place of
+// the field's normal goals, and obstacle layout `obstacle` (-1 none), as a match config names them.
+void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
+
+// The score board at the top of the match: the clock between both sides' goals, and each side's
+// head picture and name outward from it.
+struct ScoreBoard {
+  Label* clock = nullptr;
+  Label* goalsLeft = nullptr;
+  Label* goalsRight = nullptr;
+  Image* headLeft = nullptr;
+  Image* headRight = nullptr;
+  Label* nameLeft = nullptr;
+  Label* nameRight = nullptr;
+};
+ScoreBoard BuildScoreBoard(GameObject& canvas);

@@ -53,26 +53,16 @@ Label& SideName(GameObject& canvas, const std::string& name, float x) {
   return label;
 }
 
-void BuildScoreBoard(GameObject& canvas, GameSceneParts& parts, GetHead_Shoe& dress) {
-  GameObject& board = MakeGroup(canvas, "ScoreBoard", kTop, {0, -10}, {330, 88});
-  MakeBackground(board, "Plate", "button_blue");
-  Image& clockBack = MakeImage(board, "ClockPlate", "bar_back", kCenter, {0, 0}, {118, 60});
-  clockBack.preserveAspect = false;
-  Label& clock = MakeLabel(board, "timeText", "90", kCenter, {0, 1}, {118, 60}, 46, TextFont::Display);
-  clock.color = kGold;
-  parts.ui->timeText = &clock;
-  Label& left = MakeLabel(board, "text_GoalsLeft", "0", kLeft, {26, 2}, {76, 72}, 58, TextFont::Display);
-  Label& right = MakeLabel(board, "text_GoalsRight", "0", kRight, {-26, 2}, {76, 72}, 58, TextFont::Display);
+void WireScoreBoard(const ScoreBoard& board, GameSceneParts& parts, GetHead_Shoe& dress) {
+  parts.ui->timeText = board.clock;
   if (parts.controller) {
-    parts.controller->text_GoalsLeft = &left;
-    parts.controller->text_GoalsRight = &right;
+    parts.controller->text_GoalsLeft = board.goalsLeft;
+    parts.controller->text_GoalsRight = board.goalsRight;
   }
-
-  // Each side's head and name, outward from the board.
-  dress.img_headLeft = &MakeImage(canvas, "img_headLeft", "head_01", kTop, {-218, -8}, {92, 92});
-  dress.img_headRight = &MakeImage(canvas, "img_headRight", "head_02", kTop, {218, -8}, {92, 92});
-  dress.nameTeamAI = &SideName(canvas, "nameTeamAI", -372);
-  dress.nameTeamPlayer = &SideName(canvas, "nameTeamPlayer", 372);
+  dress.img_headLeft = board.headLeft;
+  dress.img_headRight = board.headRight;
+  dress.nameTeamAI = board.nameLeft;
+  dress.nameTeamPlayer = board.nameRight;
 }
 
 void BuildMatchSignals(GameObject& canvas, GameController& gc) {
@@ -331,10 +321,29 @@ void BuildMatchHud(GameSceneParts& parts) {
   // Later siblings draw on top: the play controls first, the panels last.
   BuildControls(canvas, parts.human);
   BuildItems(canvas, gc, parts.human);
-  BuildScoreBoard(canvas, parts, dress);
+  WireScoreBoard(BuildScoreBoard(canvas), parts, dress);
   BuildSurvival(canvas, gc, dress);
   if (gc) BuildMatchSignals(canvas, *gc);
   BuildPause(canvas, gc, menu, press);
   if (gc) BuildSaveMe(canvas, *gc);
   BuildHelicopters();
+}
+
+ScoreBoard BuildScoreBoard(GameObject& canvas) {
+  ScoreBoard b;
+  GameObject& board = MakeGroup(canvas, "ScoreBoard", kTop, {0, -10}, {330, 88});
+  MakeBackground(board, "Plate", "button_blue");
+  Image& clockBack = MakeImage(board, "ClockPlate", "bar_back", kCenter, {0, 0}, {118, 60});
+  clockBack.preserveAspect = false;
+  b.clock = &MakeLabel(board, "timeText", "90", kCenter, {0, 1}, {118, 60}, 46, TextFont::Display);
+  b.clock->color = kGold;
+  b.goalsLeft = &MakeLabel(board, "text_GoalsLeft", "0", kLeft, {26, 2}, {76, 72}, 58, TextFont::Display);
+  b.goalsRight = &MakeLabel(board, "text_GoalsRight", "0", kRight, {-26, 2}, {76, 72}, 58, TextFont::Display);
+
+  // Each side's head and name, outward from the board.
+  b.headLeft = &MakeImage(canvas, "img_headLeft", "head_01", kTop, {-218, -8}, {92, 92});
+  b.headRight = &MakeImage(canvas, "img_headRight", "head_02", kTop, {218, -8}, {92, 92});
+  b.nameLeft = &SideName(canvas, "nameTeamAI", -372);
+  b.nameRight = &SideName(canvas, "nameTeamPlayer", 372);
+  return b;
 }

@@ -53,6 +53,8 @@ sim::MatchConfig MatchSetup::ConfigFor(const MatchChoices& c) {
   config.goldenGoal = c.mode == Menu::MODE::WORLDCUP && c.worldCupStage >= 5;
   config.firstGoalDecides = survival;
   config.lives = c.lives;
+  // A survival stage offers the last life back once (for a rewarded video).
+  config.saveMeOffers = survival ? 1 : 0;
   // No items for the computer in the first survival matches.
   config.computerItems = !(survival && c.survivalMatchesWon <= 4);
   config.training = c.training;

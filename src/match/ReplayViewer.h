@@ -6,35 +6,29 @@
 #include <optional>
 #include <vector>
 
-#include "match/CharacterRig.h"
+#include "match/MatchPresenter.h"
 #include "platform/SceneObjects.h"
 #include "platform/UI.h"
 #include "sim/MatchSim.h"
 #include "sim/Replay.h"
-
-class Ball;
 
 class ReplayViewer : public Component {
  public:
   // The replay the scene "Replay" plays, set before it is loaded.
   static inline std::optional<sim::Replay> replay;
 
-  Ball* ball = nullptr;
-  std::vector<CharacterRig> characters;  // in the config's player order
-  Label* score = nullptr;
+  MatchPresenter presenter;
 
  private:
   void OnStart() override;
   void OnPhysicsStep() override;
   void OnFrame() override;
   void Present();
-  void PlayEventSounds();
   Sequence EndOfReplay();
 
   std::optional<sim::MatchSim> match_;
   size_t next_ = 0;  // the next step of the log
   bool over_ = false;
-  bool onFire_ = false;
 };
 
 // The scene "Replay".

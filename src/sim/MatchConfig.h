@@ -44,6 +44,9 @@ struct MatchConfig {
   // the match is lost with the last one.
   bool firstGoalDecides = false;
   int lives = 3;                      // survival only: lives left at kick-off
+  // Survival: how often the last life, once lost, may be bought back. The match then waits on
+  // the answer (AnswerSaveMe) instead of ending.
+  int saveMeOffers = 0;
   bool computerItems = true;          // false: the computer owns no item (the first survival stages)
   bool training = false;              // the match the training course ends with
   int levelUser = 1;                  // the player's level: the computer's re-tune depends on it

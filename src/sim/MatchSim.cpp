@@ -98,6 +98,7 @@ struct MatchSim::Impl : b2ContactListener {
     storedTime = clockTime = float(config.matchSeconds);
     s.secondsLeft = config.matchSeconds;
     s.livesLeft = config.lives;
+    s.saveMeOffersLeft = config.firstGoalDecides ? config.saveMeOffers : 0;
     // The opening: characters at once, the whistle at 3 s, the ball and the clock at 4 s.
     Schedule(Steps(3), TimerKind::OpeningWhistle);
     Schedule(Steps(4), TimerKind::StartPlay);
@@ -383,8 +384,18 @@ struct MatchSim::Impl : b2ContactListener {
       Retune();
     }
     if (t != 0 && survival) {
-      if (s.score[size_t(personSide())] > 0 || s.livesLeft <= 0) {
+      if (s.score[size_t(personSide())] > 0) {
         EndMatch();
+        return;
+      }
+      if (s.livesLeft <= 0) {
+        if (s.saveMeOffersLeft > 0) {
+          // The clock waits with everything else until the offer is answered.
+          s.saveMePending = true;
+          Event(EventType::SaveMe);
+        } else {
+          EndMatch();
+        }
         return;
       }
       Schedule(kStepsPerSecond, TimerKind::ClockTick);
@@ -457,6 +468,35 @@ struct MatchSim::Impl : b2ContactListener {
     s.goldenGoalOn = true;
     Schedule(Steps(3), TimerKind::GoldenGoalWhistle);
     Schedule(Steps(4), TimerKind::GoldenGoalIn);
+  }
+
+  void AnswerSaveMe(bool accept) {
+    if (!s.saveMePending) return;
+    s.saveMePending = false;
+    --s.saveMeOffersLeft;
+    if (!accept) {
+      EndMatch();
+      return;
+    }
+    ++s.livesLeft;
+    Schedule(kStepsPerSecond, TimerKind::ClockTick);
+  }
+
+  void Restart() {
+    if (s.ended || s.goldenGoalPending || s.saveMePending) return;
+    s.score = {0, 0};
+    s.goalPause = false;
+    SetCelebrate(-1, false);
+    PlaceCharacters();
+    PutBallOnCentre();
+    if (clockRunning) {
+      // One clock: the running one starts again from the time shown.
+      timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                  [](const Timer& t) { return t.kind == TimerKind::ClockTick; }),
+                   timers.end());
+      StartClock();
+    }
+    WriteState();
   }
 
   // ---- Goals ----
@@ -853,7 +893,7 @@ struct MatchSim::Impl : b2ContactListener {
 
   void Step(std::span<const PlayerCommand> commands) {
     s.events.clear();
-    if (s.goldenGoalPending) return;
+    if (s.goldenGoalPending || s.saveMePending) return;
     RunTimers();
     for (int i = 0; i < s.playerCount; ++i) s.players[size_t(i)].kicking = false;
     for (int i = 0; i < s.playerCount && !s.goldenGoalPending; ++i) {
@@ -1007,6 +1047,7 @@ struct MatchSim::Impl : b2ContactListener {
       i32(zoneTouch[size_t(i)]), i32(reachTouch[size_t(i)]);
     }
     i32(s.score[0]), i32(s.score[1]), i32(s.secondsLeft), i32(s.clock), i32(s.livesLeft);
+    i32(s.saveMeOffersLeft), i32(s.saveMePending);
     i32(s.started), i32(s.computerMayRun), i32(s.goalPause), i32(s.goldenGoalPending), i32(s.ended);
     f(storedTime), f(clockTime), i32(clockRunning);
     const uint64_t r = rng.state();
@@ -1048,6 +1089,7 @@ const char* MatchConfig::Problem() const {
   if (obstacle < -1 || obstacle >= pitch::kObstacleLayouts) return "the obstacle is -1 or 0 to 7";
   if (matchSeconds < 1 || matchSeconds > 3600) return "the match length is 1 to 3600 seconds";
   if (lives < 0 || lives > 100) return "the lives are 0 to 100";
+  if (saveMeOffers < 0 || saveMeOffers > 100) return "the save-me offers are 0 to 100";
   return nullptr;
 }
 
@@ -1067,6 +1109,13 @@ MatchSim& MatchSim::operator=(MatchSim&&) noexcept = default;
 
 void MatchSim::Step(std::span<const PlayerCommand> commands) { impl_->Step(commands); }
 void MatchSim::StartGoldenGoal() { impl_->StartGoldenGoal(); }
+void MatchSim::AnswerSaveMe(bool accept) { impl_->AnswerSaveMe(accept); }
+void MatchSim::Restart() { impl_->Restart(); }
+void MatchSim::AwardGoal(Side scorer) {
+  if (impl_->s.goldenGoalPending || impl_->s.saveMePending) return;
+  impl_->Goal(scorer);
+  impl_->WriteState();
+}
 void MatchSim::PlaceBall(Vec2 position, Vec2 velocity) {
   impl_->ball->SetTransform({position.x, position.y}, 0);
   impl_->ball->SetLinearVelocity({velocity.x, velocity.y});

@@ -26,10 +26,21 @@ class MatchSim {
   MatchSim& operator=(MatchSim&&) noexcept;
 
   // One step of 0.02 s with one command per player (missing ones count as no input). While the
-  // golden goal is pending no time passes: the step changes nothing.
+  // golden goal or a save-me offer is pending no time passes: the step changes nothing.
   void Step(std::span<const PlayerCommand> commands);
   // Starts the golden goal offered at the end of a drawn match with the golden-goal rule.
   void StartGoldenGoal();
+  // Answers the save-me offer of a survival match: taken, one life comes back and the match goes
+  // on; declined, the match ends.
+  void AnswerSaveMe(bool accept);
+  // The pause panel's restart: 0-0, everyone back on their kick-off spot (a frozen character
+  // stays where it is), the ball on the centre spot, the clock going on from the time shown. A
+  // kick-off still due after a goal comes as it would have. Nothing once the match has ended.
+  void Restart();
+  // A goal for `scorer` as if the ball had crossed the line (tests and tools set matches up this
+  // way; replays keep it). Neither this nor Restart does anything while the golden goal or a
+  // save-me offer waits for its answer.
+  void AwardGoal(Side scorer);
 
   // Set-up by hand, for tests, tools and the training course: a ball or a character moved to a
   // place (and the ball given a velocity) before the next step.

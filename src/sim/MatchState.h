@@ -78,6 +78,7 @@ enum class EventType : uint8_t {
   Celebrate,   // side = who celebrates; value 0 ends the celebration
   GoldenGoal,  // the golden goal is offered (the match waits for StartGoldenGoal)
   End,         // the final whistle
+  SaveMe,      // survival: the last life is gone and may be bought back (the match waits for AnswerSaveMe)
 };
 
 struct MatchEvent {
@@ -97,6 +98,8 @@ struct MatchState {
   int secondsLeft = 90;             // the clock as shown
   int clock = 0;                    // the clock as the computer sees it: remaining seconds, or elapsed in survival
   int livesLeft = 0;                // survival
+  int saveMeOffersLeft = 0;         // survival: offers of one more life still to come
+  bool saveMePending = false;       // survival: the offer waits for its answer
   bool started = false;             // the characters may act
   bool computerMayRun = false;
   bool goalPause = false;

@@ -11,8 +11,10 @@ namespace sim {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'R', 'V', 'R'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
+constexpr uint8_t kFirstVersion = 1;  // no save-me offers, no actions between steps
 constexpr uint32_t kMaxSteps = 50 * 60 * 60 * 4;  // four hours of play
+constexpr uint32_t kMaxActions = 100000;
 
 class Writer {
  public:
@@ -96,6 +98,7 @@ std::string Replay::Encode() const {
   w.I32(config.goalVariant), w.I32(config.obstacle), w.I32(config.matchSeconds);
   w.U8(config.goldenGoal), w.U8(config.firstGoalDecides);
   w.I32(config.lives);
+  w.I32(config.saveMeOffers);
   w.U8(config.computerItems), w.U8(config.training);
   w.I32(config.levelUser);
   w.U64(config.seed);
@@ -121,6 +124,8 @@ std::string Replay::Encode() const {
       if (steps[i][p].surrender) surrenders.push_back({uint32_t(i), uint8_t(p)});
   w.U32(uint32_t(surrenders.size()));
   for (const auto& [step, player] : surrenders) w.U32(step), w.U8(player);
+  w.U32(uint32_t(actions.size()));
+  for (const Action& a : actions) w.U32(a.beforeStep), w.U8(uint8_t(a.what));
   w.I32(leftScore), w.I32(rightScore);
   w.U64(finalHash);
   return w.take();
@@ -134,7 +139,8 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
   if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0) return fail("it does not start with BRVR");
   Reader r(bytes);
   for (int i = 0; i < 4; ++i) r.U8();
-  if (r.U8() != kVersion) return fail("it was written by another version of the game");
+  const uint8_t version = r.U8();
+  if (version != kVersion && version != kFirstVersion) return fail("it was written by another version of the game");
   Replay out;
   MatchConfig& c = out.config;
   const int players = r.U8();
@@ -156,6 +162,7 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
   c.goalVariant = r.I32(), c.obstacle = r.I32(), c.matchSeconds = r.I32();
   c.goldenGoal = r.U8(), c.firstGoalDecides = r.U8();
   c.lives = r.I32();
+  if (version >= 2) c.saveMeOffers = r.I32();
   c.computerItems = r.U8(), c.training = r.U8();
   c.levelUser = r.I32();
   c.seed = r.U64();
@@ -179,6 +186,19 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, std::string* erro
     const uint8_t player = r.U8();
     if (!r.ok() || step >= total || player >= players) return fail("a surrender is out of range");
     out.steps[step][player].surrender = true;
+  }
+  if (version >= 2) {
+    const uint32_t actions = r.U32();
+    if (!r.ok() || actions > kMaxActions) return fail("its actions between steps are damaged");
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < actions; ++i) {
+      const uint32_t step = r.U32();
+      const uint8_t what = r.U8();
+      if (!r.ok() || step > total || step < last || what >= kReplayActions)
+        return fail("an action between steps is out of range");
+      last = step;
+      out.actions.push_back({step, ReplayAction(what)});
+    }
   }
   out.leftScore = r.I32(), out.rightScore = r.I32();
   out.finalHash = r.U64();

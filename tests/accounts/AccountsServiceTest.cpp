@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "AccountsProcesses.h"
+#include "AccountsService.h"
 
 using nlohmann::json;
 
@@ -239,6 +240,17 @@ TEST(AccountsProgram, BadOptionsAreNamed) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(err.find("secret"), std::string::npos) << "a password reached the output: " << err;
   }
+}
+
+// The game embeds the service without the PostgreSQL client (it opens accounts.db only): a
+// PostgreSQL address is refused with a reason, and its password stays out of it.
+TEST(AccountsService, WithoutThePostgresStoreAPostgresAddressIsRefused) {
+  AccountsOptions options;
+  options.database = "postgres://nobody:secret@127.0.0.1:1/none";
+  std::string error;
+  EXPECT_EQ(AccountsService::Create(options, &error), nullptr);
+  EXPECT_NE(error.find("serves SQLite databases only"), std::string::npos) << error;
+  EXPECT_EQ(error.find("secret"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST(MatchSetup, TheChoicesMakeTheMatchsRules) {
     EXPECT_EQ(config.Problem(), nullptr);
     EXPECT_EQ(config.goldenGoal, c.goldenGoal);
     EXPECT_EQ(config.firstGoalDecides, c.firstGoalDecides);
+    EXPECT_EQ(config.saveMeOffers, c.firstGoalDecides ? 1 : 0);  // survival offers the last life back once
     EXPECT_EQ(config.computerItems, c.computerItems);
     const sim::PlayerConfig& person = config.players[0];
     EXPECT_EQ(person.kind, sim::PlayerKind::Person);

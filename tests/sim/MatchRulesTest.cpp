@@ -164,6 +164,85 @@ TEST_F(Rules, SurvivalEndsAtTheFirstGoalOfThePersonOrTheLastLife) {
   EXPECT_EQ(s().livesLeft, 0);
 }
 
+// The last life lost, survival may offer it back (once a stage in the game): the match waits,
+// clock and all, until the offer is answered; taken, the stage goes on with one life; declined,
+// or with no offer left, the match ends.
+TEST_F(Rules, SurvivalWaitsOnTheSaveMeOfferAndGoesOnOrEndsByTheAnswer) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "taken" : "declined");
+    MatchConfig c = OneAgainstComputer(Side::Left, 1, 3);
+    c.firstGoalDecides = true;
+    c.lives = 1;
+    c.saveMeOffers = 1;
+    Open(Side::Left, {}, &c);
+    EXPECT_EQ(s().saveMeOffersLeft, 1);
+    ToKickOff();
+    m->PlaceBall({-10.3f, -1.5f}, {0, 0});  // into the person's own goal
+    ASSERT_GT(SecondsUntil([&] { return s().saveMePending; }, 1.5f), 0);
+    EXPECT_EQ(s().livesLeft, 0);
+    EXPECT_FALSE(s().ended);
+    bool offered = false;
+    for (const MatchEvent& e : s().events) offered |= e.type == EventType::SaveMe;
+    EXPECT_TRUE(offered);
+    // Waiting changes nothing, nor does a restart or a goal.
+    const uint64_t waiting = m->Hash();
+    RunFor(5);
+    m->Restart();
+    m->AwardGoal(Side::Left);
+    EXPECT_EQ(m->Hash(), waiting);
+    m->AnswerSaveMe(accept);
+    EXPECT_FALSE(s().saveMePending);
+    EXPECT_EQ(s().saveMeOffersLeft, 0);
+    if (!accept) {
+      EXPECT_TRUE(s().ended);
+      continue;
+    }
+    EXPECT_EQ(s().livesLeft, 1);
+    RunFor(5);  // past the kick-off: the stage goes on
+    EXPECT_FALSE(s().ended);
+    m->AnswerSaveMe(true);  // nothing to answer
+    EXPECT_EQ(s().livesLeft, 1);
+    m->PlaceBall({-10.3f, -1.5f}, {0, 0});
+    EXPECT_GT(SecondsUntil([&] { return s().ended; }, 1.5f), 0);  // no offer left
+    EXPECT_FALSE(s().saveMePending);
+    EXPECT_EQ(s().livesLeft, 0);
+  }
+  // Offers belong to survival: a match with a clock has none.
+  MatchConfig timed = OneAgainstComputer(Side::Left, 1, 3);
+  timed.saveMeOffers = 1;
+  Open(Side::Left, {}, &timed);
+  EXPECT_EQ(s().saveMeOffersLeft, 0);
+}
+
+// The pause panel's restart: 0-0 at once, the clock on from the time shown, and only ever one
+// clock however often it is pressed. A goal set up by hand counts like a goal.
+TEST_F(Rules, RestartGoesOnFromTheTimeLeftWithOneClock) {
+  Open();
+  ToKickOff();
+  RunFor(53);
+  ASSERT_EQ(s().secondsLeft, 37);
+  m->AwardGoal(Other(me().side));
+  EXPECT_EQ(s().score[size_t(Other(me().side))], 1);
+  EXPECT_TRUE(s().goalPause);
+  EXPECT_TRUE(cpu().celebrate);
+  RunFor(0.5f);
+  m->Restart();
+  EXPECT_EQ(s().score, (std::array<int, 2>{0, 0}));
+  EXPECT_FALSE(s().goalPause);
+  EXPECT_FALSE(cpu().celebrate);
+  EXPECT_EQ(s().ball.position, (Vec2{0, 1.5f}));
+  RunFor(5.5f);
+  EXPECT_EQ(s().secondsLeft, 32);  // two clocks would have counted twice as fast
+  m->Restart();
+  m->Restart();
+  RunFor(4.5f);
+  EXPECT_EQ(s().secondsLeft, 28);
+  RunFor(30);
+  ASSERT_TRUE(s().ended);
+  m->Restart();  // nothing once it has ended
+  EXPECT_TRUE(s().ended);
+}
+
 TEST_F(Rules, ItemsLastTheirTime) {
   Open();
   ToKickOff();

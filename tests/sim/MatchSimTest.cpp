@@ -184,6 +184,61 @@ TEST(Replay, ASurrenderIsKeptInTheLog) {
   EXPECT_EQ(m.state().score[size_t(Side::Left)], 3);
 }
 
+// What the game does between steps is in the file and plays back: a survival stage against a
+// person who never moves (the computer takes the one life, the offer is taken, the next goal ends
+// the stage), and a timed match with a goal set up by hand and a restart. A file of the first
+// version (no save-me offers, no actions) still plays.
+TEST(Replay, ActionsBetweenStepsAreKeptInTheLog) {
+  MatchConfig survival = OneAgainstComputer(Side::Right, 46, 21);
+  survival.firstGoalDecides = true;
+  survival.lives = 1;
+  survival.saveMeOffers = 1;
+  Driver d(survival, Person::Idle);
+  for (int i = 0; i < 50 * 300 && !d.sim().state().saveMePending; ++i) d.Step();
+  ASSERT_TRUE(d.sim().state().saveMePending);
+  d.AnswerSaveMe(true);
+  d.PlayToEnd(50 * 300);
+  ASSERT_TRUE(d.sim().state().ended);
+
+  Driver timed(OneAgainstComputer(Side::Left, 12, 5), Person::Auto);
+  for (int i = 0; i < 50 * 20; ++i) timed.Step();
+  timed.AwardGoal(Side::Right);
+  for (int i = 0; i < 25; ++i) timed.Step();
+  timed.Restart();
+  timed.PlayToEnd();
+
+  for (Driver* recorded : {&d, &timed}) {
+    const Replay& r = recorded->replay();
+    ASSERT_FALSE(r.actions.empty());
+    std::string error;
+    std::optional<Replay> back = Replay::Decode(r.Encode(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->config, r.config);
+    EXPECT_EQ(back->actions, r.actions);
+    const MatchSim played = back->Play();
+    EXPECT_TRUE(played.state().ended);
+    EXPECT_EQ(played.Hash(), r.finalHash);
+  }
+  // Without the answer the stage waits on the offer for ever.
+  Replay unanswered = d.replay();
+  unanswered.actions.clear();
+  EXPECT_TRUE(unanswered.Play().state().saveMePending);
+
+  // The first version: no offers in the settings, no actions after the surrenders.
+  Driver first(OneAgainstComputer(Side::Left, 5, 8), Person::Auto);
+  for (int i = 0; i < 500; ++i) first.Step();
+  first.Finish();
+  std::string v1 = first.replay().Encode();
+  v1[4] = 1;
+  v1.erase(v1.size() - 20, 4);  // the action count, before the 16-byte trailer
+  v1.erase(86, 4);              // the offers, after the lives
+  std::string error;
+  std::optional<Replay> old = Replay::Decode(v1, &error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->config, first.replay().config);
+  EXPECT_EQ(old->Play().Hash(), first.sim().Hash());
+}
+
 TEST(Replay, DamagedFilesAreRefusedWithAReason) {
   Driver d(OneAgainstComputer(Side::Left, 5, 8), Person::Auto);
   for (int i = 0; i < 500; ++i) d.Step();
@@ -207,6 +262,16 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
          std::string b = good;
          b[4] = 9;
          return b;
+       }()},
+      {"an unknown action between steps", [&] {
+         Replay r = d.replay();
+         r.actions.push_back({3, ReplayAction(9)});
+         return r.Encode();
+       }()},
+      {"an action after the end of the log", [&] {
+         Replay r = d.replay();
+         r.actions.push_back({uint32_t(r.steps.size() + 1), ReplayAction::Restart});
+         return r.Encode();
        }()},
   };
   for (const Case& c : cases) {

@@ -58,6 +58,22 @@ class Driver {
     replay_.Finish(sim_);
   }
 
+  // The survival save-me offer answered, the pause panel's restart, a goal set up by hand: done
+  // to the sim and recorded.
+  void AnswerSaveMe(bool accept) {
+    sim_.AnswerSaveMe(accept);
+    replay_.RecordAction(accept ? ReplayAction::SaveMeTaken : ReplayAction::SaveMeDeclined);
+  }
+  void Restart() {
+    sim_.Restart();
+    replay_.RecordAction(ReplayAction::Restart);
+  }
+  void AwardGoal(Side scorer) {
+    sim_.AwardGoal(scorer);
+    replay_.RecordAction(scorer == Side::Left ? ReplayAction::GoalForLeft : ReplayAction::GoalForRight);
+  }
+  void Finish() { replay_.Finish(sim_); }
+
   MatchSim& sim() { return sim_; }
   const Replay& replay() const { return replay_; }
 

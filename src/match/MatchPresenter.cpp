@@ -1,0 +1,116 @@
+#include "match/MatchPresenter.h"
+
+#include <string>
+#include <utility>
+
+#include "app/SoundManager.h"
+#include "match/Ball.h"
+#include "match/Character2DController.h"
+#include "match/GetHead_Shoe.h"
+#include "match/Pitch.h"
+#include "platform/Rendering.h"
+#include "platform/UI.h"
+
+void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
+  for (size_t i = 0; i < config.players.size(); ++i) {
+    const sim::PlayerConfig& p = config.players[i];
+    const bool person = p.kind == sim::PlayerKind::Person;
+    characters.push_back(BuildCharacterRig(person ? "Player" : "AIPlayer", person ? "Body1" : "Body2",
+                                           LookOfHead(p.head, int(i % 2)), /*physics=*/false));
+  }
+}
+
+void MatchPresenter::Dress(const sim::MatchConfig& config) {
+  firstGoalDecides_ = config.firstGoalDecides;
+  const auto& players = config.players;
+  for (size_t i = 0; i < characters.size() && i < players.size(); ++i) {
+    const CharacterLook look = LookOfHead(players[i].head, int(i % 2));
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"Root/Head", &look.head}, {"Root/Body", &look.body}, {"Root/Shoe", &look.shoe}};
+    for (const auto& [path, art] : parts)
+      if (GameObject* part = characters[i].root->Find(path))
+        if (auto* picture = part->GetComponent<SpriteRenderer>()) picture->sprite = *art;
+  }
+  // The board shows the first player of each side (the config lists them first).
+  for (size_t i = 0; i < players.size() && i < 2; ++i) {
+    const bool left = players[i].side == sim::Side::Left;
+    if (Image* head = left ? board.headLeft : board.headRight) head->sprite = LookOfHead(players[i].head, 0).head;
+    if (Label* name = left ? board.nameLeft : board.nameRight) name->text = GetHead_Shoe::HeadName(players[i].head);
+  }
+}
+
+void MatchPresenter::Present(const sim::MatchState& s) {
+  if (ball) {
+    GameObject& b = ball->gameObject();
+    b.SetActive(s.ball.inPlay);
+    b.transform.SetPosition({s.ball.position.x, s.ball.position.y, 0});
+    b.transform.localEulerAngles = {0, 0, s.ball.rotation};
+    if (ball->shadow) {
+      const float y = s.ball.position.y;
+      ball->shadow->transform.SetPosition({s.ball.position.x, pitch::kShadowY, 0});
+      ball->shadow->transform.localScale = y < -0.5f && s.ball.inPlay ? Vec3{-0.035f * y, 0.035f * y, 0} : Vec3{};
+    }
+    if (s.ball.onFire != onFire_) {
+      onFire_ = s.ball.onFire;
+      ball->SetFireLook(onFire_);
+    }
+    if (onFire_) ball->PointFlame({s.ball.velocity.x, s.ball.velocity.y});
+  }
+  for (size_t i = 0; i < characters.size() && i < size_t(s.playerCount); ++i) {
+    const sim::CharacterState& c = s.players[i];
+    CharacterRig& rig = characters[i];
+    rig.root->transform.SetPosition({c.position.x, c.position.y, 0});
+    // The rig looks towards -x; turned round it looks towards +x.
+    rig.root->transform.localEulerAngles = {0, c.facingRight ? 180.0f : 0.0f, 0};
+    rig.root->transform.localScale = {c.scale, c.scale, 0};
+    if (rig.animator) {
+      rig.animator->SetBool(Character2DController::moveHash, c.walking);
+      rig.animator->SetBool(Character2DController::celebrateHash, c.celebrate);
+      rig.animator->SetBool(Character2DController::headShootHash, c.headShoot);
+      if (c.kicking) rig.animator->SetTrigger(Character2DController::shootTrigger);
+      rig.animator->SetEnabled(!c.frozen);
+    }
+    if (rig.effIceBlock) rig.effIceBlock->SetActive(c.frozen);
+    if (rig.effX2 && c.big && !rig.effX2->activeSelf()) rig.effX2->Show();
+    if (rig.shadow) {
+      rig.shadow->transform.SetPosition({c.position.x, pitch::kShadowY, 0});
+      rig.shadow->transform.localScale = Character2DController::ShadowScale(c.position.y, c.scale, true);
+    }
+  }
+  if (board.clock) board.clock->text = firstGoalDecides_ ? "---" : std::to_string(s.secondsLeft);
+  if (board.goalsLeft) board.goalsLeft->text = std::to_string(s.score[0]);
+  if (board.goalsRight) board.goalsRight->text = std::to_string(s.score[1]);
+}
+
+void MatchPresenter::PlayEvents(const sim::MatchState& state) {
+  SoundManager& sounds = Sounds();
+  for (const sim::MatchEvent& e : state.events) {
+    switch (e.type) {
+      case sim::EventType::Whistle: sounds.Play(sounds.refereeStartGame); break;
+      case sim::EventType::End: sounds.Play(sounds.refereeEndGame); break;
+      case sim::EventType::Jump: sounds.Play(sounds.jump); break;
+      case sim::EventType::Shot:
+      case sim::EventType::FireShot:
+      case sim::EventType::Header:
+        sounds.Play(sounds.ballKick);
+        // A flash of sparks where the shoe or the head met the ball.
+        if (ball && ball->eff_head) Spawn(ball->eff_head, ball->transform().position());
+        break;
+      case sim::EventType::Thawed:
+        // The ice bursts, its shards left behind where the character stood.
+        if (e.player >= 0 && size_t(e.player) < characters.size())
+          if (GameObject* shatter = characters[size_t(e.player)].effIceShatter) {
+            shatter->Show();
+            shatter->transform.SetParent(characters[size_t(e.player)].root->transform.parent(), true);
+          }
+        break;
+      case sim::EventType::Bounce: sounds.Play(sounds.ballHit); break;
+      case sim::EventType::Goal:
+        sounds.Play(sounds.goal1);
+        sounds.Play(sounds.goal2);
+        if (ball) ball->showGoalEffect();
+        break;
+      default: break;
+    }
+  }
+}
