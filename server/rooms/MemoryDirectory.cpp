@@ -28,9 +28,10 @@ Placement MemoryDirectory::TakeById(const std::string& roomId, const std::string
 }
 
 bool MemoryDirectory::Open(const DirectoryRoom& room) {
+  if (rooms_.count(room.id)) return true;
   Entry& e = rooms_[room.id];
   e.room = room;
-  e.free = room.capacity - 1;
+  e.free = room.capacity - room.seated;
   if (room.listed && e.free > 0) open_[room.name].push_back(room.id);
   return true;
 }

@@ -15,15 +15,16 @@ constexpr int kHeartbeatTimeoutMs = 1000;
 
 // Shared by the scripts that open a room: registers it for its process and lists it by name.
 #define OPEN_ROOM                                                                              \
-  "local function open_room(p, id, name, proc, cap, listed, byid)\n"                          \
+  "local function open_room(p, id, name, proc, cap, seated, listed, byid)\n"                  \
   "  local rk = p .. 'room:' .. id\n"                                                          \
-  "  redis.call('HSET', rk, 'name', name, 'proc', proc, 'free', cap - 1, 'listed', listed,"   \
+  "  if redis.call('EXISTS', rk) == 1 then return end\n"                                        \
+  "  redis.call('HSET', rk, 'name', name, 'proc', proc, 'free', cap - seated, 'listed', listed,"\
   " 'byid', byid)\n"                                                                           \
   "  redis.call('SADD', p .. 'rooms:' .. proc, id)\n"                                          \
   "  if listed == '1' then\n"                                                                  \
   "    local order = redis.call('INCR', p .. 'order')\n"                                       \
   "    redis.call('HSET', rk, 'order', order)\n"                                               \
-  "    if cap > 1 then redis.call('ZADD', p .. 'open:' .. name, order, id) end\n"              \
+  "    if cap > seated then redis.call('ZADD', p .. 'open:' .. name, order, id) end\n"              \
   "  end\n"                                                                                    \
   "end\n"
 
@@ -50,7 +51,7 @@ for _, id in ipairs(redis.call('ZRANGE', openKey, 0, 31)) do
   end
   redis.call('ZREM', openKey, id)
 end
-open_room(p, ARGV[4], name, self, tonumber(ARGV[5]), '1', ARGV[8])
+open_room(p, ARGV[4], name, self, tonumber(ARGV[5]), 1, '1', ARGV[8])
 return {'opened', ARGV[4], self, '', name}
 )";
 
@@ -65,20 +66,20 @@ take_seat(p, id, r[3], r[1], self, ARGV[4], ARGV[5])
 return {'taken', id, r[1], addr, r[3]}
 )";
 
-// ARGV: prefix, id, name, self, capacity, listed, byid.
+// ARGV: prefix, id, name, self, capacity, seated, listed, byid.
 const char* kOpen = OPEN_ROOM R"(
-open_room(ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5]), ARGV[6], ARGV[7])
+open_room(ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5]), tonumber(ARGV[6]), ARGV[7], ARGV[8])
 return 1
 )";
 
-// ARGV: prefix, id, self.
+// ARGV: prefix, id.
 const char* kClose = R"(
 local p, id = ARGV[1], ARGV[2]
 local rk = p .. 'room:' .. id
-local name = redis.call('HGET', rk, 'name')
-if name then redis.call('ZREM', p .. 'open:' .. name, id) end
+local r = redis.call('HMGET', rk, 'name', 'proc')
+if r[1] then redis.call('ZREM', p .. 'open:' .. r[1], id) end
+if r[2] then redis.call('SREM', p .. 'rooms:' .. r[2], id) end
 redis.call('DEL', rk, p .. 'pending:' .. id)
-redis.call('SREM', p .. 'rooms:' .. ARGV[3], id)
 return 1
 )";
 
@@ -200,7 +201,7 @@ void RedisDirectory::Down(const std::string& why) {
 
 void RedisDirectory::Up() {
   up_ = true;
-  if (saidDown_.exchange(false)) log_.Warn(Where() + " answers again; matchmaking is open");
+  if (saidDown_.exchange(false)) ++generation_, log_.Warn(Where() + " answers again; matchmaking is open");
 }
 
 redisReply* RedisDirectory::EvalOn(redisContext*& ctx, int timeoutMs, const char* script,
@@ -314,7 +315,7 @@ Placement RedisDirectory::TakeById(const std::string& roomId, const std::string&
 
 bool RedisDirectory::Open(const DirectoryRoom& room) {
   redisReply* r = Eval(kOpen, {kPrefix, room.id, room.name, opt_.process, std::to_string(room.capacity),
-                               room.listed ? "1" : "0", room.byId ? "1" : "0"});
+                               std::to_string(room.seated), room.listed ? "1" : "0", room.byId ? "1" : "0"});
   if (!r) return false;
   freeReplyObject(r);
   return true;
@@ -323,7 +324,7 @@ bool RedisDirectory::Open(const DirectoryRoom& room) {
 void RedisDirectory::Close(const std::string& roomId) {
   // Unreached, the entry goes with this process's heartbeat at the latest; until then a seat
   // handed out for it is refused here as a room that is gone.
-  if (redisReply* r = Eval(kClose, {kPrefix, roomId, opt_.process})) freeReplyObject(r);
+  if (redisReply* r = Eval(kClose, {kPrefix, roomId})) freeReplyObject(r);
 }
 
 bool RedisDirectory::Redeem(const std::string& roomId, const std::string& seatId) {

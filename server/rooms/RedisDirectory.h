@@ -69,6 +69,7 @@ class RedisDirectory final : public RoomDirectory {
     rooms_ = rooms;
   }
   bool available() const override { return up_; }
+  uint64_t generation() const override { return generation_; }
   const char* kind() const override { return "redis"; }
   const std::string& process() const { return opt_.process; }
 
@@ -89,6 +90,7 @@ class RedisDirectory final : public RoomDirectory {
   redisContext* beat_ = nullptr;  // the heartbeat thread's
   std::atomic<bool> up_{false}, saidDown_{false};
   std::atomic<int> players_{0}, rooms_{0};
+  std::atomic<uint64_t> generation_{0};
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -19,6 +19,7 @@ struct DirectoryRoom {
   int capacity = 2;
   bool listed = true;  // found by name (public matchmaking); otherwise only by id
   bool byId = true;    // reachable by its id (match rooms; not tournaments)
+  int seated = 1;      // seats already taken when it is opened
 };
 
 // Where a seat was found.
@@ -51,7 +52,8 @@ class RoomDirectory {
   virtual Placement TakeByName(const DirectoryRoom& room, const std::string& seatId, int64_t expires) = 0;
   // A free seat in the open room with that id, on any process.
   virtual Placement TakeById(const std::string& roomId, const std::string& seatId, int64_t expires) = 0;
-  // A room a create request opened here, one seat taken. False when the directory is unavailable.
+  // A room opened here (by a create request, room.seated seats taken); a room the directory
+  // already holds stays as it is. False when the directory is unavailable.
   virtual bool Open(const DirectoryRoom& room) = 0;
   // The room takes nobody any more (full, started, someone left, gone). Safe to repeat.
   virtual void Close(const std::string& roomId) = 0;
@@ -65,6 +67,9 @@ class RoomDirectory {
   virtual void SetLoad(int players, int rooms) = 0;
   // False while the directory cannot be reached.
   virtual bool available() const = 0;
+  // Changes when the directory may have lost what this process told it (it came back after not
+  // answering): the process then opens its rooms in it again.
+  virtual uint64_t generation() const { return 0; }
   virtual const char* kind() const = 0;
 };
 

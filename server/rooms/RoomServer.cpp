@@ -557,6 +557,21 @@ void RoomServer::Unlist(uint32_t ref) {
   if (it != rooms_.end()) CloseListed(it->second->id());
 }
 
+void RoomServer::ReopenListed() {
+  // The directory may have forgotten our waiting rooms (Redis restarted, or our heartbeat ran out
+  // while it did not answer): they are opened again with the seats they have.
+  directoryGeneration_ = directory_->generation();
+  int reopened = 0;
+  for (auto& [ref, room] : rooms_)
+    if (listed_.count(room->id()) && room->Joinable())
+      reopened += directory_->Open({room->id(), room->name(), room->capacity(), !room->options().isPrivate, true,
+                                    room->seated()});
+  for (auto& [ref, t] : tournaments_)
+    if (listed_.count(t->id()) && t->Joinable())
+      reopened += directory_->Open({t->id(), t->name(), 4, true, false, t->seated()});
+  if (reopened) log_.Info(std::to_string(reopened) + " waiting rooms opened in the directory again");
+}
+
 void RoomServer::CloseListed(const std::string& id) {
   if (listed_.erase(id)) directory_->Close(id);
 }
@@ -619,6 +634,7 @@ void RoomServer::AfterTick() {
   enet_host_flush(host_);
 
   stats_->inPlay = inPlay;
+  if (directory_->generation() != directoryGeneration_ && directory_->available()) ReopenListed();
   const double now = Now();
   if (now - stats_->lastRate >= 1.0) {
     int seated = 0;

@@ -91,6 +91,7 @@ class RoomServer {
   bool Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name);
   // The room no longer takes anyone: out of the directory (once).
   void CloseListed(const std::string& id);
+  void ReopenListed();
   void Unlist(uint32_t ref);
   void Tick();
   void AfterTick();
@@ -116,6 +117,7 @@ class RoomServer {
   std::unique_ptr<RoomDirectory> directory_;
   std::unordered_set<std::string> listed_;  // rooms of ours the directory lists as taking players
   std::string pendingSeat_;                 // the seat id of the join being answered
+  uint64_t directoryGeneration_ = 0;
   struct Reserved {
     uint32_t tournament = 0;
     int matchNumber = 0;

@@ -11,6 +11,7 @@
 #include "RedisServerProcess.h"
 #include "RoomTestSupport.h"
 #include "rooms/RedisDirectory.h"
+#include "rooms/SeatBook.h"
 
 using net::NetClient;
 
@@ -285,6 +286,10 @@ TEST_F(SharedDirectoryTest, ARedisThatStopsAnsweringStopsMatchmakingButNotTheMat
   host.Send(hr, "loading_ready");
   guest.Send(gr, "loading_ready");
   ASSERT_TRUE(Until([&] { return View(host, hr).Number("seconds_left") < 1.9f; }, 12000)) << "the match runs";
+  // And one player waits in a room of its own.
+  NetClient& waiting = Connect(2);
+  const uint32_t wr = Answer(waiting, waiting.JoinOrCreate("1v1_20", Options("1v1_20", "dan"))).ref;
+  ASSERT_NE(wr, 0u);
 
   redis_->Stop();
   // The match plays on to its end.
@@ -316,6 +321,14 @@ TEST_F(SharedDirectoryTest, ARedisThatStopsAnsweringStopsMatchmakingButNotTheMat
   }
   EXPECT_TRUE(open) << "matchmaking opens again once Redis answers";
   EXPECT_NE(servers_[2]->ErrorLog().find("answers again"), std::string::npos);
+  // The restarted Redis knew nothing, yet the waiting room is listed again and found from another
+  // process.
+  ASSERT_TRUE(Until([&] { return Listing(redis_->port(), "1v1_20").size() == 1; }, 2000));
+  NetClient& partner = Connect(0);
+  const auto met = Answer(partner, partner.JoinOrCreate("1v1_20", Options("1v1_20", "eve")));
+  ASSERT_NE(met.ref, 0u);
+  EXPECT_EQ(View(partner, met.ref).roomId, View(waiting, wr).roomId);
+  EXPECT_EQ(partner.endpoint(), Address(2));
 }
 
 TEST(SharedDirectoryStart, ARedisThatIsNotThereAtStartIsOneLineAndNoMatchmaking) {
@@ -351,4 +364,98 @@ TEST(SharedDirectoryStart, ABadRedisAddressIsRefusedAtStart) {
   ASSERT_TRUE(rooms::ParseRedisUrl("redis://localhost", e, nullptr));
   EXPECT_EQ(e.host, "localhost");
   EXPECT_EQ(e.port, 6379);
+}
+
+// The directory alone, with three of its clients in this process standing for three processes.
+class RedisDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RedisServerProcess::Installed()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps)";
+    redis_ = std::make_unique<RedisServerProcess>();
+    ASSERT_TRUE(redis_->running());
+    for (int i = 0; i < 3; ++i) {
+      dirs_.push_back(std::make_unique<rooms::RedisDirectory>(
+          rooms::RedisDirectory::Options{{"127.0.0.1", redis_->port()}, "p" + std::to_string(i),
+                                         "127.0.0.1:" + std::to_string(7000 + i), kHeartbeatMs},
+          log_));
+      dirs_.back()->Start();
+      ASSERT_TRUE(dirs_.back()->available());
+    }
+  }
+  static int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+
+  rooms::Log log_{rooms::LogLevel::Error};
+  std::unique_ptr<RedisServerProcess> redis_;
+  std::vector<std::unique_ptr<rooms::RedisDirectory>> dirs_;
+};
+
+TEST_F(RedisDirectoryTest, ProcessesTakingSeatsAtOnceNeverShareOneNorLeaveTwoRoomsHalfFull) {
+  // Rooms of two and of four, asked for at the same moment by three processes.
+  for (const int capacity : {2, 4}) {
+    const std::string name = capacity == 2 ? "1v1_5" : "2v2_5";
+    constexpr int kTakes = 1500;  // each
+    std::vector<std::vector<rooms::Placement>> got(3);
+    std::vector<std::thread> threads;
+    for (int d = 0; d < 3; ++d)
+      threads.emplace_back([&, d] {
+        for (int i = 0; i < kTakes; ++i)
+          got[d].push_back(dirs_[d]->TakeByName({rooms::RandomId(12), name, capacity, true, true},
+                                                rooms::RandomId(16), Now() + 30));
+      });
+    for (auto& t : threads) t.join();
+    std::map<std::string, int> seats;      // room -> seats handed out
+    std::map<std::string, int> openedBy;   // room -> process that opened it
+    for (int d = 0; d < 3; ++d)
+      for (const rooms::Placement& p : got[d]) {
+        ASSERT_NE(p.where, rooms::Placement::Where::Unavailable);
+        ++seats[p.roomId];
+        if (p.where == rooms::Placement::Where::Opened) openedBy[p.roomId] = d;
+        if (p.where == rooms::Placement::Where::Elsewhere) EXPECT_NE(p.address, "127.0.0.1:" + std::to_string(7000 + d));
+      }
+    int partly = 0;
+    for (const auto& [room, n] : seats) {
+      EXPECT_TRUE(openedBy.count(room)) << "every room was opened once";
+      EXPECT_LE(n, capacity) << "no seat handed out twice";
+      partly += n < capacity;
+    }
+    EXPECT_EQ(seats.size(), size_t((3 * kTakes + capacity - 1) / capacity)) << "rooms filled before new ones open";
+    EXPECT_LE(partly, 1);
+    EXPECT_EQ(dirs_[0]->List(name).size(), size_t(partly));
+  }
+}
+
+TEST_F(RedisDirectoryTest, ASeatHandedOutElsewhereIsRedeemedOnceOrGivenBackWhenItExpires) {
+  const auto opened = dirs_[0]->TakeByName({"room0000000a", "1v1_9", 2, true, true}, "seat-a", Now() + 30);
+  ASSERT_EQ(opened.where, rooms::Placement::Where::Opened);
+  // Process 1 hands out the second seat; it is held for its reservation.
+  const auto held = dirs_[1]->TakeByName({"room0000000b", "1v1_9", 2, true, true}, "seat-b", Now() + 30);
+  ASSERT_EQ(held.where, rooms::Placement::Where::Elsewhere);
+  EXPECT_EQ(held.roomId, "room0000000a");
+  EXPECT_EQ(held.address, "127.0.0.1:7000");
+  EXPECT_TRUE(dirs_[0]->List("1v1_9").empty()) << "full while the seat is held";
+  EXPECT_TRUE(dirs_[0]->Redeem("room0000000a", "seat-b"));
+  EXPECT_FALSE(dirs_[0]->Redeem("room0000000a", "seat-b")) << "once";
+  EXPECT_FALSE(dirs_[0]->Redeem("room0000000a", "seat-never-handed-out"));
+
+  // A seat whose reservation runs out unredeemed comes back at the host's next heartbeat.
+  ASSERT_EQ(dirs_[1]->TakeById("room0000000a", "x", Now() + 30).where, rooms::Placement::Where::NotFound) << "full";
+  const auto opened2 = dirs_[0]->TakeByName({"room0000000c", "1v1_8", 2, true, true}, "seat-c", Now() + 30);
+  ASSERT_EQ(opened2.where, rooms::Placement::Where::Opened);
+  const auto lapsing = dirs_[2]->TakeById("room0000000c", "seat-d", Now() - 1);
+  ASSERT_EQ(lapsing.where, rooms::Placement::Where::Elsewhere);
+  EXPECT_EQ(lapsing.roomName, "1v1_8");
+  const auto start = std::chrono::steady_clock::now();
+  while (dirs_[0]->List("1v1_8").empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto listed = dirs_[0]->List("1v1_8");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].free, 1);
+  EXPECT_FALSE(dirs_[0]->Redeem("room0000000c", "seat-d")) << "given back, so no longer redeemable";
+
+  // Closed rooms are found neither by name nor by id.
+  dirs_[0]->Close("room0000000c");
+  EXPECT_TRUE(dirs_[0]->List("1v1_8").empty());
+  EXPECT_EQ(dirs_[1]->TakeById("room0000000c", "y", Now() + 30).where, rooms::Placement::Where::NotFound);
 }
