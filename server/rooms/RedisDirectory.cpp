@@ -136,6 +136,21 @@ end
 return 1
 )";
 
+// ARGV: prefix, self. A process that stops leaves at once, with its rooms.
+const char* kLeave = R"(
+local p, self = ARGV[1], ARGV[2]
+local set = p .. 'rooms:' .. self
+for _, id in ipairs(redis.call('SMEMBERS', set)) do
+  local rk = p .. 'room:' .. id
+  local name = redis.call('HGET', rk, 'name')
+  if name then redis.call('ZREM', p .. 'open:' .. name, id) end
+  redis.call('DEL', rk, p .. 'pending:' .. id)
+end
+redis.call('DEL', set, p .. 'proc:' .. self)
+redis.call('SREM', p .. 'procs', self)
+return 1
+)";
+
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -184,7 +199,10 @@ RedisDirectory::~RedisDirectory() {
     stop_ = true;
   }
   wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (thread_.joinable()) {
+    thread_.join();
+    if (redisReply* r = Eval(kLeave, {kPrefix, opt_.process})) freeReplyObject(r);
+  }
   if (ctx_) redisFree(ctx_);
   if (beat_) redisFree(beat_);
 }

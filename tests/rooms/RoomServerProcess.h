@@ -68,10 +68,10 @@ class RoomServerProcess {
   const std::string& secret() const { return secret_; }
   // Still running (not crashed).
   bool Alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-  // Ends the process at once, as a machine that went away.
-  void Kill() {
+  // Ends the process at once, as a machine that went away (SIGKILL), or asks it to stop (SIGTERM).
+  void Kill(int signal = SIGKILL) {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
+    kill(pid_, signal);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }

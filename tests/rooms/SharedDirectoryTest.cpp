@@ -269,6 +269,13 @@ TEST_F(SharedDirectoryTest, AKilledProcessLeavesTheDirectoryWithinTheHeartbeatTi
   EXPECT_EQ(next.endpoint(), Address(0));
   // The dead process's player is timed out like any lost connection.
   EXPECT_TRUE(Until([&] { return waiting.gone(); }, 15000));
+
+  // A process asked to stop leaves the directory at once.
+  NetClient& other = Connect(1);
+  ASSERT_NE(Answer(other, other.JoinOrCreate("1v1_400", Options("1v1_400", "cid"))).ref, 0u);
+  ASSERT_EQ(Listing(redis_->port(), "1v1_400").size(), 1u);
+  servers_[1]->Kill(SIGTERM);
+  EXPECT_TRUE(Listing(redis_->port(), "1v1_400").empty());
 }
 
 // One process and a Redis that goes away in the middle of a match, and comes back.
