@@ -348,7 +348,7 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
       MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
       if (room && !room->options().tournament && room->Joinable())
         return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
-      directory_->Close(p.roomId);  // listed but no longer open here
+      Forget(p.roomId);  // listed but no longer open here
     }
     return Refuse(c, r.requestId, kRoomNotFound, "no open room with that id");
   }
@@ -371,7 +371,7 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
         listed_.insert(p.roomId);
       }
       if (t && t->Joinable()) return SeatTournament(c, r.requestId, *t, UniqueName(name, t->Names()));
-      directory_->Close(p.roomId);
+      Forget(p.roomId);
     }
     return Refuse(c, r.requestId, kRoomNotFound, "no open tournament");
   }
@@ -409,7 +409,7 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
     auto it = byId_.find(p.roomId);
     MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
     if (room && room->OpenForMatchmaking()) return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
-    directory_->Close(p.roomId);
+    Forget(p.roomId);
   }
   Refuse(c, r.requestId, kRoomNotFound, "no open room");
 }
@@ -570,6 +570,11 @@ void RoomServer::ReopenListed() {
     if (listed_.count(t->id()) && t->Joinable())
       reopened += directory_->Open({t->id(), t->name(), 4, true, false, t->seated()});
   if (reopened) log_.Info(std::to_string(reopened) + " waiting rooms opened in the directory again");
+}
+
+void RoomServer::Forget(const std::string& id) {
+  listed_.erase(id);
+  directory_->Close(id);
 }
 
 void RoomServer::CloseListed(const std::string& id) {

@@ -91,6 +91,8 @@ class RoomServer {
   bool Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name);
   // The room no longer takes anyone: out of the directory (once).
   void CloseListed(const std::string& id);
+  // The directory offered a room that is not open here (any more): out of it, whatever we thought.
+  void Forget(const std::string& id);
   void ReopenListed();
   void Unlist(uint32_t ref);
   void Tick();
