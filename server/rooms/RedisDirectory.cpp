@@ -13,11 +13,21 @@ constexpr const char* kPrefix = "brovanta:";
 constexpr int kCommandTimeoutMs = 250;  // the server thread waits no longer for Redis
 constexpr int kHeartbeatTimeoutMs = 1000;
 
-// Shared by the scripts that open a room: registers it for its process and lists it by name.
+// Shared by the scripts that open a room: registers it for its process and lists it by name. A
+// room its process holds already gets its free seats counted again from the seats taken and held.
 #define OPEN_ROOM                                                                              \
   "local function open_room(p, id, name, proc, cap, seated, listed, byid)\n"                  \
   "  local rk = p .. 'room:' .. id\n"                                                          \
-  "  if redis.call('EXISTS', rk) == 1 then return end\n"                                        \
+  "  if redis.call('EXISTS', rk) == 1 then\n"                                                  \
+  "    if redis.call('HGET', rk, 'proc') ~= proc then return end\n"                            \
+  "    local free = cap - seated - redis.call('ZCARD', p .. 'pending:' .. id)\n"               \
+  "    redis.call('HSET', rk, 'free', free)\n"                                                 \
+  "    local order = redis.call('HGET', rk, 'order')\n"                                        \
+  "    if listed == '1' and order and free > 0 then\n"                                         \
+  "      redis.call('ZADD', p .. 'open:' .. name, order, id)\n"                                \
+  "    else redis.call('ZREM', p .. 'open:' .. name, id) end\n"                                \
+  "    return\n"                                                                               \
+  "  end\n"                                                                                    \
   "  redis.call('HSET', rk, 'name', name, 'proc', proc, 'free', cap - seated, 'listed', listed,"\
   " 'byid', byid)\n"                                                                           \
   "  redis.call('SADD', p .. 'rooms:' .. proc, id)\n"                                          \
@@ -69,6 +79,30 @@ return {'taken', id, r[1], addr, r[3]}
 // ARGV: prefix, id, name, self, capacity, seated, listed, byid.
 const char* kOpen = OPEN_ROOM R"(
 open_room(ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5]), tonumber(ARGV[6]), ARGV[7], ARGV[8])
+return 1
+)";
+
+// ARGV: prefix, self, then id, name, capacity, seated, listed, byid for each room the process has
+// open. After Redis did not answer for a while: what it holds of this process is made to match
+// (rooms closed meanwhile go, a take that timed out here but ran there is undone, rooms Redis lost
+// come back, free seats are counted again).
+const char* kSync = OPEN_ROOM R"(
+local p, self = ARGV[1], ARGV[2]
+local keep = {}
+for i = 3, #ARGV, 6 do
+  keep[ARGV[i]] = true
+  open_room(p, ARGV[i], ARGV[i + 1], self, tonumber(ARGV[i + 2]), tonumber(ARGV[i + 3]), ARGV[i + 4], ARGV[i + 5])
+end
+local set = p .. 'rooms:' .. self
+for _, id in ipairs(redis.call('SMEMBERS', set)) do
+  if not keep[id] then
+    local rk = p .. 'room:' .. id
+    local name = redis.call('HGET', rk, 'name')
+    if name then redis.call('ZREM', p .. 'open:' .. name, id) end
+    redis.call('DEL', rk, p .. 'pending:' .. id)
+    redis.call('SREM', set, id)
+  end
+end
 return 1
 )";
 
@@ -340,9 +374,18 @@ bool RedisDirectory::Open(const DirectoryRoom& room) {
 }
 
 void RedisDirectory::Close(const std::string& roomId) {
-  // Unreached, the entry goes with this process's heartbeat at the latest; until then a seat
-  // handed out for it is refused here as a room that is gone.
+  // While Redis does not answer, the room stays listed there until Sync() once it answers again
+  // (meanwhile a seat handed out for it is refused here as a room that is gone).
   if (redisReply* r = Eval(kClose, {kPrefix, roomId})) freeReplyObject(r);
+}
+
+void RedisDirectory::Sync(const std::vector<DirectoryRoom>& open) {
+  std::vector<std::string> args = {kPrefix, opt_.process};
+  for (const DirectoryRoom& room : open) {
+    args.insert(args.end(), {room.id, room.name, std::to_string(room.capacity), std::to_string(room.seated),
+                             room.listed ? "1" : "0", room.byId ? "1" : "0"});
+  }
+  if (redisReply* r = Eval(kSync, args)) freeReplyObject(r);
 }
 
 bool RedisDirectory::Redeem(const std::string& roomId, const std::string& seatId) {

@@ -70,6 +70,7 @@ class RedisDirectory final : public RoomDirectory {
   }
   bool available() const override { return up_; }
   uint64_t generation() const override { return generation_; }
+  void Sync(const std::vector<DirectoryRoom>& open) override;
   const char* kind() const override { return "redis"; }
   const std::string& process() const { return opt_.process; }
 

@@ -67,9 +67,12 @@ class RoomDirectory {
   virtual void SetLoad(int players, int rooms) = 0;
   // False while the directory cannot be reached.
   virtual bool available() const = 0;
-  // Changes when the directory may have lost what this process told it (it came back after not
-  // answering): the process then opens its rooms in it again.
+  // Changes when the directory may have lost what this process told it, or heard of it late (it
+  // came back after not answering): the process then tells it again which rooms it has open.
   virtual uint64_t generation() const { return 0; }
+  // These are all the rooms this process has open: the directory opens the ones it lost, counts
+  // their free seats again and drops any other room it holds for this process.
+  virtual void Sync(const std::vector<DirectoryRoom>&) {}
   virtual const char* kind() const = 0;
 };
 

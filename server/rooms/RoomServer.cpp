@@ -452,8 +452,13 @@ void RoomServer::OnReservation(Client& c, const net::ReservationRequest& r) {
   }
   auto it = byId_.find(seat->roomId);
   TournamentRoom* t = it == byId_.end() ? TournamentById(seat->roomId) : nullptr;
-  if (!t && (it == byId_.end() || !rooms_.count(it->second)))
+  // A seat in a room of ours that is not open here any more: whatever the directory still says of
+  // the room goes (the address is signed, so it is ours).
+  const bool ours = seat->address == PublicAddress();
+  if (!t && (it == byId_.end() || !rooms_.count(it->second))) {
+    if (ours) Forget(seat->roomId);
     return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
+  }
   if (!t && reserved_.count(it->second)) {
     // A seat in a tournament's match room, made for one of its two players.
     MatchRoom& room = *rooms_[it->second];
@@ -466,7 +471,10 @@ void RoomServer::OnReservation(Client& c, const net::ReservationRequest& r) {
   }
   // A seat another process found here through the directory.
   MatchRoom* room = t ? nullptr : rooms_[it->second].get();
-  if (t ? !t->Joinable() : !room->Joinable()) return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
+  if (t ? !t->Joinable() : !room->Joinable()) {
+    if (ours) Forget(seat->roomId);
+    return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
+  }
   if (!directory_->available()) return Refuse(c, r.requestId, kMatchmakingDown, "matchmaking is unavailable");
   if (!directory_->Redeem(seat->roomId, seat->sessionId))
     return Refuse(c, r.requestId, kSeatExpired, "the reservation has expired");
@@ -559,17 +567,16 @@ void RoomServer::Unlist(uint32_t ref) {
 
 void RoomServer::ReopenListed() {
   // The directory may have forgotten our waiting rooms (Redis restarted, or our heartbeat ran out
-  // while it did not answer): they are opened again with the seats they have.
+  // while it did not answer), or still list rooms closed meanwhile: it hears again what is open.
   directoryGeneration_ = directory_->generation();
-  int reopened = 0;
+  std::vector<DirectoryRoom> open;
   for (auto& [ref, room] : rooms_)
     if (listed_.count(room->id()) && room->Joinable())
-      reopened += directory_->Open({room->id(), room->name(), room->capacity(), !room->options().isPrivate, true,
-                                    room->seated()});
+      open.push_back({room->id(), room->name(), room->capacity(), !room->options().isPrivate, true, room->seated()});
   for (auto& [ref, t] : tournaments_)
-    if (listed_.count(t->id()) && t->Joinable())
-      reopened += directory_->Open({t->id(), t->name(), 4, true, false, t->seated()});
-  if (reopened) log_.Info(std::to_string(reopened) + " waiting rooms opened in the directory again");
+    if (listed_.count(t->id()) && t->Joinable()) open.push_back({t->id(), t->name(), 4, true, false, t->seated()});
+  directory_->Sync(open);
+  log_.Info(std::to_string(open.size()) + " waiting rooms told to the directory again");
 }
 
 void RoomServer::Forget(const std::string& id) {

@@ -59,6 +59,10 @@ class RedisServerProcess {
     pid_ = -1;
   }
 
+  // Stops and resumes it without closing its connections, as a server that hangs for a while.
+  void Pause() { if (pid_ > 0) kill(pid_, SIGSTOP); }
+  void Resume() { if (pid_ > 0) kill(pid_, SIGCONT); }
+
   bool running() const { return pid_ > 0; }
   uint16_t port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }

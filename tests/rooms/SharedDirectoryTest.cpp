@@ -338,6 +338,39 @@ TEST_F(SharedDirectoryTest, ARedisThatStopsAnsweringStopsMatchmakingButNotTheMat
   EXPECT_EQ(partner.endpoint(), Address(2));
 }
 
+TEST(SharedDirectoryHang, ARedisThatHangsIsWaitedForBrieflyAndSetStraightAfterwards) {
+  if (!RedisServerProcess::Installed()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps)";
+  RedisServerProcess redis;
+  ASSERT_TRUE(redis.running());
+  // A heartbeat long enough that the hang does not end the process's registration.
+  RoomServerProcess server({"--redis", redis.url(), "--heartbeat-ms", "6000"});
+  ASSERT_NE(server.port(), 0);
+  NetClient waiting, late;
+  ASSERT_TRUE(waiting.Connect("127.0.0.1", server.port()));
+  ASSERT_TRUE(late.Connect("127.0.0.1", server.port()));
+  const auto a = waiting.WaitJoin(waiting.JoinOrCreate("1v1_71", Options("1v1_71", "ann")), 3000);
+  ASSERT_TRUE(a && a->ref);
+  ASSERT_EQ(Listing(redis.port(), "1v1_71").size(), 1u);
+
+  redis.Pause();
+  const auto start = std::chrono::steady_clock::now();
+  const auto refused = late.WaitJoin(late.JoinOrCreate("1v1_70", Options("1v1_70", "bob")), 3000);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, 4010);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "the server waits briefly";
+  waiting.Poll(0);
+  redis.Resume();
+  // The take that was given up on still ran in Redis once it woke, opening a room nobody holds; the
+  // server sets the directory straight, and its waiting room stays listed.
+  const auto back = std::chrono::steady_clock::now();
+  while (!Listing(redis.port(), "1v1_70").empty() && std::chrono::steady_clock::now() - back < std::chrono::seconds(5)) {
+    waiting.Poll(20);
+    late.Poll(0);
+  }
+  EXPECT_TRUE(Listing(redis.port(), "1v1_70").empty()) << "no room listed that no process holds";
+  EXPECT_EQ(Listing(redis.port(), "1v1_71").size(), 1u);
+}
+
 TEST(SharedDirectoryStart, ARedisThatIsNotThereAtStartIsOneLineAndNoMatchmaking) {
   const uint16_t nobody = RedisServerProcess::FreePort();
   RoomServerProcess server(Shared("redis://127.0.0.1:" + std::to_string(nobody)), true);
