@@ -124,7 +124,10 @@ int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+bool RedisInstalled() { return access("/usr/bin/redis-server", X_OK) == 0; }
+
 void BM_DirectoryTakes(benchmark::State& state) {
+  if (!RedisInstalled()) return state.SkipWithError("redis-server is not installed (scripts/install-deps)");
   Cluster cluster;
   rooms::Log log(rooms::LogLevel::Error);
   std::vector<std::unique_ptr<rooms::RedisDirectory>> dirs;
@@ -166,6 +169,7 @@ void BM_DirectoryTakes(benchmark::State& state) {
 BENCHMARK(BM_DirectoryTakes)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SeatingsThroughThreeProcesses(benchmark::State& state) {
+  if (!RedisInstalled()) return state.SkipWithError("redis-server is not installed (scripts/install-deps)");
   Cluster cluster;
   cluster.StartServers(3);
   const int kClients = int(state.range(0));  // a multiple of 6

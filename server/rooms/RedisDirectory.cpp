@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -282,7 +283,8 @@ redisReply* RedisDirectory::EvalOn(redisContext*& ctx, int timeoutMs, const char
     return nullptr;
   }
   if (reply->type == REDIS_REPLY_ERROR) {
-    log_.Error(Where() + " refused a script: " + std::string(reply->str, reply->len));
+    // A Redis that wants a password, is read-only, or out of memory: as good as not answering.
+    Down("it answered: " + std::string(reply->str, std::min<size_t>(reply->len, 200)));
     freeReplyObject(reply);
     return nullptr;
   }

@@ -19,7 +19,8 @@ class RedisServerProcess {
   static constexpr const char* kProgram = "/usr/bin/redis-server";
   static bool Installed() { return access(kProgram, X_OK) == 0; }
 
-  RedisServerProcess() {
+  // extra: further redis-server options, e.g. {"--requirepass", "x"}
+  explicit RedisServerProcess(std::vector<std::string> extra = {}) : extra_(std::move(extra)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "brovanta-redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     dir_ = pattern;
@@ -39,6 +40,7 @@ class RedisServerProcess {
       std::vector<std::string> args = {kProgram, "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                        "--dir", dir_.string(), "--save", "", "--appendonly", "no",
                                        "--daemonize", "no", "--loglevel", "warning", "--protected-mode", "yes"};
+      args.insert(args.end(), extra_.begin(), extra_.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -83,7 +85,7 @@ class RedisServerProcess {
   }
 
  private:
-  // PING answered with PONG.
+  // PING answered (with PONG, or asking for the password).
   bool Answers() const {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -93,12 +95,14 @@ class RedisServerProcess {
     bool ok = false;
     if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && write(s, "PING\r\n", 6) == 6) {
       char buf[16] = {};
-      ok = read(s, buf, sizeof buf - 1) > 0 && std::string(buf).rfind("+PONG", 0) == 0;
+      ok = read(s, buf, sizeof buf - 1) > 0 &&
+           (std::string(buf).rfind("+PONG", 0) == 0 || std::string(buf).rfind("-NOAUTH", 0) == 0);
     }
     close(s);
     return ok;
   }
 
+  std::vector<std::string> extra_;
   std::filesystem::path dir_;
   uint16_t port_ = 0;
   pid_t pid_ = -1;

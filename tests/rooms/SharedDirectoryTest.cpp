@@ -4,6 +4,7 @@
 // Redis that does not answer stops matchmaking but not the matches.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -371,23 +372,28 @@ TEST(SharedDirectoryHang, ARedisThatHangsIsWaitedForBrieflyAndSetStraightAfterwa
   EXPECT_EQ(Listing(redis.port(), "1v1_71").size(), 1u);
 }
 
-TEST(SharedDirectoryStart, ARedisThatIsNotThereAtStartIsOneLineAndNoMatchmaking) {
-  const uint16_t nobody = RedisServerProcess::FreePort();
-  RoomServerProcess server(Shared("redis://127.0.0.1:" + std::to_string(nobody)), true);
-  ASSERT_NE(server.port(), 0) << "the server starts without its directory";
-  NetClient c;
-  ASSERT_TRUE(c.Connect("127.0.0.1", server.port()));
-  const uint32_t request = c.JoinOrCreate("1v1_0", Options("1v1_0", "ann"));
-  const auto a = c.WaitJoin(request, 3000);
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->code, 4010);
-  EXPECT_EQ(a->message, "matchmaking is unavailable");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kHeartbeatMs));
-  const std::string log = server.ErrorLog();
-  size_t lines = 0;
-  for (size_t at = 0; (at = log.find("does not answer", at)) != std::string::npos; ++at) ++lines;
-  EXPECT_EQ(lines, 1u) << log;
-  EXPECT_TRUE(server.Alive());
+TEST(SharedDirectoryStart, ARedisThatIsNotThereOrWillNotServeIsOneLineAndNoMatchmaking) {
+  if (!RedisServerProcess::Installed()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps)";
+  // Nothing on the port; a Redis that wants a password the server was not given.
+  RedisServerProcess locked({"--requirepass", "not-the-servers"});
+  ASSERT_TRUE(locked.running());
+  for (const uint16_t port : {RedisServerProcess::FreePort(), locked.port()}) {
+    RoomServerProcess server(Shared("redis://127.0.0.1:" + std::to_string(port)), true);
+    ASSERT_NE(server.port(), 0) << "the server starts without its directory";
+    NetClient c;
+    ASSERT_TRUE(c.Connect("127.0.0.1", server.port()));
+    const auto a = c.WaitJoin(c.JoinOrCreate("1v1_0", Options("1v1_0", "ann")), 3000);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->code, 4010);
+    EXPECT_EQ(a->message, "matchmaking is unavailable");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kHeartbeatMs));
+    const std::string log = server.ErrorLog();
+    size_t lines = 0;
+    for (size_t at = 0; (at = log.find("does not answer", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "and nothing else:\n" << log;
+    EXPECT_TRUE(server.Alive());
+  }
 }
 
 TEST(SharedDirectoryStart, ABadRedisAddressIsRefusedAtStart) {
