@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "net/Payloads.h"
+#include "rooms/MemoryDirectory.h"
 #include "rooms/Names.h"
+#include "rooms/RedisDirectory.h"
 
 namespace rooms {
 
@@ -74,6 +76,7 @@ struct RoomServer::Client {
 
 struct RoomServer::Stats {
   std::deque<double> tickMs;
+  uint64_t redirected = 0;  // joins answered with a seat on another process
   uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0;
   double lastRate = 0;
   std::deque<std::string> results;  // the last decided matches, as JSON
@@ -111,6 +114,19 @@ bool RoomServer::Start(std::string* error) {
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;
   stats_->lastRate = Now();
+  if (config_.redis.empty()) {
+    directory_ = std::make_unique<MemoryDirectory>();
+  } else {
+    RedisDirectory::Options o;
+    if (!ParseRedisUrl(config_.redis, o.redis, error)) return false;
+    o.process = RandomId(12);
+    o.address = PublicAddress();
+    o.heartbeatMs = config_.heartbeatMs;
+    auto redis = std::make_unique<RedisDirectory>(std::move(o), log_);
+    redis->Start();
+    log_.Info("process " + redis->process() + " in the room directory at " + config_.redis + " as " + PublicAddress());
+    directory_ = std::move(redis);
+  }
   return true;
 }
 
@@ -266,8 +282,7 @@ bool Option(const OrderedJson& options, const char* key, T& out) {
 
 MatchRoom& RoomServer::NewMatchRoom(MatchRoomOptions options) {
   const uint32_t ref = nextRoom_++;
-  do options.id = RandomId(12);
-  while (byId_.count(options.id));
+  if (options.id.empty()) options.id = NewRoomId();
   options.matchSeconds = config_.matchSeconds;
   options.stateInterval = 1.0f / std::clamp(config_.stateRate, 1.0f, 50.0f);
   options.seed = (uint64_t(ref) << 32) ^ uint64_t(UnixNow());
@@ -278,19 +293,64 @@ MatchRoom& RoomServer::NewMatchRoom(MatchRoomOptions options) {
   return r;
 }
 
+std::string RoomServer::NewRoomId() const {
+  std::string id;
+  do id = RandomId(12);
+  while (byId_.count(id));
+  return id;
+}
+
+std::string RoomServer::PublicAddress() const {
+  return config_.publicAddress.empty() ? config_.bind + ":" + std::to_string(port_) : config_.publicAddress;
+}
+
+TournamentRoom* RoomServer::TournamentById(const std::string& id) {
+  for (auto& [ref, t] : tournaments_)
+    if (t->id() == id) return t.get();
+  return nullptr;
+}
+
+bool RoomServer::Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name) {
+  switch (p.where) {
+    case Placement::Where::Unavailable:
+      Refuse(c, requestId, kMatchmakingDown, "matchmaking is unavailable");
+      return true;
+    case Placement::Where::NotFound:
+      Refuse(c, requestId, kRoomNotFound, "no open room with that id");
+      return true;
+    case Placement::Where::Elsewhere: {
+      // The seat is held in the directory under the reservation's seat id until it expires.
+      const net::SeatReservation seat =
+          seats_.Issue(p.roomId, p.roomName, p.address, name, UnixNow(), pendingSeat_);
+      SendTo(c, net::Encode(net::ServerPacket{net::SeatElsewhereAnswer{requestId, net::ToJson(seat)}}));
+      ++stats_->redirected;
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
   if (int(c.rooms.size()) >= kMaxRoomsPerClient)
     return Refuse(c, r.requestId, kTooManyRooms, "already in two rooms");
   std::string rawName = "player";
   if (!Option(r.options, "name", rawName)) return Refuse(c, r.requestId, kBadRequest, "option name: a text");
   const std::string name = CleanName(rawName);
+  // A seat found elsewhere travels as a reservation under this seat id.
+  pendingSeat_ = RandomId(16);
+  const int64_t expires = UnixNow() + SeatBook::kLifetime;
 
   if (r.kind == net::Kind::JoinById) {
-    auto it = byId_.find(r.target);
-    MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
-    if (!room || room->options().tournament || !room->Joinable())
-      return Refuse(c, r.requestId, kRoomNotFound, "no open room with that id");
-    return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Placement p = directory_->TakeById(r.target, pendingSeat_, expires);
+      if (Placed(c, r.requestId, p, name)) return;
+      auto it = byId_.find(p.roomId);
+      MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
+      if (room && !room->options().tournament && room->Joinable())
+        return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
+      Forget(p.roomId);  // listed but no longer open here
+    }
+    return Refuse(c, r.requestId, kRoomNotFound, "no open room with that id");
   }
 
   RoomKind kind;
@@ -299,22 +359,21 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
     int fee = kind.amount;
     if (!Option(r.options, "fee", fee) || fee != kind.amount || r.kind != net::Kind::JoinOrCreate)
       return Refuse(c, r.requestId, kBadRequest, "a tournament is joined by its fee");
-    TournamentRoom* t = nullptr;
-    for (auto& [ref, room] : tournaments_)
-      if (room->name() == r.target && room->Joinable()) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Placement p = directory_->TakeByName({NewRoomId(), r.target, 4, true, false}, pendingSeat_, expires);
+      if (Placed(c, r.requestId, p, name)) return;
+      TournamentRoom* t = TournamentById(p.roomId);
+      if (p.where == Placement::Where::Opened) {
+        const uint32_t ref = nextRoom_++;
+        auto room = std::make_unique<TournamentRoom>(ref, p.roomId, r.target, fee, kind.tablet, log_);
         t = room.get();
-        break;
+        tournaments_[ref] = std::move(room);
+        listed_.insert(p.roomId);
       }
-    if (!t) {
-      const uint32_t ref = nextRoom_++;
-      std::string id;
-      do id = RandomId(12);
-      while (byId_.count(id));
-      auto room = std::make_unique<TournamentRoom>(ref, id, r.target, fee, kind.tablet, log_);
-      t = room.get();
-      tournaments_[ref] = std::move(room);
+      if (t && t->Joinable()) return SeatTournament(c, r.requestId, *t, UniqueName(name, t->Names()));
+      Forget(p.roomId);
     }
-    return SeatTournament(c, r.requestId, *t, UniqueName(name, t->Names()));
+    return Refuse(c, r.requestId, kRoomNotFound, "no open tournament");
   }
 
   int coins = kind.amount;
@@ -323,28 +382,36 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
       !Option(r.options, "is2v2", is2v2) || coins != kind.amount || is2v2 != (kind.type == RoomKind::TwoVsTwo))
     return Refuse(c, r.requestId, kBadRequest, "options do not match the room name");
 
-  MatchRoom* room = nullptr;
-  if (r.kind == net::Kind::JoinOrCreate && !isPrivate) {
-    auto& pool = pools_[r.target];
-    for (uint32_t ref : pool) {
-      MatchRoom& candidate = *rooms_[ref];
-      if (candidate.OpenForMatchmaking()) {
-        room = &candidate;
-        break;
-      }
+  MatchRoomOptions o;
+  o.name = r.target;
+  o.isPrivate = isPrivate;
+  o.is2v2 = is2v2;
+  o.isTablet = kind.tablet;
+  o.amountCoins = coins;
+  const int capacity = is2v2 ? 4 : 2;
+  if (r.kind != net::Kind::JoinOrCreate || isPrivate) {
+    // A new room: private ones are found only by their id.
+    o.id = NewRoomId();
+    if (!directory_->Open({o.id, o.name, capacity, !isPrivate, true}))
+      return Refuse(c, r.requestId, kMatchmakingDown, "matchmaking is unavailable");
+    listed_.insert(o.id);
+    MatchRoom& room = NewMatchRoom(o);
+    return Seat(c, r.requestId, room, name);
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Placement p = directory_->TakeByName({NewRoomId(), r.target, capacity, true, true}, pendingSeat_, expires);
+    if (Placed(c, r.requestId, p, name)) return;
+    if (p.where == Placement::Where::Opened) {
+      o.id = p.roomId;
+      listed_.insert(o.id);
+      return Seat(c, r.requestId, NewMatchRoom(o), name);
     }
+    auto it = byId_.find(p.roomId);
+    MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
+    if (room && room->OpenForMatchmaking()) return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
+    Forget(p.roomId);
   }
-  if (!room) {
-    MatchRoomOptions o;
-    o.name = r.target;
-    o.isPrivate = isPrivate;
-    o.is2v2 = is2v2;
-    o.isTablet = kind.tablet;
-    o.amountCoins = coins;
-    room = &NewMatchRoom(o);
-    if (!isPrivate) pools_[r.target].push_back(room->ref());
-  }
-  Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
+  Refuse(c, r.requestId, kRoomNotFound, "no open room");
 }
 
 void RoomServer::Seat(Client& c, uint32_t requestId, MatchRoom& room, const std::string& name) {
@@ -356,7 +423,7 @@ void RoomServer::Seat(Client& c, uint32_t requestId, MatchRoom& room, const std:
                 net::JoinedAnswer{requestId, room.ref(), room.id(), room.name(), std::to_string(slot),
                                   net::StateKind::OneVSOne}}));
   SendTo(c, room.FullState());
-  if (!room.OpenForMatchmaking()) RemoveFromPools(room.ref());
+  if (!room.Joinable()) Unlist(room.ref());
   Flush(room.outbox(), room.Clients());
 }
 
@@ -368,6 +435,7 @@ void RoomServer::SeatTournament(Client& c, uint32_t requestId, TournamentRoom& r
                 net::JoinedAnswer{requestId, room.ref(), room.id(), room.name(), std::to_string(slot),
                                   net::StateKind::Tournment}}));
   SendTo(c, room.FullState());
+  if (!room.Joinable()) CloseListed(room.id());
   Flush(room.outbox(), room.Clients());
 }
 
@@ -383,16 +451,35 @@ void RoomServer::OnReservation(Client& c, const net::ReservationRequest& r) {
     case SeatBook::Check::Ok: break;
   }
   auto it = byId_.find(seat->roomId);
-  if (it == byId_.end() || !rooms_.count(it->second))
+  TournamentRoom* t = it == byId_.end() ? TournamentById(seat->roomId) : nullptr;
+  // A seat in a room of ours that is not open here any more: whatever the directory still says of
+  // the room goes (the address is signed, so it is ours).
+  const bool ours = seat->address == PublicAddress();
+  if (!t && (it == byId_.end() || !rooms_.count(it->second))) {
+    if (ours) Forget(seat->roomId);
     return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
-  MatchRoom& room = *rooms_[it->second];
-  const auto res = reserved_.find(room.ref());
-  const std::vector<std::string> seated = room.Names();
-  if (res == reserved_.end() ||
-      std::find(res->second.names.begin(), res->second.names.end(), seat->playerName) == res->second.names.end() ||
-      std::find(seated.begin(), seated.end(), seat->playerName) != seated.end())
-    return Refuse(c, r.requestId, kRoomNotFound, "no such seat in the room");
-  Seat(c, r.requestId, room, seat->playerName);
+  }
+  if (!t && reserved_.count(it->second)) {
+    // A seat in a tournament's match room, made for one of its two players.
+    MatchRoom& room = *rooms_[it->second];
+    const auto& names = reserved_[room.ref()].names;
+    const std::vector<std::string> seated = room.Names();
+    if (std::find(names.begin(), names.end(), seat->playerName) == names.end() ||
+        std::find(seated.begin(), seated.end(), seat->playerName) != seated.end())
+      return Refuse(c, r.requestId, kRoomNotFound, "no such seat in the room");
+    return Seat(c, r.requestId, room, seat->playerName);
+  }
+  // A seat another process found here through the directory.
+  MatchRoom* room = t ? nullptr : rooms_[it->second].get();
+  if (t ? !t->Joinable() : !room->Joinable()) {
+    if (ours) Forget(seat->roomId);
+    return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
+  }
+  if (!directory_->available()) return Refuse(c, r.requestId, kMatchmakingDown, "matchmaking is unavailable");
+  if (!directory_->Redeem(seat->roomId, seat->sessionId))
+    return Refuse(c, r.requestId, kSeatExpired, "the reservation has expired");
+  if (t) return SeatTournament(c, r.requestId, *t, UniqueName(seat->playerName, t->Names()));
+  Seat(c, r.requestId, *room, UniqueName(seat->playerName, room->Names()));
 }
 
 void RoomServer::OnLeave(Client& c, uint32_t ref) {
@@ -401,10 +488,11 @@ void RoomServer::OnLeave(Client& c, uint32_t ref) {
   c.rooms.erase(mine);
   if (auto it = rooms_.find(ref); it != rooms_.end()) {
     it->second->Leave(c.id);
-    RemoveFromPools(ref);
+    Unlist(ref);
     Flush(it->second->outbox(), it->second->Clients());
   } else if (auto t = tournaments_.find(ref); t != tournaments_.end()) {
     t->second->Leave(c.id);
+    if (!t->second->Joinable()) CloseListed(t->second->id());
     Flush(t->second->outbox(), t->second->Clients());
   }
   SendTo(c, net::Encode(net::ServerPacket{net::LeftAnswer{ref, 1000}}));
@@ -443,7 +531,7 @@ void RoomServer::StartPairings(TournamentRoom& t) {
     o.matchNumber = p.matchNumber;
     MatchRoom& room = NewMatchRoom(o);
     reserved_[room.ref()] = {t.ref(), p.matchNumber, {p.names[0], p.names[1]}, Now()};
-    const std::string address = config_.bind + ":" + std::to_string(port_);
+    const std::string address = PublicAddress();
     for (int i = 0; i < 2; ++i) {
       auto it = clients_.find(p.clients[i]);
       if (it == clients_.end()) continue;
@@ -472,14 +560,32 @@ void RoomServer::Flush(Outbox& out, const std::vector<uint32_t>& clients) {
   out.clear();
 }
 
-void RoomServer::RemoveFromPools(uint32_t ref) {
+void RoomServer::Unlist(uint32_t ref) {
   auto it = rooms_.find(ref);
-  if (it == rooms_.end()) return;
-  auto pool = pools_.find(it->second->name());
-  if (pool == pools_.end()) return;
-  auto& v = pool->second;
-  v.erase(std::remove(v.begin(), v.end(), ref), v.end());
-  if (v.empty()) pools_.erase(pool);
+  if (it != rooms_.end()) CloseListed(it->second->id());
+}
+
+void RoomServer::ReopenListed() {
+  // The directory may have forgotten our waiting rooms (Redis restarted, or our heartbeat ran out
+  // while it did not answer), or still list rooms closed meanwhile: it hears again what is open.
+  directoryGeneration_ = directory_->generation();
+  std::vector<DirectoryRoom> open;
+  for (auto& [ref, room] : rooms_)
+    if (listed_.count(room->id()) && room->Joinable())
+      open.push_back({room->id(), room->name(), room->capacity(), !room->options().isPrivate, true, room->seated()});
+  for (auto& [ref, t] : tournaments_)
+    if (listed_.count(t->id()) && t->Joinable()) open.push_back({t->id(), t->name(), 4, true, false, t->seated()});
+  directory_->Sync(open);
+  log_.Info(std::to_string(open.size()) + " waiting rooms told to the directory again");
+}
+
+void RoomServer::Forget(const std::string& id) {
+  listed_.erase(id);
+  directory_->Close(id);
+}
+
+void RoomServer::CloseListed(const std::string& id) {
+  if (listed_.erase(id)) directory_->Close(id);
 }
 
 void RoomServer::Tick() {
@@ -521,7 +627,7 @@ void RoomServer::AfterTick() {
     if (room->Empty() && !awaited) gone.push_back(ref);
   }
   for (uint32_t ref : gone) {
-    RemoveFromPools(ref);
+    Unlist(ref);
     byId_.erase(rooms_[ref]->id());
     reserved_.erase(ref);
     rooms_.erase(ref);
@@ -533,12 +639,19 @@ void RoomServer::AfterTick() {
     StartPairings(*t);
     if (t->Empty()) gone.push_back(ref);
   }
-  for (uint32_t ref : gone) tournaments_.erase(ref);
+  for (uint32_t ref : gone) {
+    CloseListed(tournaments_[ref]->id());
+    tournaments_.erase(ref);
+  }
   enet_host_flush(host_);
 
   stats_->inPlay = inPlay;
+  if (directory_->generation() != directoryGeneration_ && directory_->available()) ReopenListed();
   const double now = Now();
   if (now - stats_->lastRate >= 1.0) {
+    int seated = 0;
+    for (const auto& [ref, room] : rooms_) seated += room->seated();
+    directory_->SetLoad(seated, int(rooms_.size()));
     const double dt = now - stats_->lastRate;
     const double players = std::max(1, inPlay);
     stats_->downBps = double(host_->totalSentData) / dt / players;
@@ -575,6 +688,9 @@ std::string RoomServer::StatsJson() const {
   j["up_Bps"] = std::round(stats_->upBps);
   j["threads"] = pool_.threads();
   j["simulates"] = RoomMatch::Simulates();
+  j["directory"] = directory_->kind();
+  j["directory_up"] = directory_->available();
+  j["redirected"] = stats_->redirected;
   OrderedJson results = OrderedJson::array();
   for (const std::string& r : stats_->results) results.push_back(OrderedJson::parse(r));
   j["results"] = std::move(results);

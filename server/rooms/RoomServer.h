@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "net/Protocol.h"
 #include "rooms/Log.h"
 #include "rooms/MatchRoom.h"
 #include "rooms/RateLimit.h"
+#include "rooms/RoomDirectory.h"
 #include "rooms/RoomContent.h"
 #include "rooms/SeatBook.h"
 #include "rooms/TournamentRoom.h"
@@ -33,6 +35,11 @@ struct ServerConfig {
   float stateRate = 25;       // state updates a second
   int timeoutMs = 10000;      // a client silent this long has left
   int maxClients = 4000;
+  // The room directory: empty for this process's own; "redis://HOST:PORT" for one shared with
+  // other processes, which hand out seats here at publicAddress (default bind:port).
+  std::string redis;
+  std::string publicAddress;
+  int heartbeatMs = 3000;     // a process not heard of for this long leaves the shared directory
 };
 
 // Join refusals, as sent in JoinFailed.
@@ -44,6 +51,7 @@ enum JoinError : int32_t {
   kSeatExpired = 4004,
   kSeatUsed = 4005,
   kTooManyRooms = 4006,
+  kMatchmakingDown = 4010,  // the shared room directory does not answer
   kRateLimited = 4029,
 };
 
@@ -75,12 +83,23 @@ class RoomServer {
   void SeatTournament(Client& c, uint32_t requestId, TournamentRoom& room, const std::string& name);
 
   MatchRoom& NewMatchRoom(MatchRoomOptions options);
+  std::string NewRoomId() const;
+  std::string PublicAddress() const;
+  TournamentRoom* TournamentById(const std::string& id);
+  // Answers a join the directory placed nowhere here (refused, or a seat elsewhere); false when
+  // the seat is here and the caller seats the player.
+  bool Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name);
+  // The room no longer takes anyone: out of the directory (once).
+  void CloseListed(const std::string& id);
+  // The directory offered a room that is not open here (any more): out of it, whatever we thought.
+  void Forget(const std::string& id);
+  void ReopenListed();
+  void Unlist(uint32_t ref);
   void Tick();
   void AfterTick();
   void StartPairings(TournamentRoom& t);
   void Flush(Outbox& out, const std::vector<uint32_t>& clients);
   void SendTo(Client& c, const std::vector<uint8_t>& bytes, uint8_t channel = 0);
-  void RemoveFromPools(uint32_t ref);
   std::string StatsJson() const;
 
   ServerConfig config_;
@@ -97,7 +116,10 @@ class RoomServer {
   std::unordered_map<uint32_t, std::unique_ptr<MatchRoom>> rooms_;
   std::unordered_map<uint32_t, std::unique_ptr<TournamentRoom>> tournaments_;
   std::unordered_map<std::string, uint32_t> byId_;
-  std::unordered_map<std::string, std::vector<uint32_t>> pools_;  // room name -> open public rooms
+  std::unique_ptr<RoomDirectory> directory_;
+  std::unordered_set<std::string> listed_;  // rooms of ours the directory lists as taking players
+  std::string pendingSeat_;                 // the seat id of the join being answered
+  uint64_t directoryGeneration_ = 0;
   struct Reserved {
     uint32_t tournament = 0;
     int matchNumber = 0;

@@ -53,12 +53,12 @@ std::string SeatBook::Sign(const std::string& text) const {
 
 net::SeatReservation SeatBook::Issue(const std::string& roomId, const std::string& roomName,
                                      const std::string& address, const std::string& playerName,
-                                     int64_t now) const {
+                                     int64_t now, std::string sessionId) const {
   net::SeatReservation s;
   s.roomId = roomId;
   s.roomName = roomName;
   s.address = address;
-  s.sessionId = RandomId(16);
+  s.sessionId = sessionId.empty() ? RandomId(16) : std::move(sessionId);
   s.playerName = playerName;
   s.expires = now + kLifetime;
   s.signature = Sign(s.SignedText());

@@ -23,7 +23,7 @@ class SeatBook {
   explicit SeatBook(std::string secret) : secret_(std::move(secret)) {}
 
   net::SeatReservation Issue(const std::string& roomId, const std::string& roomName, const std::string& address,
-                             const std::string& playerName, int64_t now) const;
+                             const std::string& playerName, int64_t now, std::string sessionId = {}) const;
   // Checks the signature, the expiry and that the seat was not redeemed before; an accepted seat
   // is marked used.
   Check Redeem(const net::SeatReservation& seat, int64_t now);

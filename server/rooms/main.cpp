@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "rooms/RedisDirectory.h"
 #include "rooms/RoomServer.h"
 
 namespace {
@@ -57,7 +58,11 @@ void Usage() {
       "usage: brovanta-rooms [--bind ADDRESS] [--port PORT] [--secret-file PATH] [--threads N]\n"
       "                      [--log-level error|warn|info|debug] [--match-seconds S] [--state-hz HZ]\n"
       "                      [--timeout-ms MS] [--max-clients N] [--content DIR]\n"
-      "defaults: --bind 127.0.0.1 --port 2567 --threads 1 --log-level info, the secret in the data folder");
+      "                      [--redis redis://HOST:PORT] [--public-address HOST:PORT] [--heartbeat-ms MS]\n"
+      "defaults: --bind 127.0.0.1 --port 2567 --threads 1 --log-level info, the secret in the data folder;\n"
+      "without --redis the process keeps its rooms to itself. With it, every process sharing that Redis\n"
+      "and the same secret matches players together; --public-address is where clients reach this one\n"
+      "(default: the bind address and port), --heartbeat-ms how soon a silent process drops out (3000).");
 }
 
 bool Number(const char* text, double lo, double hi, double& out) {
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
   rooms::LogLevel level = rooms::LogLevel::Info;
   std::filesystem::path secretFile = DataFolder() / "rooms-secret";
   std::string contentDir = BROVANTA_SOURCE_ASSETS "/content";
+  rooms::RedisEndpoint endpoint;
+  std::string error;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -96,19 +103,22 @@ int main(int argc, char** argv) {
     else if (a == "--timeout-ms") ok = Number(v, 200, 600000, n), config.timeoutMs = int(n);
     else if (a == "--max-clients") ok = Number(v, 1, 4095, n), config.maxClients = int(n);
     else if (a == "--content") contentDir = v;
+    else if (a == "--redis") ok = rooms::ParseRedisUrl(v, endpoint, &error), config.redis = v;
+    else if (a == "--public-address") ok = std::string(v).find(':') != std::string::npos, config.publicAddress = v;
+    else if (a == "--heartbeat-ms") ok = Number(v, 300, 600000, n), config.heartbeatMs = int(n);
     else {
       std::fprintf(stderr, "brovanta-rooms: unknown option %s\n", a.c_str());
       Usage();
       return 2;
     }
     if (!ok) {
-      std::fprintf(stderr, "brovanta-rooms: %s: bad value %s\n", a.c_str(), v);
+      if (!error.empty()) std::fprintf(stderr, "brovanta-rooms: %s\n", error.c_str());
+      else std::fprintf(stderr, "brovanta-rooms: %s: bad value %s\n", a.c_str(), v);
       return 2;
     }
   }
 
   rooms::Log log(level);
-  std::string error;
   auto content = rooms::RoomContent::Load(contentDir, &error);
   if (!content) {
     std::fprintf(stderr, "brovanta-rooms: %s\n", error.c_str());

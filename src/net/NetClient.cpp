@@ -5,6 +5,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "net/Payloads.h"
+
 namespace net {
 
 namespace {
@@ -55,6 +57,13 @@ bool NetClient::Connect(const std::string& host, uint16_t port, int timeoutMs, u
 }
 
 bool NetClient::StartConnect(const std::string& host, uint16_t port, uint32_t version) {
+  if (peer_ && connected_) enet_peer_disconnect_now(peer_, 0);
+  else if (peer_) enet_peer_reset(peer_);
+  peer_ = nullptr;
+  connected_ = false;
+  if (host_) enet_host_destroy(host_);
+  endpointHost_ = host;
+  endpointPort_ = port;
   host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (!host_) return false;
   ENetAddress address{};
@@ -133,6 +142,10 @@ void NetClient::Poll(int timeoutMs) {
     wait = 0;
     if (ev.type == ENET_EVENT_TYPE_CONNECT) {
       connected_ = true;
+      if (moving_ && moving_->connecting) {
+        forwarded_[ConsumeSeatReservation(moving_->reservation)] = moving_->original;
+        moving_.reset();
+      }
     } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
       bytesIn_ += ev.packet->dataLength;
       OnPacket(ev.packet->data, ev.packet->dataLength, ev.channelID);
@@ -141,9 +154,64 @@ void NetClient::Poll(int timeoutMs) {
       connected_ = false;
       peer_ = nullptr;
       for (auto& [ref, r] : rooms_) r.left = true;
+      if (moving_ && moving_->connecting) {
+        answers_[moving_->original] = {0, 4002, "the server holding the seat does not answer"};
+        moving_.reset();
+      }
       return;
     }
   }
+  if (moving_ && !moving_->connecting) Move();
+}
+
+void NetClient::OnSeatElsewhere(uint32_t requestId, const std::string& reservation) {
+  const uint32_t original = Original(requestId);
+  const auto seat = ParseSeatReservation(reservation);
+  const auto colon = seat ? seat->address.rfind(':') : std::string::npos;
+  int port = 0;
+  if (colon != std::string::npos) {
+    const std::string digits = seat->address.substr(colon + 1);
+    if (!digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos)
+      port = std::stoi(digits);
+  }
+  if (port <= 0 || port > 65535) {
+    answers_[original] = {0, 4003, "a seat elsewhere without a usable reservation"};
+    return;
+  }
+  ++redirects_;
+  const std::string host = seat->address.substr(0, colon);
+  if (host == endpointHost_ && port == endpointPort_) {
+    forwarded_[ConsumeSeatReservation(reservation)] = original;
+    return;
+  }
+  // One connection at a time: the client moves only when it holds no room where it is.
+  bool inRoom = moving_.has_value();
+  for (const auto& [ref, r] : rooms_) inRoom = inRoom || !r.left;
+  if (inRoom) {
+    answers_[original] = {0, 4002, "the seat is on another server while this client is in a room here"};
+    return;
+  }
+  moving_ = Redirect{original, reservation, host, uint16_t(port), false};
+}
+
+void NetClient::Move() {
+  // Rooms of the old connection are all left; their refs mean nothing to the new server.
+  rooms_.clear();
+  early_.clear();
+  moving_->connecting = true;
+  const Redirect r = *moving_;
+  if (!StartConnect(r.host, r.port)) {
+    answers_[r.original] = {0, 4002, "the server holding the seat cannot be reached"};
+    moving_.reset();
+  }
+}
+
+uint32_t NetClient::Original(uint32_t requestId) {
+  auto it = forwarded_.find(requestId);
+  if (it == forwarded_.end()) return requestId;
+  const uint32_t original = it->second;
+  forwarded_.erase(it);
+  return original;
 }
 
 bool NetClient::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
@@ -206,7 +274,7 @@ void NetClient::OnPacket(const uint8_t* data, size_t size, uint8_t channel) {
     r.sessionId = j->sessionId;
     r.kind = j->stateKind;
     r.state = NewRecord(r.schema());
-    answers_[j->requestId] = {j->roomRef, 0, {}};
+    answers_[Original(j->requestId)] = {j->roomRef, 0, {}};
     // Unreliable state updates may overtake the answer; they are replayed now.
     auto early = early_.find(j->roomRef);
     if (early != early_.end()) {
@@ -217,7 +285,11 @@ void NetClient::OnPacket(const uint8_t* data, size_t size, uint8_t channel) {
     return;
   }
   if (const auto* f = std::get_if<JoinFailedAnswer>(&*packet)) {
-    answers_[f->requestId] = {0, f->code, f->message};
+    answers_[Original(f->requestId)] = {0, f->code, f->message};
+    return;
+  }
+  if (const auto* e = std::get_if<SeatElsewhereAnswer>(&*packet)) {
+    OnSeatElsewhere(e->requestId, e->reservation);
     return;
   }
   if (const auto* a = std::get_if<StatsAnswer>(&*packet)) {

@@ -83,11 +83,33 @@ class NetClient {
   RoomView* room(uint32_t ref);
   const std::map<uint32_t, RoomView>& rooms() const { return rooms_; }
   uint64_t bytesReceived() const { return bytesIn_; }
+  // How often a join was answered with a seat on another server process, which the client then
+  // connected to and redeemed the seat at (see JoinOrCreate: the answer comes from there).
+  int redirects() const { return redirects_; }
+  // The server this client talks to now, as "host:port".
+  std::string endpoint() const { return host_ ? endpointHost_ + ":" + std::to_string(endpointPort_) : std::string(); }
   int malformedFromServer() const { return malformed_; }
 
  private:
   uint32_t Request(const ClientPacket& p);
   void OnPacket(const uint8_t* data, size_t size, uint8_t channel);
+  void OnSeatElsewhere(uint32_t requestId, const std::string& reservation);
+  void Move();
+  // The request a server's answer belongs to: a redeemed redirect answers the join that led to it.
+  uint32_t Original(uint32_t requestId);
+
+  // A join answered with a seat elsewhere: the client moves to that server and redeems it there.
+  struct Redirect {
+    uint32_t original = 0;
+    std::string reservation, host;
+    uint16_t port = 0;
+    bool connecting = false;
+  };
+  std::optional<Redirect> moving_;
+  std::map<uint32_t, uint32_t> forwarded_;  // redemption request -> the join it answers
+  std::string endpointHost_;
+  uint16_t endpointPort_ = 0;
+  int redirects_ = 0;
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;

@@ -105,6 +105,10 @@ std::vector<uint8_t> Encode(const ServerPacket& packet) {
     w.U8(uint8_t(Kind::StatsAnswer));
     w.U32(a->requestId);
     w.Str(Cut(a->json, kMaxStatsText));
+  } else if (const auto* e = std::get_if<SeatElsewhereAnswer>(&packet)) {
+    w.U8(uint8_t(Kind::SeatElsewhere));
+    w.U32(e->requestId);
+    w.Str(Cut(e->reservation, kMaxReservation));
   }
   return w.Take();
 }
@@ -220,6 +224,13 @@ std::optional<ServerPacket> DecodeServerPacket(const uint8_t* data, size_t size)
       a.json = in.Str(kMaxStatsText);
       if (!in.Done()) return std::nullopt;
       return a;
+    }
+    case Kind::SeatElsewhere: {
+      SeatElsewhereAnswer e;
+      e.requestId = in.U32();
+      e.reservation = in.Str(kMaxReservation);
+      if (!in.Done()) return std::nullopt;
+      return e;
     }
     default: return std::nullopt;
   }

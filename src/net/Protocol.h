@@ -39,6 +39,7 @@ enum class Kind : uint8_t {
   StatePatch = 0x85,
   LeftRoom = 0x86,
   StatsAnswer = 0x87,
+  SeatElsewhere = 0x88,
 };
 
 // A message's payload: none, a 32-bit integer, a 32-bit float or a text.
@@ -96,7 +97,15 @@ struct StatsAnswer {
   uint32_t requestId = 0;
   std::string json;
 };
-using ServerPacket = std::variant<JoinedAnswer, JoinFailedAnswer, MessagePacket, StatePacket, LeftAnswer, StatsAnswer>;
+// The answer to a join when the seat is in a room another server process hosts: a seat
+// reservation for that room, to be redeemed at the address it names. Only servers that share a
+// room directory send it.
+struct SeatElsewhereAnswer {
+  uint32_t requestId = 0;
+  std::string reservation;  // the reservation JSON
+};
+using ServerPacket =
+    std::variant<JoinedAnswer, JoinFailedAnswer, MessagePacket, StatePacket, LeftAnswer, StatsAnswer, SeatElsewhereAnswer>;
 
 // Encoding. Texts longer than their limit are the caller's fault and are cut to it.
 std::vector<uint8_t> Encode(const ClientPacket& packet);

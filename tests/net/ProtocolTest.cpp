@@ -127,7 +127,7 @@ TEST(RoomPacketTest, EveryPacketComesBackTheSame) {
   const std::vector<ServerPacket> server = {
       JoinedAnswer{1, 2, "roomid", "1v1_0", "0", StateKind::Tournment}, JoinFailedAnswer{1, 4002, "no"},
       MessagePacket{2, "shot_ball", int32_t(1)}, StatePacket{true, 2, 5, {0xFF}}, LeftAnswer{2, 1000},
-      StatsAnswer{3, "{}"}};
+      StatsAnswer{3, "{}"}, SeatElsewhereAnswer{4, "{\"room\":{}}"}};
   for (const ServerPacket& p : server) {
     const auto bytes = Encode(p);
     const auto back = DecodeServerPacket(bytes.data(), bytes.size());

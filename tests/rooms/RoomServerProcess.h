@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@
 
 class RoomServerProcess {
  public:
-  // extra: further command-line options, e.g. {"--match-seconds", "2"}
-  explicit RoomServerProcess(std::vector<std::string> extra = {}) {
+  // extra: further command-line options, e.g. {"--match-seconds", "2"}; errorsToFile: the server's
+  // log goes to a file (ErrorLog()) instead of the test's own standard error.
+  explicit RoomServerProcess(std::vector<std::string> extra = {}, bool errorsToFile = false) {
     std::string pattern = (std::filesystem::temp_directory_path() / "brovanta-rooms-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     dir_ = pattern;
@@ -25,7 +27,12 @@ class RoomServerProcess {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
+    const std::string errors = (dir_ / "stderr").string();
     if (pid_ == 0) {
+      if (errorsToFile) {
+        FILE* e = std::fopen(errors.c_str(), "w");
+        if (e) dup2(fileno(e), 2);
+      }
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
@@ -61,6 +68,18 @@ class RoomServerProcess {
   const std::string& secret() const { return secret_; }
   // Still running (not crashed).
   bool Alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Ends the process at once, as a machine that went away (SIGKILL), or asks it to stop (SIGTERM).
+  void Kill(int signal = SIGKILL) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // What the server logged (with errorsToFile).
+  std::string ErrorLog() const {
+    std::ifstream in(dir_ / "stderr");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
  private:
   std::filesystem::path dir_;
