@@ -23,10 +23,10 @@ int64_t UnixNow() {
 }
 
 constexpr int kMaxRoomsPerClient = 2;     // a tournament room and its current match room
-// A client that sent this many malformed packets is no longer decoded, only counted; one that
-// goes on is dropped. (Dropping at once would only have it reconnect, which costs the server more
-// than ignoring it.)
-constexpr uint32_t kMuteAfter = 32, kDropAfter = 4096;
+// A client that sent this many malformed packets is cut: forgotten without a word, so ENet drops
+// whatever else it sends on sight (no decoding, no acknowledgement) until it times out on its own
+// side. Telling it would only have it reconnect at once, which costs more than ignoring it.
+constexpr uint32_t kCutAfter = 32;
 constexpr size_t kTickWindow = 500;       // ticks kept for the tick-time figures (10 s)
 
 bool IsChat(const std::string& t) { return t == "send_message" || t == "send_emoji"; }
@@ -67,6 +67,7 @@ bool ParseRoomName(const std::string& name, RoomKind& out) {
 struct RoomServer::Client {
   uint32_t id = 0;
   ENetPeer* peer = nullptr;
+  size_t host = 0;              // which of the server's hosts the peer is on
   std::vector<uint32_t> rooms;  // match rooms and tournaments, by ref
   RateLimit packets{120, 240}, requests{5, 10}, commands{30, 60}, chat{2, 5};
   uint32_t malformed = 0;
@@ -74,7 +75,7 @@ struct RoomServer::Client {
 
 struct RoomServer::Stats {
   std::deque<double> tickMs;
-  uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0;
+  uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0, cut = 0;
   double lastRate = 0;
   std::deque<std::string> results;  // the last decided matches, as JSON
   double downBps = 0, upBps = 0;  // per client in play, averaged over the last second
@@ -86,7 +87,7 @@ RoomServer::RoomServer(ServerConfig config, RoomContent content, std::string sec
       pool_(std::max(1, config_.threads)), stats_(std::make_unique<Stats>()) {}
 
 RoomServer::~RoomServer() {
-  if (host_) enet_host_destroy(host_);
+  hosts_.Close();  // the hosts go before the network layer does
   enet_deinitialize();
 }
 
@@ -95,21 +96,13 @@ bool RoomServer::Start(std::string* error) {
     if (error) *error = "the network layer did not start";
     return false;
   }
-  ENetAddress address{};
-  if (enet_address_set_host_ip(&address, config_.bind.c_str()) != 0) {
-    if (error) *error = "--bind: not an IPv4 address: " + config_.bind;
-    return false;
-  }
-  address.port = config_.port;
+  // One host per thread; the kernel spreads clients over them, not quite evenly, so each may take
+  // up to the whole limit (ENet's own cap is 4,095 a host) and OnConnect holds the total.
   const size_t peers = size_t(std::clamp(config_.maxClients, 1, int(ENET_PROTOCOL_MAXIMUM_PEER_ID)));
-  host_ = enet_host_create(&address, peers, net::kChannelCount, 0, 0);
-  if (!host_) {
-    if (error) *error = "cannot listen on " + config_.bind + ":" + std::to_string(config_.port);
+  if (!hosts_.Open(config_.bind, config_.port, pool_.threads(), peers, config_.timeoutMs, net::kChannelCount, error))
     return false;
-  }
-  ENetAddress bound{};
-  enet_socket_get_address(host_->socket, &bound);
-  port_ = bound.port;
+  inbox_.resize(hosts_.size());
+  port_ = hosts_.port();
   stats_->lastRate = Now();
   return true;
 }
@@ -123,21 +116,21 @@ void RoomServer::Run() {
   while (!stop_) {
     std::this_thread::sleep_until(next);
     const auto start = Clock::now();
-    ENetEvent ev;
-    for (int got; (got = enet_host_service(host_, &ev, 0)) != 0;) {
-      if (got < 0) {
-        log_.Warn("the network layer reported an error; going on");
-        break;
+    // The hosts take in their datagrams in parallel; what arrived is then handled here, on this
+    // thread alone, host by host in arrival order.
+    pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Receive(i, inbox_[i]); });
+    for (std::vector<HostSet::Event>& events : inbox_) {
+      for (const HostSet::Event& e : events) {
+        switch (e.type) {
+          case HostSet::Event::Connect: OnConnect(e); break;
+          case HostSet::Event::Disconnect: OnDisconnect(e.client); break;
+          case HostSet::Event::Receive:
+            OnReceive(e.client, e.packet->data, e.packet->dataLength);
+            enet_packet_destroy(e.packet);
+            break;
+        }
       }
-      switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer, ev.data); break;
-        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(ev.peer); break;
-        case ENET_EVENT_TYPE_RECEIVE:
-          OnReceive(ev.peer, ev.packet->data, ev.packet->dataLength);
-          enet_packet_destroy(ev.packet);
-          break;
-        default: break;
-      }
+      events.clear();
     }
     Tick();
     stats_->tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -147,25 +140,31 @@ void RoomServer::Run() {
   }
 }
 
-void RoomServer::OnConnect(ENetPeer* peer, uint32_t data) {
-  if (data != net::kProtocolVersion) {
-    log_.Debug("a client of another protocol version was turned away");
-    enet_peer_disconnect(peer, 0);
+void RoomServer::OnConnect(const HostSet::Event& e) {
+  if (e.data != net::kProtocolVersion || clients_.size() >= size_t(std::max(1, config_.maxClients))) {
+    log_.Debug(e.data != net::kProtocolVersion ? "a client of another protocol version was turned away"
+                                               : "a client was turned away: the server is full");
+    e.peer->data = nullptr;
+    enet_peer_disconnect(e.peer, 0);
     return;
   }
   auto c = std::make_unique<Client>();
-  c->id = nextClient_++;
-  if (nextClient_ == 0) nextClient_ = 1;
-  c->peer = peer;
-  peer->data = reinterpret_cast<void*>(uintptr_t(c->id));
-  const enet_uint32 timeout = enet_uint32(std::max(200, config_.timeoutMs));
-  enet_peer_timeout(peer, 0, timeout, timeout);
+  c->id = e.client;
+  c->peer = e.peer;
+  c->host = hosts_.HostOf(e.peer);
   clients_[c->id] = std::move(c);
 }
 
-void RoomServer::OnDisconnect(ENetPeer* peer) {
-  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(peer->data));
+void RoomServer::Cut(uint32_t id) {
+  auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  ENetPeer* peer = it->second->peer;
+  OnDisconnect(id);
   peer->data = nullptr;
+  enet_peer_reset(peer);
+}
+
+void RoomServer::OnDisconnect(uint32_t id) {
   auto it = clients_.find(id);
   if (it == clients_.end()) return;
   const std::vector<uint32_t> rooms = it->second->rooms;
@@ -173,22 +172,11 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   clients_.erase(it);
 }
 
-void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
-  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(peer->data));
+void RoomServer::OnReceive(uint32_t id, const uint8_t* data, size_t size) {
   auto it = clients_.find(id);
   if (it == clients_.end()) return;
   Client& c = *it->second;
   const double now = Now();
-  if (c.malformed >= kMuteAfter) {
-    ++stats_->malformed;
-    if (++c.malformed == kDropAfter) {
-      log_.Info("client " + std::to_string(c.id) + " dropped after " + std::to_string(kDropAfter) +
-                " malformed packets");
-      OnDisconnect(peer);  // no event follows a disconnect_now
-      enet_peer_disconnect_now(peer, 0);
-    }
-    return;
-  }
   if (!c.packets.Allow(now)) {
     ++stats_->rateLimited;
     return;
@@ -196,7 +184,11 @@ void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
   const auto packet = net::DecodeClientPacket(data, size);
   if (!packet) {
     ++stats_->malformed;
-    if (++c.malformed == kMuteAfter) log_.Debug("client " + std::to_string(c.id) + " muted: malformed packets");
+    if (++c.malformed == kCutAfter) {
+      log_.Info("client " + std::to_string(c.id) + " cut after " + std::to_string(kCutAfter) + " malformed packets");
+      ++stats_->cut;
+      Cut(c.id);
+    }
     return;
   }
   if (const auto* m = std::get_if<net::MessagePacket>(&*packet)) {
@@ -456,18 +448,37 @@ void RoomServer::StartPairings(TournamentRoom& t) {
 }
 
 void RoomServer::Flush(Outbox& out, const std::vector<uint32_t>& clients) {
+  if (out.empty()) return;
+  // One packet for all the room's clients on one host (a packet's count of users is not shared
+  // safely between hosts that send in parallel); rooms rarely span more than two hosts.
+  struct PerHost {
+    size_t host;
+    ENetPacket* packet;
+  };
+  constexpr size_t kMade = 8;
+  PerHost made[kMade];
   for (const Outgoing& o : out) {
-    ENetPacket* p = enet_packet_create(o.bytes->data(), o.bytes->size(),
-                                       o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    size_t count = 0;
     auto send = [&](uint32_t id) {
       auto it = clients_.find(id);
-      if (it != clients_.end()) enet_peer_send(it->second->peer, o.channel, p);
+      if (it == clients_.end()) return;
+      const Client& c = *it->second;
+      ENetPacket* p = nullptr;
+      for (size_t k = 0; k < count && !p; ++k)
+        if (made[k].host == c.host) p = made[k].packet;
+      if (!p) {
+        if (count == kMade) return;  // no room has that many clients
+        p = enet_packet_create(o.bytes->data(), o.bytes->size(), o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        made[count++] = {c.host, p};
+      }
+      enet_peer_send(c.peer, o.channel, p);  // a refused send leaves the packet unused
     };
     if (o.client) send(o.client);
     else
       for (uint32_t id : clients)
         if (id != o.except) send(id);
-    if (p->referenceCount == 0) enet_packet_destroy(p);
+    for (size_t k = 0; k < count; ++k)
+      if (made[k].packet->referenceCount == 0) enet_packet_destroy(made[k].packet);
   }
   out.clear();
 }
@@ -534,16 +545,17 @@ void RoomServer::AfterTick() {
     if (t->Empty()) gone.push_back(ref);
   }
   for (uint32_t ref : gone) tournaments_.erase(ref);
-  enet_host_flush(host_);
+  pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Flush(i); });
 
   stats_->inPlay = inPlay;
   const double now = Now();
   if (now - stats_->lastRate >= 1.0) {
     const double dt = now - stats_->lastRate;
     const double players = std::max(1, inPlay);
-    stats_->downBps = double(host_->totalSentData) / dt / players;
-    stats_->upBps = double(host_->totalReceivedData) / dt / players;
-    host_->totalSentData = host_->totalReceivedData = 0;
+    uint64_t sent = 0, received = 0;
+    hosts_.TakeTraffic(sent, received);
+    stats_->downBps = double(sent) / dt / players;
+    stats_->upBps = double(received) / dt / players;
     stats_->lastRate = now;
   }
 }
@@ -569,11 +581,13 @@ std::string RoomServer::StatsJson() const {
   j["unknown_messages"] = stats_->unknownMessages;
   j["malformed"] = stats_->malformed;
   j["rate_limited"] = stats_->rateLimited;
+  j["cut"] = stats_->cut;
   j["tick_p50_ms"] = std::round(pct(0.5) * 1000) / 1000;
   j["tick_p99_ms"] = std::round(pct(0.99) * 1000) / 1000;
   j["down_Bps"] = std::round(stats_->downBps);
   j["up_Bps"] = std::round(stats_->upBps);
   j["threads"] = pool_.threads();
+  j["hosts"] = hosts_.size();
   j["simulates"] = RoomMatch::Simulates();
   OrderedJson results = OrderedJson::array();
   for (const std::string& r : stats_->results) results.push_back(OrderedJson::parse(r));

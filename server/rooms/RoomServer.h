@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/Protocol.h"
+#include "rooms/HostSet.h"
 #include "rooms/Log.h"
 #include "rooms/MatchRoom.h"
 #include "rooms/RateLimit.h"
@@ -28,7 +29,7 @@ namespace rooms {
 struct ServerConfig {
   std::string bind = "127.0.0.1";
   uint16_t port = 2567;       // 0: any free port (see RoomServer::port())
-  int threads = 1;
+  int threads = 1;            // threads that step the rooms, each with its own network host
   float matchSeconds = 90;
   float stateRate = 25;       // state updates a second
   int timeoutMs = 10000;      // a client silent this long has left
@@ -62,9 +63,11 @@ class RoomServer {
   struct Client;
   struct Stats;
 
-  void OnConnect(_ENetPeer* peer, uint32_t data);
-  void OnDisconnect(_ENetPeer* peer);
-  void OnReceive(_ENetPeer* peer, const uint8_t* data, size_t size);
+  void OnConnect(const HostSet::Event& e);
+  void OnDisconnect(uint32_t client);
+  void OnReceive(uint32_t client, const uint8_t* data, size_t size);
+  // Forgets a client that sends only junk without telling it (see PROTOCOL.md).
+  void Cut(uint32_t client);
   void OnJoin(Client& c, const net::JoinRequest& r);
   void OnReservation(Client& c, const net::ReservationRequest& r);
   void OnLeave(Client& c, uint32_t roomRef);
@@ -88,11 +91,12 @@ class RoomServer {
   SeatBook seats_;
   Log& log_;
   WorkerPool pool_;
-  _ENetHost* host_ = nullptr;
+  HostSet hosts_;
+  std::vector<std::vector<HostSet::Event>> inbox_;  // per host, what the last receive took in
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
 
-  uint32_t nextClient_ = 1, nextRoom_ = 1;
+  uint32_t nextRoom_ = 1;
   std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
   std::unordered_map<uint32_t, std::unique_ptr<MatchRoom>> rooms_;
   std::unordered_map<uint32_t, std::unique_ptr<TournamentRoom>> tournaments_;
