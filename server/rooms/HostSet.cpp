@@ -133,13 +133,16 @@ size_t HostSet::HostOf(const ENetPeer* peer) const {
   return 0;
 }
 
-void HostSet::TakeTraffic(uint64_t& sent, uint64_t& received) {
-  sent = received = 0;
+HostSet::Traffic HostSet::TakeTraffic() {
+  Traffic t;
   for (ENetHost* h : hosts_) {
-    sent += h->totalSentData;
-    received += h->totalReceivedData;
-    h->totalSentData = h->totalReceivedData = 0;
+    t.sentBytes += h->totalSentData;
+    t.receivedBytes += h->totalReceivedData;
+    t.sentDatagrams += h->totalSentPackets;
+    t.receivedDatagrams += h->totalReceivedPackets;
+    h->totalSentData = h->totalReceivedData = h->totalSentPackets = h->totalReceivedPackets = 0;
   }
+  return t;
 }
 
 }  // namespace rooms

@@ -45,8 +45,11 @@ class HostSet {
   void Flush(size_t i);
   // The host a peer belongs to.
   size_t HostOf(const _ENetPeer* peer) const;
-  // Bytes sent and received on all hosts since the last call.
-  void TakeTraffic(uint64_t& sent, uint64_t& received);
+  // Bytes and datagrams sent and received on all hosts since the last call.
+  struct Traffic {
+    uint64_t sentBytes = 0, receivedBytes = 0, sentDatagrams = 0, receivedDatagrams = 0;
+  };
+  Traffic TakeTraffic();
 
  private:
   std::vector<_ENetHost*> hosts_;

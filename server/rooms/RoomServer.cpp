@@ -79,6 +79,7 @@ struct RoomServer::Stats {
   double lastRate = 0;
   std::deque<std::string> results;  // the last decided matches, as JSON
   double downBps = 0, upBps = 0;  // per client in play, averaged over the last second
+  double downPps = 0, upPps = 0;  // datagrams, likewise
   int inPlay = 0;
 };
 
@@ -505,7 +506,7 @@ void RoomServer::AfterTick() {
   int inPlay = 0;
   std::vector<uint32_t> gone;
   for (auto& [ref, room] : rooms_) {
-    Flush(room->outbox(), room->Clients());
+    if (!room->outbox().empty()) Flush(room->outbox(), room->Clients());
     if (room->phase() == 2) inPlay += room->seated();
     auto res = reserved_.find(ref);
     // A tournament's room waits for its reserved players, but not for ever.
@@ -552,10 +553,11 @@ void RoomServer::AfterTick() {
   if (now - stats_->lastRate >= 1.0) {
     const double dt = now - stats_->lastRate;
     const double players = std::max(1, inPlay);
-    uint64_t sent = 0, received = 0;
-    hosts_.TakeTraffic(sent, received);
-    stats_->downBps = double(sent) / dt / players;
-    stats_->upBps = double(received) / dt / players;
+    const HostSet::Traffic t = hosts_.TakeTraffic();
+    stats_->downBps = double(t.sentBytes) / dt / players;
+    stats_->upBps = double(t.receivedBytes) / dt / players;
+    stats_->downPps = double(t.sentDatagrams) / dt / players;
+    stats_->upPps = double(t.receivedDatagrams) / dt / players;
     stats_->lastRate = now;
   }
 }
@@ -586,6 +588,8 @@ std::string RoomServer::StatsJson() const {
   j["tick_p99_ms"] = std::round(pct(0.99) * 1000) / 1000;
   j["down_Bps"] = std::round(stats_->downBps);
   j["up_Bps"] = std::round(stats_->upBps);
+  j["down_datagrams_per_s"] = std::round(stats_->downPps * 10) / 10;
+  j["up_datagrams_per_s"] = std::round(stats_->upPps * 10) / 10;
   j["threads"] = pool_.threads();
   j["hosts"] = hosts_.size();
   j["simulates"] = RoomMatch::Simulates();
