@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace rooms {
 
@@ -122,6 +123,28 @@ void HostSet::Receive(size_t i, std::vector<Event>& out) {
       out.push_back(e);
     }
     if (got < 0 || !Readable(host->socket)) break;
+  }
+}
+
+std::chrono::steady_clock::duration HostSet::ReceiveUntil(size_t i, std::vector<Event>& out,
+                                                          std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration late{};
+  for (;;) {
+    const auto begin = Clock::now();
+    Receive(i, out);
+    const auto end = Clock::now();
+    if (end > deadline) late += end - std::max(begin, deadline);
+    if (end >= deadline) return late;
+    // Every service call walks all the host's peers, so passes come at most every 2 ms, each
+    // taking in whatever gathered meanwhile.
+    std::this_thread::sleep_until(std::min(deadline, begin + std::chrono::milliseconds(2)));
+    if (Clock::now() >= deadline) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    if (left <= 0) continue;
+    timespec wait{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+    pollfd p{hosts_[i]->socket, POLLIN, 0};
+    ::ppoll(&p, 1, &wait, nullptr);
   }
 }
 

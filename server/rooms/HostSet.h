@@ -5,6 +5,7 @@
 // time: Receive(i) and Flush(i) may run for different hosts in parallel; everything else (sending
 // to a peer, cutting one) happens while no host is being received or flushed.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ class HostSet {
   // Takes in everything waiting on host i and appends its events in arrival order. A connecting
   // peer gets its client id here, so later events of the same batch already carry it.
   void Receive(size_t i, std::vector<Event>& out);
+  // Receives on host i as datagrams arrive until the deadline, so the work of taking them in
+  // (junk included) falls in the time between ticks. Returns how long it was still receiving
+  // after the deadline.
+  std::chrono::steady_clock::duration ReceiveUntil(size_t i, std::vector<Event>& out,
+                                                   std::chrono::steady_clock::time_point deadline);
   // Sends what is queued on host i.
   void Flush(size_t i);
   // The host a peer belongs to.

@@ -109,17 +109,17 @@ bool RoomServer::Start(std::string* error) {
 }
 
 void RoomServer::Run() {
-  // Each tick: sleep to the tick's start, take in everything that arrived meanwhile, then step the
-  // rooms and send. A command is applied at the next step either way, so waking for every packet
-  // would only cost (ENet walks every peer on each service call).
+  // Each tick: until the tick's start the hosts take in datagrams as they come, in parallel, each
+  // on its own thread (at most every 2 ms: ENet walks every peer on each service call); at the
+  // start what arrived is handled here, on this thread alone, host by host in arrival order, then
+  // the rooms step and the state goes out. A command is applied at the next step either way.
+  // The tick's time counts from its start, plus any receiving that ran past it.
   const auto step = std::chrono::microseconds(20'000);
   auto next = Clock::now() + step;
+  std::vector<Clock::duration> late(hosts_.size());
   while (!stop_) {
-    std::this_thread::sleep_until(next);
-    const auto start = Clock::now();
-    // The hosts take in their datagrams in parallel; what arrived is then handled here, on this
-    // thread alone, host by host in arrival order.
-    pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Receive(i, inbox_[i]); });
+    pool_.Run(hosts_.size(), [&](size_t i) { late[i] = hosts_.ReceiveUntil(i, inbox_[i], next); });
+    const auto start = Clock::now() - *std::max_element(late.begin(), late.end());
     for (std::vector<HostSet::Event>& events : inbox_) {
       for (const HostSet::Event& e : events) {
         switch (e.type) {
