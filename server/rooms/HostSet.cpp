@@ -77,7 +77,9 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
     enet_socket_destroy(h->socket);
     h->socket = fd;
     enet_socket_set_option(fd, ENET_SOCKOPT_NONBLOCK, 1);
-    enet_socket_set_option(fd, ENET_SOCKOPT_RCVBUF, ENET_HOST_RECEIVE_BUFFER_SIZE);
+    // Room for a few milliseconds of a flood between two receiving passes, so players' datagrams
+    // are not lost behind junk (the system may grant less).
+    enet_socket_set_option(fd, ENET_SOCKOPT_RCVBUF, 4 * ENET_HOST_RECEIVE_BUFFER_SIZE);
     enet_socket_set_option(fd, ENET_SOCKOPT_SNDBUF, ENET_HOST_SEND_BUFFER_SIZE);
     address.port = bound;  // a free port chosen by the first socket is the port for the others
     h->address = address;

@@ -298,6 +298,8 @@ void MatchRoom::MaybeSpawnHelicopter() {
 }
 
 void MatchRoom::Tick() {
+  sinceState_ += RoomMatch::kStep;
+  const bool due = sinceState_ + 1e-9 >= opt_.stateInterval;
   if (matchRunning()) {
     match_->Step();
     playTime_ += RoomMatch::kStep;
@@ -305,12 +307,13 @@ void MatchRoom::Tick() {
       if (e.type == MatchEvent::ScoreGoal) Broadcast("score_goal", int32_t(0));
       else Broadcast(e.type == MatchEvent::ShotBall ? "shot_ball" : "head_kick", int32_t(e.player));
     }
-    match_->WriteState(state_);
-    if (match_->Finished()) Decide(match_->Winner());
+    // The match's part of the state is only read when it is sent (and at the end).
+    const bool finished = match_->Finished();
+    if (due || finished) match_->WriteState(state_);
+    if (finished) Decide(match_->Winner());
     else MaybeSpawnHelicopter();
   }
-  sinceState_ += RoomMatch::kStep;
-  if (sinceState_ + 1e-9 >= opt_.stateInterval) {
+  if (due) {
     sinceState_ = 0;
     SendState();
   }
