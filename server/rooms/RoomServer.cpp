@@ -499,7 +499,40 @@ void RoomServer::Tick() {
   rooms.reserve(rooms_.size());
   for (auto& [ref, room] : rooms_) rooms.push_back(room.get());
   pool_.Run(rooms.size(), [&](size_t i) { rooms[i]->Tick(); });
+  // What the rooms queued goes to the hosts in parallel, each host taking its own clients' share.
+  struct Queued {
+    MatchRoom* room;
+    std::vector<uint32_t> clients;
+  };
+  std::vector<Queued> queued;
+  for (MatchRoom* r : rooms)
+    if (!r->outbox().empty()) queued.push_back({r, r->Clients()});
+  if (hosts_.size() > 1) {
+    pool_.Run(hosts_.size(), [&](size_t h) {
+      for (const Queued& q : queued) FlushHost(q.room->outbox(), q.clients, h);
+    });
+    for (const Queued& q : queued) q.room->outbox().clear();
+  } else {
+    for (const Queued& q : queued) Flush(q.room->outbox(), q.clients);
+  }
   AfterTick();
+}
+
+void RoomServer::FlushHost(const Outbox& out, const std::vector<uint32_t>& clients, size_t host) {
+  for (const Outgoing& o : out) {
+    ENetPacket* p = nullptr;
+    auto send = [&](uint32_t id) {
+      auto it = clients_.find(id);
+      if (it == clients_.end() || it->second->host != host) return;
+      if (!p) p = enet_packet_create(o.bytes->data(), o.bytes->size(), o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+      enet_peer_send(it->second->peer, o.channel, p);  // a refused send leaves the packet unused
+    };
+    if (o.client) send(o.client);
+    else
+      for (uint32_t id : clients)
+        if (id != o.except) send(id);
+    if (p && p->referenceCount == 0) enet_packet_destroy(p);
+  }
 }
 
 void RoomServer::AfterTick() {

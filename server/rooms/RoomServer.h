@@ -82,6 +82,9 @@ class RoomServer {
   void AfterTick();
   void StartPairings(TournamentRoom& t);
   void Flush(Outbox& out, const std::vector<uint32_t>& clients);
+  // Queues on host i what the outbox holds for those of the clients on that host (one packet per
+  // message); safe for different hosts in parallel.
+  void FlushHost(const Outbox& out, const std::vector<uint32_t>& clients, size_t host);
   void SendTo(Client& c, const std::vector<uint8_t>& bytes, uint8_t channel = 0);
   void RemoveFromPools(uint32_t ref);
   std::string StatsJson() const;
