@@ -508,14 +508,20 @@ void RoomServer::Tick() {
   for (MatchRoom* r : rooms)
     if (!r->outbox().empty()) queued.push_back({r, r->Clients()});
   if (hosts_.size() > 1) {
+    // Each host sends its share at once. What the bookkeeping after it queues (results,
+    // tournament news) leaves with the host's next receiving pass, within 2 ms: one hand-over
+    // between threads fewer a tick.
     pool_.Run(hosts_.size(), [&](size_t h) {
       for (const Queued& q : queued) FlushHost(q.room->outbox(), q.clients, h);
+      hosts_.Flush(h);
     });
     for (const Queued& q : queued) q.room->outbox().clear();
+    AfterTick();
   } else {
     for (const Queued& q : queued) Flush(q.room->outbox(), q.clients);
+    AfterTick();
+    hosts_.Flush(0);
   }
-  AfterTick();
 }
 
 void RoomServer::FlushHost(const Outbox& out, const std::vector<uint32_t>& clients, size_t host) {
@@ -579,7 +585,6 @@ void RoomServer::AfterTick() {
     if (t->Empty()) gone.push_back(ref);
   }
   for (uint32_t ref : gone) tournaments_.erase(ref);
-  pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Flush(i); });
 
   stats_->inPlay = inPlay;
   const double now = Now();
