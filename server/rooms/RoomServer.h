@@ -1,7 +1,7 @@
 #pragma once
-// The room server: an ENet host on UDP that matchmakes players into rooms by name and options,
-// runs the rooms and tournaments, steps every playing room's match each 0.02 s (spread over the
-// configured threads) and sends the changed state at the state rate. It trusts nothing a client
+// The room server: ENet hosts on UDP (one a thread, see HostSet) that matchmakes players into
+// rooms by name and options, runs the rooms and tournaments, steps every playing room's match each
+// 0.02 s (spread over the configured threads) and sends the changed state at the state rate. It trusts nothing a client
 // says: every packet is decoded with its sizes checked, every message checked against the sender's
 // seat and the room's phase, and each client is held to rate limits.
 #include <atomic>
