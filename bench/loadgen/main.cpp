@@ -250,9 +250,11 @@ int main(int argc, char** argv) {
     std::printf("no stats answer from the server\n");
     return 1;
   }
-  std::printf("server: threads %d, tick p50 %.3f ms, malformed %lld, rate-limited %d, refused messages %d\n",
-              s.value("threads", 0), s.value("tick_p50_ms", 0.0), (long long)s.value("malformed", 0LL), s.value("rate_limited", 0),
-              s.value("refused_messages", 0));
+  std::printf("server: threads %d, hosts %d, tick p50 %.3f ms, malformed %lld, cut %d, rate-limited %d, refused messages %d, "
+              "datagrams a second per player down %.1f up %.1f\n",
+              s.value("threads", 0), s.value("hosts", 1), s.value("tick_p50_ms", 0.0), (long long)s.value("malformed", 0LL),
+              s.value("cut", 0), s.value("rate_limited", 0), s.value("refused_messages", 0),
+              s.value("down_datagrams_per_s", 0.0), s.value("up_datagrams_per_s", 0.0));
   std::printf("rooms %d players %d seated %d refused %d tick_p99_ms %.3f down_Bps %d up_Bps %d\n", s.value("rooms", 0),
               s.value("clients", 0) - 1, s.value("seated", 0), s.value("refused", 0), s.value("tick_p99_ms", 0.0),
               int(s.value("down_Bps", 0.0)), int(s.value("up_Bps", 0.0)));

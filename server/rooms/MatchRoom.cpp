@@ -298,6 +298,8 @@ void MatchRoom::MaybeSpawnHelicopter() {
 }
 
 void MatchRoom::Tick() {
+  sinceState_ += RoomMatch::kStep;
+  const bool due = sinceState_ + 1e-9 >= opt_.stateInterval;
   if (matchRunning()) {
     match_->Step();
     playTime_ += RoomMatch::kStep;
@@ -305,12 +307,13 @@ void MatchRoom::Tick() {
       if (e.type == MatchEvent::ScoreGoal) Broadcast("score_goal", int32_t(0));
       else Broadcast(e.type == MatchEvent::ShotBall ? "shot_ball" : "head_kick", int32_t(e.player));
     }
-    match_->WriteState(state_);
-    if (match_->Finished()) Decide(match_->Winner());
+    // The match's part of the state is only read when it is sent (and at the end).
+    const bool finished = match_->Finished();
+    if (due || finished) match_->WriteState(state_);
+    if (finished) Decide(match_->Winner());
     else MaybeSpawnHelicopter();
   }
-  sinceState_ += RoomMatch::kStep;
-  if (sinceState_ + 1e-9 >= opt_.stateInterval) {
+  if (due) {
     sinceState_ = 0;
     SendState();
   }
@@ -323,11 +326,18 @@ std::vector<uint8_t> MatchRoom::FullState() const {
 }
 
 void MatchRoom::SendState() {
-  bool changed = false, onlyVolatile = true;
-  for (size_t i = 0; i < state_.leaves.size(); ++i) {
+  // One pass finds what changed since the last update; afterwards only those leaves are copied
+  // into lastSent_ (a whole copy of the state each update cost more than the encoding).
+  const size_t leaves = state_.leaves.size();
+  uint16_t changedAt[256];
+  size_t changed = 0;
+  bool onlyVolatile = true, tooMany = false;
+  for (size_t i = 0; i < leaves; ++i) {
     const net::Leaf &a = state_[i], &b = lastSent_[i];
     if (a.number != b.number || a.boolean != b.boolean || a.text != b.text) {
-      changed = true;
+      if (changed < std::size(changedAt)) changedAt[changed] = uint16_t(i);
+      else tooMany = true;
+      ++changed;
       if (!Volatile(i)) onlyVolatile = false;
     }
   }
@@ -336,18 +346,22 @@ void MatchRoom::SendState() {
     return;
   }
   ++stateSeq_;
+  // The patch is written once, head and record in one buffer, and shared by every seated client.
   net::Writer w;
+  w.Reserve(160);
+  net::BeginState(w, false, ref_, stateSeq_);
   if (onlyVolatile && ++statesSinceReliable_ < kReliableEvery) {
     if (!changed) return;
     net::EncodeRecord(w, state_, &lastSent_);
-    Post(outbox_, net::EncodeState(false, ref_, stateSeq_, w.bytes()), 0, 0, net::kChannelState, false);
+    Post(outbox_, w.Take(), 0, 0, net::kChannelState, false);
   } else {
     statesSinceReliable_ = 0;
-    if (net::EncodeRecord(w, state_, &lastReliable_))
-      Post(outbox_, net::EncodeState(false, ref_, stateSeq_, w.bytes()), 0, 0, net::kChannelReliable, true);
+    if (net::EncodeRecord(w, state_, &lastReliable_)) Post(outbox_, w.Take(), 0, 0, net::kChannelReliable, true);
     lastReliable_ = state_;
   }
-  lastSent_ = state_;
+  if (tooMany) lastSent_ = state_;
+  else
+    for (size_t k = 0; k < changed; ++k) lastSent_[changedAt[k]] = state_[changedAt[k]];
 }
 
 }  // namespace rooms

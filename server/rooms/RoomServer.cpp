@@ -25,10 +25,10 @@ int64_t UnixNow() {
 }
 
 constexpr int kMaxRoomsPerClient = 2;     // a tournament room and its current match room
-// A client that sent this many malformed packets is no longer decoded, only counted; one that
-// goes on is dropped. (Dropping at once would only have it reconnect, which costs the server more
-// than ignoring it.)
-constexpr uint32_t kMuteAfter = 32, kDropAfter = 4096;
+// A client that sent this many malformed packets is cut: forgotten without a word, so ENet drops
+// whatever else it sends on sight (no decoding, no acknowledgement) until it times out on its own
+// side. Telling it would only have it reconnect at once, which costs more than ignoring it.
+constexpr uint32_t kCutAfter = 32;
 constexpr size_t kTickWindow = 500;       // ticks kept for the tick-time figures (10 s)
 
 bool IsChat(const std::string& t) { return t == "send_message" || t == "send_emoji"; }
@@ -69,6 +69,7 @@ bool ParseRoomName(const std::string& name, RoomKind& out) {
 struct RoomServer::Client {
   uint32_t id = 0;
   ENetPeer* peer = nullptr;
+  size_t host = 0;              // which of the server's hosts the peer is on
   std::vector<uint32_t> rooms;  // match rooms and tournaments, by ref
   RateLimit packets{120, 240}, requests{5, 10}, commands{30, 60}, chat{2, 5};
   uint32_t malformed = 0;
@@ -77,10 +78,11 @@ struct RoomServer::Client {
 struct RoomServer::Stats {
   std::deque<double> tickMs;
   uint64_t redirected = 0;  // joins answered with a seat on another process
-  uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0;
+  uint64_t refusedJoins = 0, refusedMessages = 0, unknownMessages = 0, malformed = 0, rateLimited = 0, cut = 0;
   double lastRate = 0;
   std::deque<std::string> results;  // the last decided matches, as JSON
   double downBps = 0, upBps = 0;  // per client in play, averaged over the last second
+  double downPps = 0, upPps = 0;  // datagrams, likewise
   int inPlay = 0;
 };
 
@@ -89,7 +91,7 @@ RoomServer::RoomServer(ServerConfig config, RoomContent content, std::string sec
       pool_(std::max(1, config_.threads)), stats_(std::make_unique<Stats>()) {}
 
 RoomServer::~RoomServer() {
-  if (host_) enet_host_destroy(host_);
+  hosts_.Close();  // the hosts go before the network layer does
   enet_deinitialize();
 }
 
@@ -98,21 +100,13 @@ bool RoomServer::Start(std::string* error) {
     if (error) *error = "the network layer did not start";
     return false;
   }
-  ENetAddress address{};
-  if (enet_address_set_host_ip(&address, config_.bind.c_str()) != 0) {
-    if (error) *error = "--bind: not an IPv4 address: " + config_.bind;
-    return false;
-  }
-  address.port = config_.port;
+  // One host per thread; the kernel spreads clients over them, not quite evenly, so each may take
+  // up to the whole limit (ENet's own cap is 4,095 a host) and OnConnect holds the total.
   const size_t peers = size_t(std::clamp(config_.maxClients, 1, int(ENET_PROTOCOL_MAXIMUM_PEER_ID)));
-  host_ = enet_host_create(&address, peers, net::kChannelCount, 0, 0);
-  if (!host_) {
-    if (error) *error = "cannot listen on " + config_.bind + ":" + std::to_string(config_.port);
+  if (!hosts_.Open(config_.bind, config_.port, pool_.threads(), peers, config_.timeoutMs, net::kChannelCount, error))
     return false;
-  }
-  ENetAddress bound{};
-  enet_socket_get_address(host_->socket, &bound);
-  port_ = bound.port;
+  inbox_.resize(hosts_.size());
+  port_ = hosts_.port();
   stats_->lastRate = Now();
   if (config_.redis.empty()) {
     directory_ = std::make_unique<MemoryDirectory>();
@@ -131,29 +125,29 @@ bool RoomServer::Start(std::string* error) {
 }
 
 void RoomServer::Run() {
-  // Each tick: sleep to the tick's start, take in everything that arrived meanwhile, then step the
-  // rooms and send. A command is applied at the next step either way, so waking for every packet
-  // would only cost (ENet walks every peer on each service call).
+  // Each tick: until the tick's start the hosts take in datagrams as they come, in parallel, each
+  // on its own thread (at most every 2 ms: ENet walks every peer on each service call); at the
+  // start what arrived is handled here, on this thread alone, host by host in arrival order, then
+  // the rooms step and the state goes out. A command is applied at the next step either way.
+  // The tick's time counts from its start, plus any receiving that ran past it.
   const auto step = std::chrono::microseconds(20'000);
   auto next = Clock::now() + step;
+  std::vector<Clock::duration> late(hosts_.size());
   while (!stop_) {
-    std::this_thread::sleep_until(next);
-    const auto start = Clock::now();
-    ENetEvent ev;
-    for (int got; (got = enet_host_service(host_, &ev, 0)) != 0;) {
-      if (got < 0) {
-        log_.Warn("the network layer reported an error; going on");
-        break;
+    pool_.Run(hosts_.size(), [&](size_t i) { late[i] = hosts_.ReceiveUntil(i, inbox_[i], next); });
+    const auto start = Clock::now() - *std::max_element(late.begin(), late.end());
+    for (std::vector<HostSet::Event>& events : inbox_) {
+      for (const HostSet::Event& e : events) {
+        switch (e.type) {
+          case HostSet::Event::Connect: OnConnect(e); break;
+          case HostSet::Event::Disconnect: OnDisconnect(e.client); break;
+          case HostSet::Event::Receive:
+            OnReceive(e.client, e.packet->data, e.packet->dataLength);
+            enet_packet_destroy(e.packet);
+            break;
+        }
       }
-      switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer, ev.data); break;
-        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(ev.peer); break;
-        case ENET_EVENT_TYPE_RECEIVE:
-          OnReceive(ev.peer, ev.packet->data, ev.packet->dataLength);
-          enet_packet_destroy(ev.packet);
-          break;
-        default: break;
-      }
+      events.clear();
     }
     Tick();
     stats_->tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -163,25 +157,31 @@ void RoomServer::Run() {
   }
 }
 
-void RoomServer::OnConnect(ENetPeer* peer, uint32_t data) {
-  if (data != net::kProtocolVersion) {
-    log_.Debug("a client of another protocol version was turned away");
-    enet_peer_disconnect(peer, 0);
+void RoomServer::OnConnect(const HostSet::Event& e) {
+  if (e.data != net::kProtocolVersion || clients_.size() >= size_t(std::max(1, config_.maxClients))) {
+    log_.Debug(e.data != net::kProtocolVersion ? "a client of another protocol version was turned away"
+                                               : "a client was turned away: the server is full");
+    e.peer->data = nullptr;
+    enet_peer_disconnect(e.peer, 0);
     return;
   }
   auto c = std::make_unique<Client>();
-  c->id = nextClient_++;
-  if (nextClient_ == 0) nextClient_ = 1;
-  c->peer = peer;
-  peer->data = reinterpret_cast<void*>(uintptr_t(c->id));
-  const enet_uint32 timeout = enet_uint32(std::max(200, config_.timeoutMs));
-  enet_peer_timeout(peer, 0, timeout, timeout);
+  c->id = e.client;
+  c->peer = e.peer;
+  c->host = hosts_.HostOf(e.peer);
   clients_[c->id] = std::move(c);
 }
 
-void RoomServer::OnDisconnect(ENetPeer* peer) {
-  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(peer->data));
+void RoomServer::Cut(uint32_t id) {
+  auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  ENetPeer* peer = it->second->peer;
+  OnDisconnect(id);
   peer->data = nullptr;
+  enet_peer_reset(peer);
+}
+
+void RoomServer::OnDisconnect(uint32_t id) {
   auto it = clients_.find(id);
   if (it == clients_.end()) return;
   const std::vector<uint32_t> rooms = it->second->rooms;
@@ -189,22 +189,11 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
   clients_.erase(it);
 }
 
-void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
-  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(peer->data));
+void RoomServer::OnReceive(uint32_t id, const uint8_t* data, size_t size) {
   auto it = clients_.find(id);
   if (it == clients_.end()) return;
   Client& c = *it->second;
   const double now = Now();
-  if (c.malformed >= kMuteAfter) {
-    ++stats_->malformed;
-    if (++c.malformed == kDropAfter) {
-      log_.Info("client " + std::to_string(c.id) + " dropped after " + std::to_string(kDropAfter) +
-                " malformed packets");
-      OnDisconnect(peer);  // no event follows a disconnect_now
-      enet_peer_disconnect_now(peer, 0);
-    }
-    return;
-  }
   if (!c.packets.Allow(now)) {
     ++stats_->rateLimited;
     return;
@@ -212,7 +201,11 @@ void RoomServer::OnReceive(ENetPeer* peer, const uint8_t* data, size_t size) {
   const auto packet = net::DecodeClientPacket(data, size);
   if (!packet) {
     ++stats_->malformed;
-    if (++c.malformed == kMuteAfter) log_.Debug("client " + std::to_string(c.id) + " muted: malformed packets");
+    if (++c.malformed == kCutAfter) {
+      log_.Info("client " + std::to_string(c.id) + " cut after " + std::to_string(kCutAfter) + " malformed packets");
+      ++stats_->cut;
+      Cut(c.id);
+    }
     return;
   }
   if (const auto* m = std::get_if<net::MessagePacket>(&*packet)) {
@@ -544,18 +537,37 @@ void RoomServer::StartPairings(TournamentRoom& t) {
 }
 
 void RoomServer::Flush(Outbox& out, const std::vector<uint32_t>& clients) {
+  if (out.empty()) return;
+  // One packet for all the room's clients on one host (a packet's count of users is not shared
+  // safely between hosts that send in parallel); rooms rarely span more than two hosts.
+  struct PerHost {
+    size_t host;
+    ENetPacket* packet;
+  };
+  constexpr size_t kMade = 8;
+  PerHost made[kMade];
   for (const Outgoing& o : out) {
-    ENetPacket* p = enet_packet_create(o.bytes->data(), o.bytes->size(),
-                                       o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    size_t count = 0;
     auto send = [&](uint32_t id) {
       auto it = clients_.find(id);
-      if (it != clients_.end()) enet_peer_send(it->second->peer, o.channel, p);
+      if (it == clients_.end()) return;
+      const Client& c = *it->second;
+      ENetPacket* p = nullptr;
+      for (size_t k = 0; k < count && !p; ++k)
+        if (made[k].host == c.host) p = made[k].packet;
+      if (!p) {
+        if (count == kMade) return;  // no room has that many clients
+        p = enet_packet_create(o.bytes->data(), o.bytes->size(), o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        made[count++] = {c.host, p};
+      }
+      enet_peer_send(c.peer, o.channel, p);  // a refused send leaves the packet unused
     };
     if (o.client) send(o.client);
     else
       for (uint32_t id : clients)
         if (id != o.except) send(id);
-    if (p->referenceCount == 0) enet_packet_destroy(p);
+    for (size_t k = 0; k < count; ++k)
+      if (made[k].packet->referenceCount == 0) enet_packet_destroy(made[k].packet);
   }
   out.clear();
 }
@@ -593,14 +605,53 @@ void RoomServer::Tick() {
   rooms.reserve(rooms_.size());
   for (auto& [ref, room] : rooms_) rooms.push_back(room.get());
   pool_.Run(rooms.size(), [&](size_t i) { rooms[i]->Tick(); });
-  AfterTick();
+  // What the rooms queued goes to the hosts in parallel, each host taking its own clients' share.
+  struct Queued {
+    MatchRoom* room;
+    std::vector<uint32_t> clients;
+  };
+  std::vector<Queued> queued;
+  for (MatchRoom* r : rooms)
+    if (!r->outbox().empty()) queued.push_back({r, r->Clients()});
+  if (hosts_.size() > 1) {
+    // Each host sends its share at once. What the bookkeeping after it queues (results,
+    // tournament news) leaves with the host's next receiving pass, within 2 ms: one hand-over
+    // between threads fewer a tick.
+    pool_.Run(hosts_.size(), [&](size_t h) {
+      for (const Queued& q : queued) FlushHost(q.room->outbox(), q.clients, h);
+      hosts_.Flush(h);
+    });
+    for (const Queued& q : queued) q.room->outbox().clear();
+    AfterTick();
+  } else {
+    for (const Queued& q : queued) Flush(q.room->outbox(), q.clients);
+    AfterTick();
+    hosts_.Flush(0);
+  }
+}
+
+void RoomServer::FlushHost(const Outbox& out, const std::vector<uint32_t>& clients, size_t host) {
+  for (const Outgoing& o : out) {
+    ENetPacket* p = nullptr;
+    auto send = [&](uint32_t id) {
+      auto it = clients_.find(id);
+      if (it == clients_.end() || it->second->host != host) return;
+      if (!p) p = enet_packet_create(o.bytes->data(), o.bytes->size(), o.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+      enet_peer_send(it->second->peer, o.channel, p);  // a refused send leaves the packet unused
+    };
+    if (o.client) send(o.client);
+    else
+      for (uint32_t id : clients)
+        if (id != o.except) send(id);
+    if (p && p->referenceCount == 0) enet_packet_destroy(p);
+  }
 }
 
 void RoomServer::AfterTick() {
   int inPlay = 0;
   std::vector<uint32_t> gone;
   for (auto& [ref, room] : rooms_) {
-    Flush(room->outbox(), room->Clients());
+    if (!room->outbox().empty()) Flush(room->outbox(), room->Clients());
     if (room->phase() == 2) inPlay += room->seated();
     auto res = reserved_.find(ref);
     // A tournament's room waits for its reserved players, but not for ever.
@@ -643,7 +694,6 @@ void RoomServer::AfterTick() {
     CloseListed(tournaments_[ref]->id());
     tournaments_.erase(ref);
   }
-  enet_host_flush(host_);
 
   stats_->inPlay = inPlay;
   if (directory_->generation() != directoryGeneration_ && directory_->available()) ReopenListed();
@@ -654,9 +704,11 @@ void RoomServer::AfterTick() {
     directory_->SetLoad(seated, int(rooms_.size()));
     const double dt = now - stats_->lastRate;
     const double players = std::max(1, inPlay);
-    stats_->downBps = double(host_->totalSentData) / dt / players;
-    stats_->upBps = double(host_->totalReceivedData) / dt / players;
-    host_->totalSentData = host_->totalReceivedData = 0;
+    const HostSet::Traffic t = hosts_.TakeTraffic();
+    stats_->downBps = double(t.sentBytes) / dt / players;
+    stats_->upBps = double(t.receivedBytes) / dt / players;
+    stats_->downPps = double(t.sentDatagrams) / dt / players;
+    stats_->upPps = double(t.receivedDatagrams) / dt / players;
     stats_->lastRate = now;
   }
 }
@@ -682,11 +734,15 @@ std::string RoomServer::StatsJson() const {
   j["unknown_messages"] = stats_->unknownMessages;
   j["malformed"] = stats_->malformed;
   j["rate_limited"] = stats_->rateLimited;
+  j["cut"] = stats_->cut;
   j["tick_p50_ms"] = std::round(pct(0.5) * 1000) / 1000;
   j["tick_p99_ms"] = std::round(pct(0.99) * 1000) / 1000;
   j["down_Bps"] = std::round(stats_->downBps);
   j["up_Bps"] = std::round(stats_->upBps);
+  j["down_datagrams_per_s"] = std::round(stats_->downPps * 10) / 10;
+  j["up_datagrams_per_s"] = std::round(stats_->upPps * 10) / 10;
   j["threads"] = pool_.threads();
+  j["hosts"] = hosts_.size();
   j["simulates"] = RoomMatch::Simulates();
   j["directory"] = directory_->kind();
   j["directory_up"] = directory_->available();

@@ -1,7 +1,7 @@
 #pragma once
-// The room server: an ENet host on UDP that matchmakes players into rooms by name and options,
-// runs the rooms and tournaments, steps every playing room's match each 0.02 s (spread over the
-// configured threads) and sends the changed state at the state rate. It trusts nothing a client
+// The room server: ENet hosts on UDP (one a thread, see HostSet) that matchmakes players into
+// rooms by name and options, runs the rooms and tournaments, steps every playing room's match each
+// 0.02 s (spread over the configured threads) and sends the changed state at the state rate. It trusts nothing a client
 // says: every packet is decoded with its sizes checked, every message checked against the sender's
 // seat and the room's phase, and each client is held to rate limits.
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/Protocol.h"
+#include "rooms/HostSet.h"
 #include "rooms/Log.h"
 #include "rooms/MatchRoom.h"
 #include "rooms/RateLimit.h"
@@ -30,7 +31,7 @@ namespace rooms {
 struct ServerConfig {
   std::string bind = "127.0.0.1";
   uint16_t port = 2567;       // 0: any free port (see RoomServer::port())
-  int threads = 1;
+  int threads = 1;            // threads that step the rooms, each with its own network host
   float matchSeconds = 90;
   float stateRate = 25;       // state updates a second
   int timeoutMs = 10000;      // a client silent this long has left
@@ -70,9 +71,11 @@ class RoomServer {
   struct Client;
   struct Stats;
 
-  void OnConnect(_ENetPeer* peer, uint32_t data);
-  void OnDisconnect(_ENetPeer* peer);
-  void OnReceive(_ENetPeer* peer, const uint8_t* data, size_t size);
+  void OnConnect(const HostSet::Event& e);
+  void OnDisconnect(uint32_t client);
+  void OnReceive(uint32_t client, const uint8_t* data, size_t size);
+  // Forgets a client that sends only junk without telling it (see PROTOCOL.md).
+  void Cut(uint32_t client);
   void OnJoin(Client& c, const net::JoinRequest& r);
   void OnReservation(Client& c, const net::ReservationRequest& r);
   void OnLeave(Client& c, uint32_t roomRef);
@@ -99,6 +102,9 @@ class RoomServer {
   void AfterTick();
   void StartPairings(TournamentRoom& t);
   void Flush(Outbox& out, const std::vector<uint32_t>& clients);
+  // Queues on host i what the outbox holds for those of the clients on that host (one packet per
+  // message); safe for different hosts in parallel.
+  void FlushHost(const Outbox& out, const std::vector<uint32_t>& clients, size_t host);
   void SendTo(Client& c, const std::vector<uint8_t>& bytes, uint8_t channel = 0);
   std::string StatsJson() const;
 
@@ -107,11 +113,12 @@ class RoomServer {
   SeatBook seats_;
   Log& log_;
   WorkerPool pool_;
-  _ENetHost* host_ = nullptr;
+  HostSet hosts_;
+  std::vector<std::vector<HostSet::Event>> inbox_;  // per host, what the last receive took in
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
 
-  uint32_t nextClient_ = 1, nextRoom_ = 1;
+  uint32_t nextRoom_ = 1;
   std::unordered_map<uint32_t, std::unique_ptr<Client>> clients_;
   std::unordered_map<uint32_t, std::unique_ptr<MatchRoom>> rooms_;
   std::unordered_map<uint32_t, std::unique_ptr<TournamentRoom>> tournaments_;

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     else if (a == "--match-seconds") ok = Number(v, 1, 3600, n), config.matchSeconds = float(n);
     else if (a == "--state-hz") ok = Number(v, 1, 50, n), config.stateRate = float(n);
     else if (a == "--timeout-ms") ok = Number(v, 200, 600000, n), config.timeoutMs = int(n);
-    else if (a == "--max-clients") ok = Number(v, 1, 4095, n), config.maxClients = int(n);
+    else if (a == "--max-clients") ok = Number(v, 1, 65535, n), config.maxClients = int(n);
     else if (a == "--content") contentDir = v;
     else if (a == "--redis") ok = rooms::ParseRedisUrl(v, endpoint, &error), config.redis = v;
     else if (a == "--public-address") ok = std::string(v).find(':') != std::string::npos, config.publicAddress = v;

@@ -113,6 +113,12 @@ std::vector<uint8_t> Encode(const ServerPacket& packet) {
   return w.Take();
 }
 
+void BeginState(Writer& out, bool full, uint32_t roomRef, uint32_t seq) {
+  out.U8(uint8_t(full ? Kind::FullState : Kind::StatePatch));
+  out.U32(roomRef);
+  out.U32(seq);
+}
+
 std::vector<uint8_t> EncodeState(bool full, uint32_t roomRef, uint32_t seq, const std::vector<uint8_t>& record) {
   std::vector<uint8_t> out;
   out.reserve(9 + record.size());

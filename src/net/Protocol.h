@@ -112,6 +112,8 @@ std::vector<uint8_t> Encode(const ClientPacket& packet);
 std::vector<uint8_t> Encode(const ServerPacket& packet);
 // A state packet around an already encoded record (the server encodes a room's record once).
 std::vector<uint8_t> EncodeState(bool full, uint32_t roomRef, uint32_t seq, const std::vector<uint8_t>& record);
+// The same packet written in place: the head here, then the record (EncodeRecord) into the same writer.
+void BeginState(Writer& out, bool full, uint32_t roomRef, uint32_t seq);
 
 // Decoding; nullopt for anything malformed.
 std::optional<ClientPacket> DecodeClientPacket(const uint8_t* data, size_t size);

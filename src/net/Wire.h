@@ -33,6 +33,7 @@ class Writer {
     buf_.insert(buf_.end(), s.begin(), s.begin() + ptrdiff_t(n));
   }
   size_t size() const { return buf_.size(); }
+  void Reserve(size_t n) { buf_.reserve(n); }
   void Truncate(size_t n) { buf_.resize(n); }
   const std::vector<uint8_t>& bytes() const { return buf_; }
   std::vector<uint8_t>&& Take() { return std::move(buf_); }

@@ -11,6 +11,7 @@ class MatchPlayTest : public RoomTest {
   // The opening of a match (the countdown before the kick-off) and a short match with it.
   static constexpr int kOpening = 12000;
   // Takes a full room through set-up and loading; every player fields head 1 + its seat.
+  void PlayTwoAgainstTwo();
   void Play(std::vector<NetClient*> players, std::vector<uint32_t> refs) {
     players[0]->Send(refs[0], "host_start_setup_game");
     ASSERT_TRUE(Until([&] { return View(*players.back(), refs.back()).Number("gameState") == 1.0f; }));
@@ -73,7 +74,9 @@ TEST_F(MatchPlayTest, AOneAgainstOneMatchIsPlayedFromTheCommandsToTheEnd) {
   EXPECT_FALSE(View(a, ra).Boolean("leftPlayer.isWalkingLeft"));
 }
 
-TEST_F(MatchPlayTest, TwoAgainstTwoSeatsFourPlayersInOrder) {
+// Four players meet in a 2v2 room, are seated in order, play, and each one's command moves its own
+// player for all of them.
+void MatchPlayTest::PlayTwoAgainstTwo() {
   NetClient &a = Connect(), &b = Connect(), &c = Connect(), &d = Connect();
   std::vector<NetClient*> players = {&a, &b, &c, &d};
   std::vector<uint32_t> refs;
@@ -99,6 +102,21 @@ TEST_F(MatchPlayTest, TwoAgainstTwoSeatsFourPlayersInOrder) {
   ASSERT_TRUE(Until([&] { return View(a, refs[0]).Boolean("rightPlayer1.isWalkingLeft"); }));
   EXPECT_FALSE(View(a, refs[0]).Boolean("rightPlayer.isWalkingLeft")) << "each command moves its own player";
   ASSERT_TRUE(Until([&] { return View(c, refs[2]).Number("seconds_left") <= 0.0f; }, kOpening));
+}
+
+TEST_F(MatchPlayTest, TwoAgainstTwoSeatsFourPlayersInOrder) { PlayTwoAgainstTwo(); }
+
+// With several threads each has its own network host on the same port, and a room's players may
+// be on different hosts: every one of them still hears the room.
+class ShardedMatchPlayTest : public MatchPlayTest {
+ protected:
+  ShardedMatchPlayTest() : MatchPlayTest({"--match-seconds", "2", "--threads", "4"}) {}
+};
+
+TEST_F(ShardedMatchPlayTest, PlayersOnDifferentHostsShareTheirRoom) {
+  NetClient& probe = Connect();
+  EXPECT_EQ(Stats(probe)["hosts"].get<int>(), 4);
+  PlayTwoAgainstTwo();
 }
 
 TEST_F(MatchPlayTest, ATeamThatLeavesInPlaySurrenders) {

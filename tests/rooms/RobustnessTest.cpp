@@ -55,7 +55,10 @@ TEST_F(RobustnessTest, AClientSendingRandomBytesIsDroppedWhileOthersPlayOn) {
     junk.SendRaw(bytes, uint8_t(rng() % 2), rng() % 2);
     if (i % 40 == 0) Pump(5);
   }
-  EXPECT_TRUE(Until([&] { return !junk.connected(); }, 8000)) << "dropped after too many malformed packets";
+  // The server cuts it without a word, so the junk client finds out by its own time-out (ENet's
+  // is at least 5 s); the server has stopped counting its packets long before.
+  EXPECT_TRUE(Until([&] { return !junk.connected(); }, 20000)) << "dropped after too many malformed packets";
+  EXPECT_LE(Stats(a)["malformed"].get<size_t>(), 64u) << "nothing more of the cut client is decoded";
   a.Send(ra, "host_start_setup_game");
   EXPECT_TRUE(Until([&] { return View(a, ra).Number("gameState") == 1.0f; }));
   EXPECT_TRUE(server_.Alive());

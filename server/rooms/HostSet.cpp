@@ -1,0 +1,173 @@
+#include "rooms/HostSet.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace rooms {
+
+namespace {
+
+// A bound UDP socket for one host; with share, others may bind the same port (SO_REUSEPORT).
+int OpenSocket(const ENetAddress& address, bool share, uint16_t& boundPort) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return -1;
+  const int on = 1;
+  if (share && ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_port = htons(address.port);
+  sin.sin_addr.s_addr = address.host;  // ENet keeps the address in network order
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  socklen_t len = sizeof sin;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  boundPort = ntohs(sin.sin_port);
+  return fd;
+}
+
+bool Readable(ENetSocket s) {
+  pollfd p{s, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+HostSet::~HostSet() { Close(); }
+
+void HostSet::Close() {
+  for (ENetHost* h : hosts_) enet_host_destroy(h);
+  hosts_.clear();
+}
+
+bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t peersPerHost, int timeoutMs,
+                   int channels, std::string* error) {
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, bind.c_str()) != 0) {
+    if (error) *error = "--bind: not an IPv4 address: " + bind;
+    return false;
+  }
+  address.port = port;
+  timeoutMs_ = uint32_t(std::max(200, timeoutMs));
+  const bool share = hosts > 1;
+  for (int i = 0; i < hosts; ++i) {
+    uint16_t bound = 0;
+    const int fd = OpenSocket(address, share, bound);
+    ENetHost* h = fd < 0 ? nullptr : enet_host_create(nullptr, peersPerHost, size_t(channels), 0, 0);
+    if (!h) {
+      if (fd >= 0) ::close(fd);
+      if (error) *error = "cannot listen on " + bind + ":" + std::to_string(address.port);
+      return false;
+    }
+    // The host was made without an address (so ENet left its socket unbound); it takes ours.
+    enet_socket_destroy(h->socket);
+    h->socket = fd;
+    enet_socket_set_option(fd, ENET_SOCKOPT_NONBLOCK, 1);
+    // Room for a few milliseconds of a flood between two receiving passes, so players' datagrams
+    // are not lost behind junk (the system may grant less).
+    enet_socket_set_option(fd, ENET_SOCKOPT_RCVBUF, 4 * ENET_HOST_RECEIVE_BUFFER_SIZE);
+    enet_socket_set_option(fd, ENET_SOCKOPT_SNDBUF, ENET_HOST_SEND_BUFFER_SIZE);
+    address.port = bound;  // a free port chosen by the first socket is the port for the others
+    h->address = address;
+    hosts_.push_back(h);
+  }
+  port_ = address.port;
+  return true;
+}
+
+void HostSet::Receive(size_t i, std::vector<Event>& out) {
+  ENetHost* host = hosts_[i];
+  ENetEvent ev;
+  // A service call reads a bounded number of datagrams; when they were all for nothing (dropped
+  // by ENet) it reports no event although more may wait, so go on while the socket has more.
+  for (int rounds = 0; rounds < 256; ++rounds) {
+    int got;
+    while ((got = enet_host_service(host, &ev, 0)) > 0) {
+      Event e;
+      e.peer = ev.peer;
+      switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+          uint32_t id = nextClient_.fetch_add(1);
+          if (id == 0) id = nextClient_.fetch_add(1);
+          ev.peer->data = reinterpret_cast<void*>(uintptr_t(id));
+          enet_peer_timeout(ev.peer, 0, timeoutMs_, timeoutMs_);
+          e.type = Event::Connect;
+          e.client = id;
+          e.data = ev.data;
+          break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+          e.type = Event::Disconnect;
+          e.client = uint32_t(reinterpret_cast<uintptr_t>(ev.peer->data));
+          ev.peer->data = nullptr;
+          break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          e.type = Event::Receive;
+          e.client = uint32_t(reinterpret_cast<uintptr_t>(ev.peer->data));
+          e.packet = ev.packet;
+          break;
+        default: continue;
+      }
+      out.push_back(e);
+    }
+    if (got < 0 || !Readable(host->socket)) break;
+  }
+}
+
+std::chrono::steady_clock::duration HostSet::ReceiveUntil(size_t i, std::vector<Event>& out,
+                                                          std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration late{};
+  for (;;) {
+    const auto begin = Clock::now();
+    Receive(i, out);
+    const auto end = Clock::now();
+    if (end > deadline) late += end - std::max(begin, deadline);
+    if (end >= deadline) return late;
+    // Every service call walks all the host's peers, so passes come at most every 2 ms, each
+    // taking in whatever gathered meanwhile.
+    std::this_thread::sleep_until(std::min(deadline, begin + std::chrono::milliseconds(2)));
+    if (Clock::now() >= deadline) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    if (left <= 0) continue;
+    timespec wait{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+    pollfd p{hosts_[i]->socket, POLLIN, 0};
+    ::ppoll(&p, 1, &wait, nullptr);
+  }
+}
+
+void HostSet::Flush(size_t i) { enet_host_flush(hosts_[i]); }
+
+size_t HostSet::HostOf(const ENetPeer* peer) const {
+  for (size_t i = 0; i < hosts_.size(); ++i)
+    if (peer >= hosts_[i]->peers && peer < hosts_[i]->peers + hosts_[i]->peerCount) return i;
+  return 0;
+}
+
+HostSet::Traffic HostSet::TakeTraffic() {
+  Traffic t;
+  for (ENetHost* h : hosts_) {
+    t.sentBytes += h->totalSentData;
+    t.receivedBytes += h->totalReceivedData;
+    t.sentDatagrams += h->totalSentPackets;
+    t.receivedDatagrams += h->totalReceivedPackets;
+    h->totalSentData = h->totalReceivedData = h->totalSentPackets = h->totalReceivedPackets = 0;
+  }
+  return t;
+}
+
+}  // namespace rooms
