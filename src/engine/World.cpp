@@ -148,7 +148,7 @@ void World::DestroyNow(GameObject* obj) {
   obj->transform.parent_ = nullptr;
   GameObject::HierarchyChanged();
   ++freed_;
-  runningStale_ = true;
+  ++listsGen_;
   std::erase(order_, obj);
   std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
   auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == obj; });
@@ -199,7 +199,7 @@ void World::StartPending() {
       Component& c = *obj.components_[i];
       if (c.created_ && !c.started_ && c.enabled_) {
         c.started_ = true;
-        runningStale_ = true;
+        ++listsGen_;
         c.OnStart();
       }
     }
@@ -219,20 +219,21 @@ void World::ForEachLive(Fn fn) {
   for (size_t i = 0, n = order_.size(); i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
-// Runs fn on every started, enabled component of an active object, in creation order. Objects
-// and components created during the pass wait for the next one. Activity and enabling are
-// checked as each is reached, so a callback hiding a later object or enabling a later component
-// is seen in the same pass.
+// Runs fn on every started, enabled component of an active object, in creation order, leaving
+// out those known to have nothing to do in this pass. Objects and components created during the
+// pass wait for the next one. Activity and enabling are checked as each is reached, so a callback
+// hiding a later object or enabling a later component is seen in the same pass.
 template <class Fn>
-void World::ForEachRunning(Fn fn) {
+void World::ForEachRunning(Pass pass, Fn fn) {
   std::vector<Component*> nested;
-  const std::vector<Component*>* list = &running_;
-  if (runningStale_) {
+  PassList& kept = running_[pass];
+  const std::vector<Component*>* list = &kept.list;
+  if (kept.builtAt != listsGen_) {
     if (passDepth_ == 0) {
-      CollectRunning(running_);
-      runningStale_ = false;
+      CollectRunning(pass, kept.list);
+      kept.builtAt = listsGen_;
     } else {
-      CollectRunning(nested);  // the outer pass still walks running_
+      CollectRunning(pass, nested);  // an outer pass may still walk the kept list
       list = &nested;
     }
   }
@@ -256,21 +257,28 @@ void World::ForEachRunning(Fn fn) {
   }
 }
 
-void World::CollectRunning(std::vector<Component*>& out) const {
+void World::CollectRunning(Pass pass, std::vector<Component*>& out) const {
+  const uint8_t skip = pass == kFramePass ? kNoFrame : pass == kStepPass ? kNoPhysicsStep : 0;
   out.clear();
   for (GameObject* obj : order_) {
     if (obj->pendingDestroy_) continue;
     for (auto& c : obj->components_)
-      if (c->started_) out.push_back(c.get());
+      if (c->started_ && !(c->noCallback_ & skip)) out.push_back(c.get());
   }
 }
 
+void World::NoteEmptyCallback(Component& c, uint8_t callback) {
+  if (c.noCallback_ & callback) return;
+  c.noCallback_ |= callback;
+  ++listsGen_;
+}
+
 void World::PhysicsStep() {
-  ForEachRunning([](Component& c) { c.OnPhysicsStep(); });
+  ForEachRunning(kStepPass, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void World::Frame() {
-  ForEachRunning([](Component& c) { c.OnFrame(); });
+  ForEachRunning(kFramePass, [](Component& c) { c.OnFrame(); });
 }
 
 void World::ResumeSequences() {
@@ -293,11 +301,11 @@ void World::EndOfFrame(float scaledDelta) {
 }
 
 void World::Pause(bool paused) {
-  ForEachRunning([&](Component& c) { c.OnPause(paused); });
+  ForEachRunning(kAnyPass, [&](Component& c) { c.OnPause(paused); });
 }
 
 void World::Focus(bool focused) {
-  ForEachRunning([&](Component& c) { c.OnFocus(focused); });
+  ForEachRunning(kAnyPass, [&](Component& c) { c.OnFocus(focused); });
 }
 
 std::vector<std::string> World::ArtInUse(bool staged) const {
