@@ -48,6 +48,7 @@ void World::EndStaging() {
 }
 
 void World::ActivateStaged() {
+  timedDestroys_ = true;  // a staged object may have been given a timed Destroy
   for (auto& obj : staged_) {
     obj->staged_ = false;
     order_.push_back(obj.get());
@@ -78,6 +79,7 @@ void World::CreateIfActive(Component& c) {
   if (c.created_ || !c.owner_->activeInHierarchy()) return;
   c.created_ = true;
   ++createdNotStarted_;
+  ++activityChanges_;
   c.OnCreate();
   UpdateActivity(*c.owner_);
 }
@@ -103,6 +105,7 @@ void World::UpdateActivity(GameObject& obj) {
 }
 
 void World::OnActiveChanged(GameObject& obj) {
+  ++activityChanges_;
   UpdateActivity(obj);
   for (GameObject* child : std::vector<GameObject*>(obj.transform.children_)) OnActiveChanged(*child);
 }
@@ -111,6 +114,7 @@ void World::Destroy(GameObject* obj, float delay) {
   if (!obj || obj->pendingDestroy_) return;
   if (delay > 0) {
     if (obj->destroyTimer_ < 0 || delay < obj->destroyTimer_) obj->destroyTimer_ = delay;
+    timedDestroys_ = true;
     return;
   }
   obj->pendingDestroy_ = true;
@@ -193,17 +197,24 @@ void World::StartPending() {
   // Most frames start nothing: the pass runs only while some created component has not started
   // (it may wait for its object to be shown or for itself to be enabled).
   if (createdNotStarted_ == 0) return;
-  ForEachLive([this](GameObject& obj) {
+  // Those waiting can become due only when something is shown, enabled, moved in the tree or
+  // created: while none of that happened since a pass that started nothing, neither would this one.
+  const std::pair<uint64_t, uint64_t> now{GameObject::hierarchyGeneration(), activityChanges_};
+  if (now == idleStartAt_) return;
+  bool started = false;
+  ForEachLive([&](GameObject& obj) {
     if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
       Component& c = *obj.components_[i];
       if (c.created_ && !c.started_ && c.enabled_) {
         c.started_ = true;
+        started = true;
         ++listsGen_;
         c.OnStart();
       }
     }
   });
+  idleStartAt_ = started ? std::pair<uint64_t, uint64_t>{} : now;
   // Counted again rather than kept by every path that destroys a component.
   size_t waiting = 0;
   for (GameObject* obj : order_)
@@ -292,10 +303,17 @@ void World::ResumeSequences() {
 }
 
 void World::EndOfFrame(float scaledDelta) {
-  for (GameObject* obj : order_) {
-    if (obj->destroyTimer_ < 0 || obj->pendingDestroy_) continue;
-    obj->destroyTimer_ -= scaledDelta;
-    if (obj->destroyTimer_ <= 0) Destroy(obj, 0);
+  // Most frames no object waits for a timed Destroy: the walk runs only while one may.
+  if (timedDestroys_) {
+    timedDestroys_ = false;
+    for (GameObject* obj : order_) {
+      if (obj->destroyTimer_ < 0 || obj->pendingDestroy_) continue;
+      obj->destroyTimer_ -= scaledDelta;
+      if (obj->destroyTimer_ <= 0)
+        Destroy(obj, 0);
+      else
+        timedDestroys_ = true;
+    }
   }
   FlushDestroyed();
 }

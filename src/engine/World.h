@@ -3,6 +3,7 @@
 // Owns every object, calls the component callbacks and carries out deferred destruction.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SceneObjects.h"
@@ -87,6 +88,9 @@ class World {
   int passDepth_ = 0;
   void CollectRunning(Pass pass, std::vector<Component*>& out) const;
   size_t createdNotStarted_ = 0;  // components whose OnStart may still be due
+  bool timedDestroys_ = false;    // some live object may be waiting for a timed Destroy
+  uint64_t activityChanges_ = 1;  // objects shown or hidden, components enabled, disabled or created
+  std::pair<uint64_t, uint64_t> idleStartAt_{};  // (hierarchy, activityChanges_) of a start pass that started nothing
   int buildDepth_ = 0;
   bool staging_ = false;
 };
