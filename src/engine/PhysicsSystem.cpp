@@ -25,9 +25,18 @@ bool Finite(const BodyPose& p) {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 float WrapDegrees(float d) {
-  d = std::fmod(d + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
+  float x = d + 180.0f;
+  // One turn either way, the usual case, without fmod: x - 360 and x + 360 are exact there, as
+  // fmod's result always is, so the two give the same value.
+  if (x >= 360.0f && x < 720.0f)
+    x -= 360.0f;
+  else if (x < 0 && x > -360.0f)
+    x += 360.0f;
+  else if (!(x >= 0 && x < 360.0f)) {
+    x = std::fmod(x, 360.0f);
+    if (x < 0) x += 360.0f;
+  }
+  return x - 180.0f;
 }
 
 // Turns the object so that its world rotation in the plane is `degrees`, from `before`, the
