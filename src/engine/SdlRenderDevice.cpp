@@ -638,26 +638,53 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     now.push_back(k);
   }
   // What differs from the last frame, call by call in drawing order: a pixel that no differing
-  // call touches is made by the same calls in the same order as before, so it is as it was.
+  // call touches is made by the same calls in the same order as before, so it is as it was. The
+  // parts that differ are kept as a few rectangles (overlapping ones joined).
   const bool resized = w != keptW_ || h != keptH_;
   keptW_ = w;
   keptH_ = h;
-  SDL_Rect dirty{0, 0, 0, 0};
+  std::vector<SDL_Rect> dirty;
+  auto add = [&dirty](SDL_Rect r) {
+    if (Empty(r)) return;
+    for (size_t i = 0; i < dirty.size();)
+      if (!Empty(Cut(dirty[i], r))) {
+        r = Union(r, dirty[i]);
+        dirty.erase(dirty.begin() + long(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    dirty.push_back(r);
+  };
   if (resized || kept_.empty()) {
-    dirty = screen;
+    add(screen);
   } else {
     const size_t common = std::min(now.size(), kept_.size());
     for (size_t i = 0; i < common; ++i)
-      if (!SameCall(now[i], kept_[i])) dirty = Union(Union(dirty, now[i].area), kept_[i].area);
-    for (size_t i = common; i < now.size(); ++i) dirty = Union(dirty, now[i].area);
-    for (size_t i = common; i < kept_.size(); ++i) dirty = Union(dirty, kept_[i].area);
-    dirty = Cut(dirty, screen);
+      if (!SameCall(now[i], kept_[i])) {
+        add(now[i].area);
+        add(kept_[i].area);
+      }
+    for (size_t i = common; i < now.size(); ++i) add(now[i].area);
+    for (size_t i = common; i < kept_.size(); ++i) add(kept_[i].area);
+  }
+  static constexpr size_t kMostParts = 16;  // beyond that, one rectangle round them all
+  if (dirty.size() > kMostParts) {
+    SDL_Rect all{0, 0, 0, 0};
+    for (const SDL_Rect& r : dirty) all = Union(all, r);
+    dirty = {all};
   }
   kept_.swap(now);
   const double screenArea = std::max(1.0, double(w) * double(h));
-  // Worth it when a frame paints much more than the screen and most of it stays: putting the
-  // kept frame on screen costs one opaque screenful.
-  const bool worth = stats.pixels > 1.5 * screenArea && double(dirty.w) * double(dirty.h) <= 0.5 * screenArea;
+  double dirtyArea = 0;
+  for (const SDL_Rect& r : dirty) dirtyArea += double(r.w) * double(r.h);
+  // Worth it when the parts drawn again and the kept frame put on screen (one opaque screenful)
+  // cost clearly less than drawing everything. Each part is drawn again from the frame's first
+  // call, so that call must paint the whole screen over (a clear, an opaque picture).
+  const Command& base = kept_.empty() ? Command{} : kept_.front().command;
+  const bool fromScratch = !kept_.empty() && !kept_.front().clipped && CoversScreen(base, w, h);
+  const double retainedCost = dirtyArea / screenArea * stats.pixels + screenArea;
+  const bool worth = fromScratch && dirtyArea <= 0.5 * screenArea && retainedCost <= 0.9 * stats.pixels;
   if (!worth || !retainedAllowed_) {
     retainedValid_ = false;
     return false;
@@ -678,8 +705,11 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     retainedW_ = w;
     retainedH_ = h;
   }
-  if (!retainedValid_) dirty = screen;
-  if (!Empty(dirty)) {
+  if (!retainedValid_) {
+    dirty = {screen};
+    dirtyArea = screenArea;
+  }
+  if (!dirty.empty()) {
     if (SDL_SetRenderTarget(renderer_, retained_) != 0) {
       retainedAllowed_ = false;
       retainedValid_ = false;
@@ -689,31 +719,32 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     // edges that fall exactly between two rows by one row. So the kept frame is drawn upside
     // down, where every call lands on the same GL pixels as in the window, and shown turned back.
     auto turn = [h](SDL_Rect r) { return SDL_Rect{r.x, h - r.y - r.h, r.w, r.h}; };
-    for (const KeptCall& k : kept_) {
-      if (Empty(Cut(k.area, dirty))) continue;
-      const SDL_Rect clip = turn(k.clipped ? Cut(dirty, k.clip) : dirty);
-      SDL_RenderSetClipRect(renderer_, &clip);
-      if (k.command.kind == Command::Kind::Clear) {
-        // A clear ignores the clip: paint the part instead, replacing what is there.
-        const SDL_Color& c = k.command.color;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        continue;
+    for (const SDL_Rect& part : dirty)
+      for (const KeptCall& k : kept_) {
+        if (Empty(Cut(k.area, part))) continue;
+        const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (k.command.kind == Command::Kind::Clear) {
+          // A clear ignores the clip: paint the part instead, replacing what is there.
+          const SDL_Color& c = k.command.color;
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRect(renderer_, &clip);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          continue;
+        }
+        Command c = k.command;
+        c.dst.y = float(h) - c.dst.y - c.dst.h;
+        c.flip ^= SDL_FLIP_VERTICAL;
+        for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
+        Draw(c);
       }
-      Command c = k.command;
-      c.dst.y = float(h) - c.dst.y - c.dst.h;
-      c.flip ^= SDL_FLIP_VERTICAL;
-      for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
-      Draw(c);
-    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
   retainedValid_ = true;
   stats.retained = true;
-  stats.redrawn = double(dirty.w) * double(dirty.h) / screenArea;
+  stats.redrawn = dirtyArea / screenArea;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopyEx(renderer_, retained_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
   return true;

@@ -192,6 +192,7 @@ const Shot kWindowShots[] = {
     {"Menu", 2.0f, 1280, 720},
     {"Menu", 6.0f, 1280, 720},
     {"Gallery", 3.0f, 960, 720},
+    {"Game", 3.0f, 1280, 720},
     {"FullTime", 3.0f, 1280, 720},
 };
 
