@@ -58,6 +58,11 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   retainedAllowed_ = !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                      !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
                      std::string_view(info.name) != "software";
+  // A renderer that loses its target textures (a device reset) loses the kept frame with them.
+  if (retainedAllowed_) {
+    SDL_AddEventWatch(&SdlRenderDevice::WatchResets, this);
+    watchingResets_ = true;
+  }
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
@@ -98,7 +103,14 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
 }
 
+int SdlRenderDevice::WatchResets(void* device, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<SdlRenderDevice*>(device)->retainedValid_ = false;
+  return 1;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+  if (watchingResets_) SDL_DelEventWatch(&SdlRenderDevice::WatchResets, this);
   for (auto& t : textures_) SDL_DestroyTexture(t.texture);
   if (white_) SDL_DestroyTexture(white_);
   for (auto& e : scaled_)

@@ -122,6 +122,7 @@ class SdlRenderDevice final : public RenderDevice {
   };
   static bool SameCall(const KeptCall& a, const KeptCall& b);
   void ForgetRetained();
+  static int WatchResets(void* device, SDL_Event* event);
 
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
@@ -165,6 +166,7 @@ class SdlRenderDevice final : public RenderDevice {
   bool retainedValid_ = false;       // retained_ holds exactly what kept_ draws
   int retainedW_ = 0, retainedH_ = 0;
   bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
+  bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
   std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
   int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
   std::list<TextEntry> texts_;  // most recently used first
