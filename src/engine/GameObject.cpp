@@ -73,6 +73,9 @@ GameObject* GameObject::Find(std::string_view path) const {
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::OnFrame() { World::Get().NoteEmptyCallback(*this, World::kNoFrame); }
+void Component::OnPhysicsStep() { World::Get().NoteEmptyCallback(*this, World::kNoPhysicsStep); }
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -98,6 +101,7 @@ Affine2D Affine2D::Inverse() const {
 
 static float CosDegrees(float deg) {
   // Exact for the quarter turns scenes use, so a mirrored object is exactly mirrored.
+  if (deg == 0) return 1;
   float m = std::fmod(std::fabs(deg), 360.0f);
   if (m == 0) return 1;
   if (m == 180) return -1;
@@ -107,10 +111,15 @@ static float CosDegrees(float deg) {
 
 Affine2D Transform::LocalMatrix() const {
   LocalCache& k = local_;
-  if (k.valid && k.px == localPosition.x && k.py == localPosition.y && k.ex == localEulerAngles.x &&
-      k.ey == localEulerAngles.y && k.ez == localEulerAngles.z && k.sx == localScale.x && k.sy == localScale.y)
+  const bool sameTurn = k.valid && k.ex == localEulerAngles.x && k.ey == localEulerAngles.y &&
+                        k.ez == localEulerAngles.z && k.sx == localScale.x && k.sy == localScale.y;
+  if (sameTurn) {
+    // Moving alone (a body written back every step) leaves the turn and scale as they were.
+    k.matrix.tx = localPosition.x;
+    k.matrix.ty = localPosition.y;
     return k.matrix;
-  k = {localPosition.x, localPosition.y, localEulerAngles.x, localEulerAngles.y, localEulerAngles.z, localScale.x,
+  }
+  k = {localEulerAngles.x, localEulerAngles.y, localEulerAngles.z, localScale.x,
        localScale.y, {}, true};
   // Scale, then turn in the plane, then flip for rotations about the vertical and horizontal
   // axes (seen edge-on by an orthographic camera), then move.

@@ -25,16 +25,25 @@ bool Finite(const BodyPose& p) {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 float WrapDegrees(float d) {
-  d = std::fmod(d + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
+  float x = d + 180.0f;
+  // One turn either way, the usual case, without fmod: x - 360 and x + 360 are exact there, as
+  // fmod's result always is, so the two give the same value.
+  if (x >= 360.0f && x < 720.0f)
+    x -= 360.0f;
+  else if (x < 0 && x > -360.0f)
+    x += 360.0f;
+  else if (!(x >= 0 && x < 360.0f)) {
+    x = std::fmod(x, 360.0f);
+    if (x < 0) x += 360.0f;
+  }
+  return x - 180.0f;
 }
 
-// Turns the object so that its world rotation in the plane is `degrees`. Under a mirror the
-// local angle turns the other way round, so the turn is undone and reversed when it went wrong.
-// Returns the world rotation the object ends up with.
-float SetWorldRotation(Transform& t, float degrees) {
-  const float before = t.rotationZ();
+// Turns the object so that its world rotation in the plane is `degrees`, from `before`, the
+// world rotation it has now. Under a mirror the local angle turns the other way round, so the
+// turn is undone and reversed when it went wrong. Returns the world rotation the object ends up
+// with.
+float SetWorldRotation(Transform& t, float degrees, float before) {
   const float diff = WrapDegrees(degrees - before);
   if (std::fabs(diff) < 1e-4f) return before;
   t.localEulerAngles.z += diff;
@@ -43,6 +52,10 @@ float SetWorldRotation(Transform& t, float degrees) {
   t.localEulerAngles.z -= 2 * diff;
   return t.rotationZ();
 }
+
+// A flip about a vertical or horizontal axis, or none: the rotations whose shapes in the body's
+// frame do not depend on the turn in the plane.
+bool QuarterFlip(float degrees) { return degrees == 0 || degrees == 180 || degrees == -180; }
 
 // The pose as a matrix: turn, then move.
 Affine2D PoseMatrix(const BodyPose& p) {
@@ -277,8 +290,14 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb) {
     return;
   }
   // Moved by code since the last step (a kick-off placing the ball, a view moving a kinematic body).
+  const Transform& t = rb.transform();
+  if (im.seen.Matches(t)) return;
   const BodyPose pose = PoseOf(rb.gameObject());
-  if (pose == im.synced) return;
+  if (pose == im.synced) {
+    im.seen = LocalPose::Of(t);
+    return;
+  }
+  im.seen.valid = false;
   if (!Finite(pose)) {
     if (!im.badPoseLogged) DebugLog("physics: '" + rb.gameObject().name + "' has a non-finite position; its body stays where it was");
     im.badPoseLogged = true;
@@ -287,6 +306,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb) {
   im.badPoseLogged = false;
   im.body->SetTransform(B2(pose.position), pose.rotation * kDegToRad);
   im.synced = pose;
+  im.seen = LocalPose::Of(t);
 }
 
 void PhysicsSystem::SyncCollider(Collider2D& col) {
@@ -305,35 +325,59 @@ void PhysicsSystem::SyncCollider(Collider2D& col) {
   }
   Rigidbody2D* rb = col.attachedRigidbody();
   if (rb && !rb->impl_->registered) return;  // its body comes when it is created
-  b2Body* target;
-  BodyPose frame;
-  if (rb) {
-    dropStaticBody();
-    target = rb->impl_->body;
-    frame = rb->impl_->synced;
-  } else {
-    frame = PoseOf(obj);
-    if (!Finite(frame)) return;
-    if (!im.ownStatic) {
-      b2BodyDef def;
-      def.position = B2(frame.position);
-      def.angle = frame.rotation * kDegToRad;
-      im.ownStatic = world_->CreateBody(&def);
-      im.synced = frame;
-    } else if (!(frame == im.synced)) {
-      im.ownStatic->SetTransform(B2(frame.position), frame.rotation * kDegToRad);
-      im.synced = frame;
+  const Transform& t = obj.transform;
+  inputs_.clear();
+  col.AppendShapeInputs(inputs_);
+  // Nothing its shapes depend on changed since they were last built or checked: on a static
+  // collider, any of the object's values (so its pose is as synced too); on a body's own root
+  // object, with its pose as the body has it, the flips and the scale.
+  const b2Body* current = rb ? rb->impl_->body : im.ownStatic;
+  const bool ownBody = rb && &rb->gameObject() == &obj && rb->impl_->seen.Matches(t) &&
+                       QuarterFlip(t.localEulerAngles.x) && QuarterFlip(t.localEulerAngles.y);
+  const bool unchanged =
+      current && im.body == current && im.rigidbody == rb && im.seenBody == current && im.seen.valid && !t.parent() &&
+      inputs_ == im.inputs &&
+      (ownBody ? im.seen.euler.x == t.localEulerAngles.x && im.seen.euler.y == t.localEulerAngles.y &&
+                     im.seen.scale.x == t.localScale.x && im.seen.scale.y == t.localScale.y
+               : !rb && im.seen.Matches(t));
+  if (!unchanged) {
+    im.seen.valid = false;
+    b2Body* target;
+    BodyPose frame;
+    if (rb) {
+      dropStaticBody();
+      target = rb->impl_->body;
+      frame = rb->impl_->synced;
+    } else {
+      frame = PoseOf(obj);
+      if (!Finite(frame)) return;
+      if (!im.ownStatic) {
+        b2BodyDef def;
+        def.position = B2(frame.position);
+        def.angle = frame.rotation * kDegToRad;
+        im.ownStatic = world_->CreateBody(&def);
+        im.synced = frame;
+      } else if (!(frame == im.synced)) {
+        im.ownStatic->SetTransform(B2(frame.position), frame.rotation * kDegToRad);
+        im.synced = frame;
+      }
+      target = im.ownStatic;
     }
-    target = im.ownStatic;
-  }
-  // The shapes in the body's frame carry the object's scale, mirroring and offset from the body.
-  scratch_.Clear();
-  col.BuildShapes(PoseMatrix(frame).Inverse() * obj.transform.WorldMatrix(), scratch_);
-  if (im.body != target || im.rigidbody != rb || !scratch_.SameAs(im.shapes)) {
-    DestroyFixtures(col);
-    im.rigidbody = rb;
-    BuildFixtures(col, target, scratch_);
-    return;
+    // The shapes in the body's frame carry the object's scale, mirroring and offset from the body.
+    scratch_.Clear();
+    col.BuildShapes(PoseMatrix(frame).Inverse() * obj.transform.WorldMatrix(), scratch_);
+    const bool rebuild = im.body != target || im.rigidbody != rb || !scratch_.SameAs(im.shapes);
+    if (rebuild) {
+      DestroyFixtures(col);
+      im.rigidbody = rb;
+      BuildFixtures(col, target, scratch_);
+    }
+    if (rb ? ownBody : true) {
+      im.inputs = inputs_;
+      im.seen = LocalPose::Of(t);
+      im.seenBody = target;
+    }
+    if (rebuild) return;
   }
   if (im.sensor != col.isTrigger) {
     im.sensor = col.isTrigger;
@@ -470,12 +514,24 @@ void PhysicsSystem::AfterStep() {
 }
 
 void PhysicsSystem::WriteBack(Rigidbody2D& rb) {
-  b2Body* body = rb.impl_->body;
+  Rigidbody2D::Impl& im = *rb.impl_;
+  b2Body* body = im.body;
   Transform& t = rb.transform();
   const b2Vec2 p = body->GetPosition();
-  t.SetPosition({p.x, p.y, t.position().z});
-  const float rotation = SetWorldRotation(t, body->GetAngle() * kRadToDeg);
-  rb.impl_->synced = {t.position().xy(), rotation};  // what PoseOf would find, without a third rotationZ
+  float rotation;
+  if (im.seen.Matches(t)) {
+    // A root object nothing moved since it was synced: its pose is the synced one, and its world
+    // position its own.
+    t.localPosition.x = p.x;
+    t.localPosition.y = p.y;
+    rotation = SetWorldRotation(t, body->GetAngle() * kRadToDeg, im.synced.rotation);
+  } else {
+    t.SetPosition({p.x, p.y, t.position().z});
+    rotation = SetWorldRotation(t, body->GetAngle() * kRadToDeg, t.rotationZ());
+  }
+  // What PoseOf would find, without a third rotationZ (a root object's world position is its own).
+  im.synced = {t.parent() ? t.position().xy() : t.localPosition.xy(), rotation};
+  im.seen = LocalPose::Of(t);
 }
 
 // Box2D never pairs two bodies that are not dynamic, so a kinematic body moved by hand would

@@ -21,9 +21,23 @@ struct BodyPose {
   bool operator==(const BodyPose&) const = default;
 };
 
+// A root object's own transform values: while they stay the same, so does its world pose, so
+// the bridge can tell that nothing moved it without working the pose out again.
+struct LocalPose {
+  Vec3 position{}, euler{}, scale{};
+  bool valid = false;
+  static LocalPose Of(const Transform& t) {
+    return {t.localPosition, t.localEulerAngles, t.localScale, t.parent() == nullptr};
+  }
+  bool Matches(const Transform& t) const {
+    return valid && !t.parent() && position == t.localPosition && euler == t.localEulerAngles && scale == t.localScale;
+  }
+};
+
 struct Rigidbody2D::Impl {
   b2Body* body = nullptr;
   BodyPose synced;              // the object's pose when last pushed to or read from the body
+  LocalPose seen;               // the object's transform values when synced was last its pose
   bool registered = false;
   bool badPoseLogged = false;
   // Motion asked for before the body exists.
@@ -42,6 +56,12 @@ struct Collider2D::Impl {
   BodyPose synced;                  // pose of ownStatic
   std::vector<b2Fixture*> fixtures;
   ColliderShapes shapes;            // as built into the fixtures
+  // What the shapes were last built or checked from: the collider's values and the object's
+  // transform values (all of them for a static collider; for one on its own root object's
+  // body, only the flips and the scale, which are all its shapes in the body's frame depend on).
+  std::vector<float> inputs;
+  LocalPose seen;
+  b2Body* seenBody = nullptr;
   float friction = 0, bounciness = 0;  // as set on the fixtures
   bool sensor = false;
   bool registered = false;
@@ -141,5 +161,6 @@ class PhysicsSystem : public EngineSystem {
   std::vector<PairKey> overlapping_;  // pairs currently found by the trigger pass
   uint32_t ignored_[32] = {};         // bit b of ignored_[a]: layers a and b do not collide
   ColliderShapes scratch_;
+  std::vector<float> inputs_;  // collider values scratch
   std::vector<std::pair<Collider2D*, Collider2D*>> found_;  // trigger pass scratch
 };

@@ -51,6 +51,18 @@ const char* SdlRenderDevice::FontPath(FontKind font) {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // A kept frame redrawn in part relies on a clip that cuts pixels without changing how each is
+  // worked out: a GPU renderer's scissor does; SDL's software renderer maps a clipped, scaled copy
+  // afresh, a texel off here and there, so it always draws whole frames.
+  SDL_RendererInfo info{};
+  retainedAllowed_ = !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                     !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
+                     std::string_view(info.name) != "software";
+  // A renderer that loses its target textures (a device reset) loses the kept frame with them.
+  if (retainedAllowed_) {
+    SDL_AddEventWatch(&SdlRenderDevice::WatchResets, this);
+    watchingResets_ = true;
+  }
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "brovanta: text disabled: %s\n", TTF_GetError());
@@ -91,12 +103,20 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
 }
 
+int SdlRenderDevice::WatchResets(void* device, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<SdlRenderDevice*>(device)->retainedValid_ = false;
+  return 1;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+  if (watchingResets_) SDL_DelEventWatch(&SdlRenderDevice::WatchResets, this);
   for (auto& t : textures_) SDL_DestroyTexture(t.texture);
   if (white_) SDL_DestroyTexture(white_);
   for (auto& e : scaled_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& t : texts_) SDL_DestroyTexture(t.texture);
+  if (retained_) SDL_DestroyTexture(retained_);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
   if (ttfStarted_) TTF_Quit();
@@ -309,6 +329,10 @@ void SdlRenderDevice::Execute(const Command& c, int& clipInForce) {
     clipInForce = c.clip;
     SDL_RenderSetClipRect(renderer_, c.clip < 0 ? nullptr : &clips_[size_t(c.clip)]);
   }
+  Draw(c);
+}
+
+void SdlRenderDevice::Draw(const Command& c) {
   switch (c.kind) {
     case Command::Kind::Clear:
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -420,7 +444,10 @@ void SdlRenderDevice::TrimScaledCopies() {
   std::erase_if(scaled_, [&](const Scaled& e) {
     // Sizes seen once go after a frame; copies after a few seconds unused.
     const bool stale = e.texture ? flushes_ - e.lastFrame > 300 : flushes_ - e.lastFrame > 1;
-    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    if (stale && e.texture) {
+      SDL_DestroyTexture(e.texture);
+      ForgetRetained();  // a later texture may be made at the same address
+    }
     return stale;
   });
 }
@@ -450,6 +477,7 @@ void SdlRenderDevice::Flush() {
   FrameStats stats;
   stats.calls = int(commands_.size());
   if (!shortcuts_) {
+    ForgetRetained();
     for (const Command& c : commands_) Execute(c, clipInForce);
     stats.drawn = stats.runs = stats.calls;
   } else {
@@ -514,16 +542,21 @@ void SdlRenderDevice::Flush() {
         group.bounds = {x0, y0, x1 - x0, y1 - y0};
       }
     }
-    for (const Group& group : groups) {
-      for (size_t i : group.members) Execute(commands_[i], clipInForce);
-      stats.drawn += int(group.members.size());
-    }
+    std::vector<const Command*> order;
+    order.reserve(commands_.size());
+    for (const Group& group : groups)
+      for (size_t i : group.members) order.push_back(&commands_[i]);
+    stats.drawn = int(order.size());
     stats.runs = int(groups.size());
+    // (A frame read back before it is shown is flushed twice, the second time with no calls.)
+    if (commands_.empty() || !DrawRetained(order, w, h, stats))
+      for (const Command* c : order) Execute(*c, clipInForce);
   }
   if (stats.calls > 0) lastFrame_ = stats;
   if (shortcuts_ && stats.calls > 0 && std::getenv("BROVANTA_FRAME_STATS"))
-    std::fprintf(stderr, "frame: %d calls, %d drawn in %d runs, %.2f screens of pixels\n", stats.calls, stats.drawn,
-                 stats.runs, stats.pixels / std::max(1.0, double(width()) * double(height())));
+    std::fprintf(stderr, "frame: %d calls, %d drawn in %d runs, %.2f screens of pixels, %s %.0f %% of the screen\n",
+                 stats.calls, stats.drawn, stats.runs, stats.pixels / std::max(1.0, double(width()) * double(height())),
+                 stats.retained ? "kept frame drawn again on" : "drawn directly:", stats.redrawn * 100);
   if (clipInForce >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
   commands_.clear();
   const SDL_Rect pending = clip_ >= 0 ? clips_[size_t(clip_)] : SDL_Rect{};
@@ -535,6 +568,198 @@ void SdlRenderDevice::Flush() {
   TrimScaledCopies();
   ++flushes_;
   TrimTextCache();
+}
+
+// ---- The retained frame ----
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+         a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Cut(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+}  // namespace
+
+bool SdlRenderDevice::SameCall(const KeptCall& a, const KeptCall& b) {
+  const Command &x = a.command, &y = b.command;
+  if (x.kind != y.kind || x.texture != y.texture || x.picture != y.picture || x.flip != y.flip ||
+      x.opaque != y.opaque || a.clipped != b.clipped || (a.clipped && !SameRect(a.clip, b.clip)) ||
+      x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b || x.color.a != y.color.a)
+    return false;
+  switch (x.kind) {
+    case Command::Kind::Clear: return true;
+    case Command::Kind::Copy:
+      return SameRect(x.src, y.src) && x.dst.x == y.dst.x && x.dst.y == y.dst.y && x.dst.w == y.dst.w &&
+             x.dst.h == y.dst.h;
+    case Command::Kind::Geometry:
+      for (size_t i = 0; i < x.vertices.size(); ++i)
+        if (!SameVertex(x.vertices[i], y.vertices[i])) return false;
+      return true;
+  }
+  return false;
+}
+
+void SdlRenderDevice::ForgetRetained() {
+  retainedValid_ = false;
+  kept_.clear();
+}
+
+bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int w, int h, FrameStats& stats) {
+  const SDL_Rect screen{0, 0, w, h};
+  std::vector<KeptCall> now;
+  now.reserve(calls.size());
+  for (const Command* c : calls) {
+    KeptCall k;
+    k.command = *c;
+    k.command.clip = -1;  // compared by the rectangle, not this frame's index
+    if (c->clip >= 0) {
+      k.clip = clips_[size_t(c->clip)];
+      k.clipped = true;
+    }
+    // Every pixel the call may touch: its box rounded outwards, with a pixel to spare for
+    // filtering at the edges, cut to its clip and the screen.
+    if (c->kind == Command::Kind::Clear) {
+      k.area = screen;
+    } else {
+      const RectF& b = c->bounds;
+      const int x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
+      const int x1 = int(std::ceil(b.x + b.w)) + 1, y1 = int(std::ceil(b.y + b.h)) + 1;
+      k.area = Cut({x0, y0, x1 - x0, y1 - y0}, screen);
+      if (k.clipped) k.area = Cut(k.area, k.clip);
+    }
+    now.push_back(k);
+  }
+  // What differs from the last frame, call by call in drawing order: a pixel that no differing
+  // call touches is made by the same calls in the same order as before, so it is as it was. The
+  // parts that differ are kept as a few rectangles (overlapping ones joined).
+  const bool resized = w != keptW_ || h != keptH_;
+  keptW_ = w;
+  keptH_ = h;
+  std::vector<SDL_Rect> dirty;
+  auto add = [&dirty](SDL_Rect r) {
+    if (Empty(r)) return;
+    for (size_t i = 0; i < dirty.size();)
+      if (!Empty(Cut(dirty[i], r))) {
+        r = Union(r, dirty[i]);
+        dirty.erase(dirty.begin() + long(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    dirty.push_back(r);
+  };
+  if (resized || kept_.empty()) {
+    add(screen);
+  } else {
+    const size_t common = std::min(now.size(), kept_.size());
+    for (size_t i = 0; i < common; ++i)
+      if (!SameCall(now[i], kept_[i])) {
+        add(now[i].area);
+        add(kept_[i].area);
+      }
+    for (size_t i = common; i < now.size(); ++i) add(now[i].area);
+    for (size_t i = common; i < kept_.size(); ++i) add(kept_[i].area);
+  }
+  static constexpr size_t kMostParts = 16;  // beyond that, one rectangle round them all
+  if (dirty.size() > kMostParts) {
+    SDL_Rect all{0, 0, 0, 0};
+    for (const SDL_Rect& r : dirty) all = Union(all, r);
+    dirty = {all};
+  }
+  kept_.swap(now);
+  const double screenArea = std::max(1.0, double(w) * double(h));
+  double dirtyArea = 0;
+  for (const SDL_Rect& r : dirty) dirtyArea += double(r.w) * double(r.h);
+  // Worth it when the parts drawn again and the kept frame put on screen (one opaque screenful)
+  // cost clearly less than drawing everything. Each part is drawn again from the frame's first
+  // call, so that call must paint the whole screen over (a clear, an opaque picture).
+  const Command& base = kept_.empty() ? Command{} : kept_.front().command;
+  const bool fromScratch = !kept_.empty() && !kept_.front().clipped && CoversScreen(base, w, h);
+  const double retainedCost = dirtyArea / screenArea * stats.pixels + screenArea;
+  const bool worth = fromScratch && dirtyArea <= 0.5 * screenArea && retainedCost <= 0.9 * stats.pixels;
+  if (!worth || !retainedAllowed_) {
+    retainedValid_ = false;
+    return false;
+  }
+  if (retained_ && (w != retainedW_ || h != retainedH_)) {
+    SDL_DestroyTexture(retained_);
+    retained_ = nullptr;
+  }
+  if (!retained_) {
+    retained_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    retainedValid_ = false;
+    if (!retained_) {
+      retainedAllowed_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(retained_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(retained_, SDL_ScaleModeNearest);
+    retainedW_ = w;
+    retainedH_ = h;
+  }
+  if (!retainedValid_) {
+    dirty = {screen};
+    dirtyArea = screenArea;
+  }
+  if (!dirty.empty()) {
+    if (SDL_SetRenderTarget(renderer_, retained_) != 0) {
+      retainedAllowed_ = false;
+      retainedValid_ = false;
+      return false;
+    }
+    // GL keeps a texture's rows bottom up and SDL turns its picture over for it, which would move
+    // edges that fall exactly between two rows by one row. So the kept frame is drawn upside
+    // down, where every call lands on the same GL pixels as in the window, and shown turned back.
+    auto turn = [h](SDL_Rect r) { return SDL_Rect{r.x, h - r.y - r.h, r.w, r.h}; };
+    for (const SDL_Rect& part : dirty)
+      for (const KeptCall& k : kept_) {
+        if (Empty(Cut(k.area, part))) continue;
+        const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (k.command.kind == Command::Kind::Clear) {
+          // A clear ignores the clip: paint the part instead, replacing what is there.
+          const SDL_Color& c = k.command.color;
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRect(renderer_, &clip);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          continue;
+        }
+        Command c = k.command;
+        c.dst.y = float(h) - c.dst.y - c.dst.h;
+        c.flip ^= SDL_FLIP_VERTICAL;
+        for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
+        Draw(c);
+      }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  retainedValid_ = true;
+  stats.retained = true;
+  stats.redrawn = dirtyArea / screenArea;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopyEx(renderer_, retained_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+  return true;
 }
 
 TTF_Font* SdlRenderDevice::Font(FontKind font, int pixelSize) {
@@ -593,6 +818,7 @@ void SdlRenderDevice::TrimTextCache() {
   // Only between frames: the kept drawing calls may still use any text drawn this frame.
   while (texts_.size() > kMaxCachedTexts) {
     SDL_DestroyTexture(texts_.back().texture);
+    ForgetRetained();  // a later texture may be made at the same address
     textIndex_.erase(texts_.back().key);
     texts_.pop_back();
   }

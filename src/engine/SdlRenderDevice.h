@@ -7,7 +7,9 @@
 // covers the whole screen, and everything outside the screen or its clip, is dropped; draws are
 // moved next to earlier draws of the same texture where nothing drawn between them overlaps, so
 // SDL sends them to the GPU as one; and a large picture drawn smaller than it is, at the same size
-// two frames running, is drawn from a copy made once at that size.
+// two frames running, is drawn from a copy made once at that size. A frame that differs from the
+// one before only in part of the screen is drawn into a kept copy of that frame, in that part
+// only, and the copy is put on screen.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -50,6 +52,8 @@ class SdlRenderDevice final : public RenderDevice {
   struct FrameStats {
     int calls = 0, drawn = 0, runs = 0, prescaled = 0;
     double pixels = 0;  // area of what was drawn, clipped to the screen
+    bool retained = false;  // drawn into the kept copy of the last frame, then shown from it
+    double redrawn = 1;     // share of the screen drawn (again, when retained)
   };
   const FrameStats& lastFrame() const { return lastFrame_; }
   bool shortcuts() const override { return shortcuts_; }
@@ -95,6 +99,7 @@ class SdlRenderDevice final : public RenderDevice {
   // Hands the kept calls to SDL, cut down when the shortcuts are on.
   void Flush();
   void Execute(const Command& c, int& clipInForce);
+  void Draw(const Command& c);  // one call, under whatever clip is in force
   // Whether the command paints every pixel of the screen with opaque colour.
   bool CoversScreen(const Command& c, int screenW, int screenH) const;
   // Replaces a picture drawn smaller than itself by its copy at that size when there is one (made
@@ -104,6 +109,20 @@ class SdlRenderDevice final : public RenderDevice {
   // Drops copies of sizes no longer drawn (a window resize, a closed screen).
   void TrimScaledCopies();
   void TrimTextCache();
+  // The retained frame: draws the frame's calls (in order) into the kept copy of the last frame
+  // where they differ from the last frame's, and puts the copy on screen. False when it is not
+  // worth it (most of the screen changed) or not possible: the caller then draws them directly.
+  bool DrawRetained(const std::vector<const Command*>& calls, int w, int h, FrameStats& stats);
+  // A call as kept for the next frame's comparison (its clip resolved).
+  struct KeptCall {
+    Command command;
+    SDL_Rect clip{};
+    bool clipped = false;
+    SDL_Rect area{};  // the pixels it may touch
+  };
+  static bool SameCall(const KeptCall& a, const KeptCall& b);
+  void ForgetRetained();
+  static int WatchResets(void* device, SDL_Event* event);
 
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
@@ -143,6 +162,13 @@ class SdlRenderDevice final : public RenderDevice {
   int clip_ = -1;      // the clip set for the calls that follow
   long flushes_ = 0;   // frames handed to SDL
   FrameStats lastFrame_;
+  SDL_Texture* retained_ = nullptr;  // the last frame as drawn (window size), null: none
+  bool retainedValid_ = false;       // retained_ holds exactly what kept_ draws
+  int retainedW_ = 0, retainedH_ = 0;
+  bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
+  bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
+  std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
+  int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };

@@ -48,6 +48,7 @@ void World::EndStaging() {
 }
 
 void World::ActivateStaged() {
+  timedDestroys_ = true;  // a staged object may have been given a timed Destroy
   for (auto& obj : staged_) {
     obj->staged_ = false;
     order_.push_back(obj.get());
@@ -78,6 +79,7 @@ void World::CreateIfActive(Component& c) {
   if (c.created_ || !c.owner_->activeInHierarchy()) return;
   c.created_ = true;
   ++createdNotStarted_;
+  ++activityChanges_;
   c.OnCreate();
   UpdateActivity(*c.owner_);
 }
@@ -103,6 +105,7 @@ void World::UpdateActivity(GameObject& obj) {
 }
 
 void World::OnActiveChanged(GameObject& obj) {
+  ++activityChanges_;
   UpdateActivity(obj);
   for (GameObject* child : std::vector<GameObject*>(obj.transform.children_)) OnActiveChanged(*child);
 }
@@ -111,6 +114,7 @@ void World::Destroy(GameObject* obj, float delay) {
   if (!obj || obj->pendingDestroy_) return;
   if (delay > 0) {
     if (obj->destroyTimer_ < 0 || delay < obj->destroyTimer_) obj->destroyTimer_ = delay;
+    timedDestroys_ = true;
     return;
   }
   obj->pendingDestroy_ = true;
@@ -148,7 +152,7 @@ void World::DestroyNow(GameObject* obj) {
   obj->transform.parent_ = nullptr;
   GameObject::HierarchyChanged();
   ++freed_;
-  runningStale_ = true;
+  ++listsGen_;
   std::erase(order_, obj);
   std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
   auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == obj; });
@@ -193,17 +197,24 @@ void World::StartPending() {
   // Most frames start nothing: the pass runs only while some created component has not started
   // (it may wait for its object to be shown or for itself to be enabled).
   if (createdNotStarted_ == 0) return;
-  ForEachLive([this](GameObject& obj) {
+  // Those waiting can become due only when something is shown, enabled, moved in the tree or
+  // created: while none of that happened since a pass that started nothing, neither would this one.
+  const std::pair<uint64_t, uint64_t> now{GameObject::hierarchyGeneration(), activityChanges_};
+  if (now == idleStartAt_) return;
+  bool started = false;
+  ForEachLive([&](GameObject& obj) {
     if (obj.pendingDestroy_ || !obj.activeInHierarchy()) return;
     for (size_t i = 0; i < obj.components_.size(); ++i) {
       Component& c = *obj.components_[i];
       if (c.created_ && !c.started_ && c.enabled_) {
         c.started_ = true;
-        runningStale_ = true;
+        started = true;
+        ++listsGen_;
         c.OnStart();
       }
     }
   });
+  idleStartAt_ = started ? std::pair<uint64_t, uint64_t>{} : now;
   // Counted again rather than kept by every path that destroys a component.
   size_t waiting = 0;
   for (GameObject* obj : order_)
@@ -219,20 +230,21 @@ void World::ForEachLive(Fn fn) {
   for (size_t i = 0, n = order_.size(); i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
-// Runs fn on every started, enabled component of an active object, in creation order. Objects
-// and components created during the pass wait for the next one. Activity and enabling are
-// checked as each is reached, so a callback hiding a later object or enabling a later component
-// is seen in the same pass.
+// Runs fn on every started, enabled component of an active object, in creation order, leaving
+// out those known to have nothing to do in this pass. Objects and components created during the
+// pass wait for the next one. Activity and enabling are checked as each is reached, so a callback
+// hiding a later object or enabling a later component is seen in the same pass.
 template <class Fn>
-void World::ForEachRunning(Fn fn) {
+void World::ForEachRunning(Pass pass, Fn fn) {
   std::vector<Component*> nested;
-  const std::vector<Component*>* list = &running_;
-  if (runningStale_) {
+  PassList& kept = running_[pass];
+  const std::vector<Component*>* list = &kept.list;
+  if (kept.builtAt != listsGen_) {
     if (passDepth_ == 0) {
-      CollectRunning(running_);
-      runningStale_ = false;
+      CollectRunning(pass, kept.list);
+      kept.builtAt = listsGen_;
     } else {
-      CollectRunning(nested);  // the outer pass still walks running_
+      CollectRunning(pass, nested);  // an outer pass may still walk the kept list
       list = &nested;
     }
   }
@@ -256,21 +268,28 @@ void World::ForEachRunning(Fn fn) {
   }
 }
 
-void World::CollectRunning(std::vector<Component*>& out) const {
+void World::CollectRunning(Pass pass, std::vector<Component*>& out) const {
+  const uint8_t skip = pass == kFramePass ? kNoFrame : pass == kStepPass ? kNoPhysicsStep : 0;
   out.clear();
   for (GameObject* obj : order_) {
     if (obj->pendingDestroy_) continue;
     for (auto& c : obj->components_)
-      if (c->started_) out.push_back(c.get());
+      if (c->started_ && !(c->noCallback_ & skip)) out.push_back(c.get());
   }
 }
 
+void World::NoteEmptyCallback(Component& c, uint8_t callback) {
+  if (c.noCallback_ & callback) return;
+  c.noCallback_ |= callback;
+  ++listsGen_;
+}
+
 void World::PhysicsStep() {
-  ForEachRunning([](Component& c) { c.OnPhysicsStep(); });
+  ForEachRunning(kStepPass, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void World::Frame() {
-  ForEachRunning([](Component& c) { c.OnFrame(); });
+  ForEachRunning(kFramePass, [](Component& c) { c.OnFrame(); });
 }
 
 void World::ResumeSequences() {
@@ -284,20 +303,27 @@ void World::ResumeSequences() {
 }
 
 void World::EndOfFrame(float scaledDelta) {
-  for (GameObject* obj : order_) {
-    if (obj->destroyTimer_ < 0 || obj->pendingDestroy_) continue;
-    obj->destroyTimer_ -= scaledDelta;
-    if (obj->destroyTimer_ <= 0) Destroy(obj, 0);
+  // Most frames no object waits for a timed Destroy: the walk runs only while one may.
+  if (timedDestroys_) {
+    timedDestroys_ = false;
+    for (GameObject* obj : order_) {
+      if (obj->destroyTimer_ < 0 || obj->pendingDestroy_) continue;
+      obj->destroyTimer_ -= scaledDelta;
+      if (obj->destroyTimer_ <= 0)
+        Destroy(obj, 0);
+      else
+        timedDestroys_ = true;
+    }
   }
   FlushDestroyed();
 }
 
 void World::Pause(bool paused) {
-  ForEachRunning([&](Component& c) { c.OnPause(paused); });
+  ForEachRunning(kAnyPass, [&](Component& c) { c.OnPause(paused); });
 }
 
 void World::Focus(bool focused) {
-  ForEachRunning([&](Component& c) { c.OnFocus(focused); });
+  ForEachRunning(kAnyPass, [&](Component& c) { c.OnFocus(focused); });
 }
 
 std::vector<std::string> World::ArtInUse(bool staged) const {

@@ -3,6 +3,7 @@
 // Owns every object, calls the component callbacks and carries out deferred destruction.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SceneObjects.h"
@@ -43,6 +44,10 @@ class World {
   // Called by Component/GameObject.
   void OnAttached(Component& c);
   void OnActiveChanged(GameObject& obj);
+  // A component's class left this callback empty (the base's default ran): the pass of that
+  // callback leaves it out from now on.
+  static constexpr uint8_t kNoFrame = 1, kNoPhysicsStep = 2;
+  void NoteEmptyCallback(Component& c, uint8_t callback);
 
   const std::vector<GameObject*>& objects() const { return order_; }
   // The art every graphic of the live (or, with staged, the staged) objects draws.
@@ -57,8 +62,10 @@ class World {
   void FlushDestroyed();
   template <class Fn>
   void ForEachLive(Fn fn);
+  // The passes: every started component, and those whose OnFrame / OnPhysicsStep may do something.
+  enum Pass { kAnyPass, kFramePass, kStepPass, kPassCount };
   template <class Fn>
-  void ForEachRunning(Fn fn);
+  void ForEachRunning(Pass pass, Fn fn);
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;         // live (non-staged) objects in creation order
@@ -68,14 +75,22 @@ class World {
   std::vector<std::pair<std::string, ObjectRef>> kept_;
   std::vector<GameObject*> doomed_;
   // Every started component of a live object, in pass order (objects in creation order, then
-  // components in order): what the per-frame and per-step passes walk, built again only when a
-  // component starts or objects are freed.
-  std::vector<Component*> running_;
-  bool runningStale_ = true;
+  // components in order), one list for each pass without the components whose callback for it
+  // is empty: what the per-frame and per-step passes walk, built again only when a component
+  // starts, one turns out to have an empty callback, or objects are freed.
+  struct PassList {
+    std::vector<Component*> list;
+    uint64_t builtAt = 0;  // listsGen_ when built
+  };
+  PassList running_[kPassCount];
+  uint64_t listsGen_ = 1;  // bumped whenever the lists may have to change
   uint64_t freed_ = 0;  // objects freed so far
   int passDepth_ = 0;
-  void CollectRunning(std::vector<Component*>& out) const;
+  void CollectRunning(Pass pass, std::vector<Component*>& out) const;
   size_t createdNotStarted_ = 0;  // components whose OnStart may still be due
+  bool timedDestroys_ = false;    // some live object may be waiting for a timed Destroy
+  uint64_t activityChanges_ = 1;  // objects shown or hidden, components enabled, disabled or created
+  std::pair<uint64_t, uint64_t> idleStartAt_{};  // (hierarchy, activityChanges_) of a start pass that started nothing
   int buildDepth_ = 0;
   bool staging_ = false;
 };

@@ -139,6 +139,9 @@ class Collider2D : public Component {
   void OnDestroy() override;
   // Adds the collider's outline, mapped by toBody from the object's local space into the body's.
   virtual void BuildShapes(const Affine2D& toBody, ColliderShapes& out) const = 0;
+  // Appends every value BuildShapes reads from the collider besides the mapping: equal values,
+  // equal shapes under the same mapping.
+  virtual void AppendShapeInputs(std::vector<float>& out) const = 0;
 
   std::unique_ptr<Impl> impl_;
 };
@@ -149,6 +152,7 @@ class BoxCollider2D : public Collider2D {
 
  private:
   void BuildShapes(const Affine2D& toBody, ColliderShapes& out) const override;
+  void AppendShapeInputs(std::vector<float>& out) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -157,6 +161,7 @@ class CircleCollider2D : public Collider2D {
 
  private:
   void BuildShapes(const Affine2D& toBody, ColliderShapes& out) const override;
+  void AppendShapeInputs(std::vector<float>& out) const override;
 };
 
 // A line through the points, solid from both sides.
@@ -166,6 +171,7 @@ class EdgeCollider2D : public Collider2D {
 
  private:
   void BuildShapes(const Affine2D& toBody, ColliderShapes& out) const override;
+  void AppendShapeInputs(std::vector<float>& out) const override;
 };
 
 // World settings and queries.

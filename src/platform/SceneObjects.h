@@ -91,10 +91,10 @@ class Transform {
   GameObject* owner_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  // The last local matrix and what it was made from: most objects do not move in a frame, and
-  // the matrix is asked for many times a frame.
+  // The last local matrix and the turn and scale it was made from: most objects do not turn in
+  // a frame, and the matrix is asked for many times a frame (its move is always today's).
   struct LocalCache {
-    float px = 0, py = 0, ex = 0, ey = 0, ez = 0, sx = 0, sy = 0;
+    float ex = 0, ey = 0, ez = 0, sx = 0, sy = 0;
     Affine2D matrix;
     bool valid = false;
   };
@@ -192,8 +192,10 @@ class Component {
 
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The empty defaults of these two also tell the world that this kind of component has none,
+  // so the per-frame and per-step passes stop visiting it.
+  virtual void OnFrame();
+  virtual void OnPhysicsStep();
   virtual void OnContactBegin(const Collision2D&) {}
   virtual void OnContactEnd(const Collision2D&) {}
   virtual void OnTriggerBegin(Collider2D&) {}
@@ -219,6 +221,7 @@ class Component {
   friend class WorldRenderSystem;
   GameObject* owner_ = nullptr;
   uint8_t drawKind_ = 0;  // what the world renderer does with it, found once (0: not yet)
+  uint8_t noCallback_ = 0;  // World::kNo* bits: callbacks this component's class leaves empty
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

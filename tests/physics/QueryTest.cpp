@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestFixture.h"
 
@@ -70,4 +71,55 @@ TEST_F(PhysicsTest, IgnoredLayersPassThroughEachOther) {
   EXPECT_LT(ghost.transform.position().y, -1);
   EXPECT_NEAR(ball.transform.position().y, 0.75f, 0.02f);
   EXPECT_EQ(floorLog.events, std::vector<std::string>{"contact+Ball"});
+}
+
+// Settled objects are not synced again until something they depend on changes: each change
+// below, made after the scene has been still for a while, must reach the shapes by the next query.
+TEST_F(PhysicsTest, ShapesFollowChangesMadeAfterSettling) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& ball, GameObject& wall)> change;
+    Vec2 probe;         // a point that only the changed shape covers...
+    const char* found;  // ...and the tag the query finds there afterwards (null: nothing)
+  };
+  const Case cases[] = {
+      {"ball radius grows", [](GameObject& b, GameObject&) { b.GetComponent<CircleCollider2D>()->radius = 1; },
+       {0.8f, 0}, "Ball"},
+      {"ball offset moves", [](GameObject& b, GameObject&) { b.GetComponent<CircleCollider2D>()->offset = {0, 1}; },
+       {0, 1}, "Ball"},
+      {"ball object scaled", [](GameObject& b, GameObject&) { b.transform.localScale = {4, 4, 1}; }, {0.8f, 0}, "Ball"},
+      {"ball mirrored with an offset",
+       [](GameObject& b, GameObject&) {
+         b.GetComponent<CircleCollider2D>()->offset = {1, 0};
+         b.transform.localEulerAngles.y = 180;
+       },
+       {-1, 0}, "Ball"},
+      {"ball moved by code", [](GameObject& b, GameObject&) { b.transform.localPosition = {3, 3, 0}; }, {3, 3}, "Ball"},
+      {"ball put under a moved parent",
+       [](GameObject& b, GameObject&) {
+         GameObject& holder = CreateObject("Holder");
+         holder.transform.localPosition = {-3, 3, 0};
+         b.transform.SetParent(&holder, false);
+       },
+       {-3, 3}, "Ball"},
+      {"wall moved", [](GameObject&, GameObject& w) { w.transform.localPosition = {5, -2, 0}; }, {5, -2}, "Wall"},
+      {"wall resized", [](GameObject&, GameObject& w) { w.GetComponent<BoxCollider2D>()->size = {2, 6}; },
+       {5, 2.5f}, "Wall"},
+      {"wall turned", [](GameObject&, GameObject& w) { w.transform.localEulerAngles.z = 90; }, {5, 1.5f}, "Wall"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Get().Reset();
+    Physics2D::SetGravity({0, 0});
+    GameObject& ball = Ball("Ball", {0, 0}, 0.25f);
+    GameObject& wall = StaticBox("Wall", {5, 0}, {4, 1});
+    RunFrames(30);
+    ASSERT_EQ(Physics2D::OverlapCircle(c.probe, 0.05f), nullptr);
+    c.change(ball, wall);
+    Collider2D* hit = Physics2D::OverlapCircle(c.probe, 0.05f);
+    EXPECT_STREQ(hit ? hit->gameObject().tag.c_str() : nullptr, c.found);
+    RunFrames(2);  // and through the steps after it
+    hit = Physics2D::OverlapCircle(c.probe, 0.05f);
+    EXPECT_STREQ(hit ? hit->gameObject().tag.c_str() : nullptr, c.found);
+  }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
+#include "XvfbServer.h"
 #include "engine/SdlRenderDevice.h"
 
 namespace {
@@ -101,6 +102,97 @@ TEST_F(DrawShortcutsTest, NothingUnderAnOpaqueFullScreenPictureOrOffScreenIsDraw
   Draw("backdrop", 0, 0, 400, 100);
   Shoot();
   EXPECT_EQ(device_->lastFrame().drawn, 3);
+}
+
+// Frames that change in part are drawn into the kept copy of the frame before, in the changed
+// part only (a window's renderer: the software one always draws whole frames): each must come
+// out exactly as the same frame drawn whole by a fresh device, which has no frame before it.
+TEST_F(DrawShortcutsTest, AFrameChangedInPartIsTheSameAsOneDrawnWhole) {
+  if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not under the address sanitizer";  // as the other window tests
+#endif
+  XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.Start("640x480x24")) << "could not start Xvfb";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  WriteArt("haze", 640, 360, {255, 255, 255, 128}, {255, 255, 255, 96});  // half see-through, screen-sized
+
+  struct Window {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderDevice> device;
+    Window() {
+      window = SDL_CreateWindow("test", 0, 0, 400, 100, SDL_WINDOW_HIDDEN);
+      std::string error;
+      if (window) device = SdlRenderDevice::ForWindow(window, &error);
+    }
+    ~Window() {
+      device.reset();
+      if (window) SDL_DestroyWindow(window);
+    }
+  };
+  struct Step {
+    const char* name;
+    float redX;     // the moving picture's place (negative: not drawn)
+    Color tint;     // of the fixed green
+    bool clipped;   // a clipped picture drawn as well
+    bool partly;    // expected to be drawn again in part only
+  };
+  const Step steps[] = {
+      {"first frame", 20, Color::White(), true, false},
+      {"second frame, drawn whole into the kept one", 70, Color::White(), true, false},
+      {"the picture moves on", 120, Color::White(), true, true},
+      {"across the clipped one", 170, Color::White(), true, true},
+      {"nothing changes", 170, Color::White(), true, true},
+      {"the clipped picture goes", 170, Color::White(), false, true},
+      {"the moving one goes", -1, Color::White(), false, true},
+      {"the green is tinted", -1, Color(1, 0.5f, 0.5f, 0.75f), false, true},
+  };
+  auto drawFrame = [](SdlRenderDevice& d, const Step& step) {
+    auto draw = [&](const char* art, float x, float y, float w, float h, Color tint) {
+      d.DrawTexture(d.LoadTexture(art), {}, Affine2D{w, 0, 0, h, x, y}, tint);
+    };
+    d.Clear(Color::Black());
+    draw("backdrop", 0, 0, 400, 100, Color::White());
+    draw("haze", 0, 0, 400, 100, Color::White());
+    if (step.redX >= 0) draw("red", step.redX, 10.5f, 30, 30, Color::White());
+    draw("green", 300, 50, 40, 40, step.tint);
+    d.FillQuad(Affine2D{20, 10, -10, 20, 250, 20}, Color(1, 1, 0, 0.5f));  // a turned square
+    if (step.clipped) {
+      d.SetClip(RectF{0, 0, 200, 50});
+      draw("green", 150, 30, 100, 40, Color::White());
+      d.SetClip(std::nullopt);
+    }
+  };
+  auto shoot = [&](SdlRenderDevice& d, const std::string& name) {
+    const std::string path = (dir_ / (name + ".png")).string();
+    std::string why;
+    EXPECT_TRUE(d.SaveScreenshot(path, &why)) << why;
+    return ::Picture(path);
+  };
+  {
+    Window kept;
+    ASSERT_NE(kept.device, nullptr) << SDL_GetError();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      drawFrame(*kept.device, step);
+      const ::Picture fast = shoot(*kept.device, "fast");
+      kept.device->Present();
+      const auto stats = kept.device->lastFrame();
+      EXPECT_EQ(stats.retained && stats.redrawn < 0.5, step.partly) << stats.redrawn;
+      Window fresh;
+      ASSERT_NE(fresh.device, nullptr) << SDL_GetError();
+      drawFrame(*fresh.device, step);
+      const ::Picture whole = shoot(*fresh.device, "whole");
+      EXPECT_FALSE(fresh.device->lastFrame().retained);
+      ASSERT_TRUE(fast.loaded() && whole.loaded());
+      int differing = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x) differing += fast.rgb(x, y) != whole.rgb(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  xvfb.Stop();
 }
 
 }  // namespace

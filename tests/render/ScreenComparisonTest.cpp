@@ -14,6 +14,7 @@
 #include <string>
 
 #include "RenderTestScene.h"
+#include "XvfbServer.h"
 #include "engine/Engine.h"
 #include "engine/SdlRenderDevice.h"
 #include "support/GameDriver.h"
@@ -130,6 +131,72 @@ const Shot kShots[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenComparisonTest, testing::ValuesIn(kShots), [](const auto& info) {
+  return std::string(info.param.scene) + "_" + std::to_string(info.param.width) + "x" +
+         std::to_string(info.param.height) + "_at" + std::to_string(int(info.param.seconds * 10));
+});
+
+// The same in a window, where the frames before the picture are redrawn only where they changed
+// (SDL's software renderer above always draws whole frames): what was kept from the frames before
+// must be what drawing this one whole gives.
+class WindowScreenComparisonTest : public ScreenComparisonTest {};
+
+TEST_P(WindowScreenComparisonTest, KeptFramesChangeNothingOnScreen) {
+  if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not under the address sanitizer";  // as the other window tests
+#endif
+  const Shot shot = GetParam();
+  XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.Start("1920x1080x24")) << "could not start Xvfb";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, shot.width, shot.height, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    GameDriver game;
+    std::string error;
+    auto windowed = SdlRenderDevice::ForWindow(window, &error);
+    ASSERT_NE(windowed, nullptr) << error;
+    SdlRenderDevice& device = *windowed;
+    SetRenderDevice(std::move(windowed));
+    device.SetDrawing(false);
+    game.Load(shot.scene);
+    game.RunFor(shot.seconds - 20.0f / 60);
+    device.SetDrawing(true);
+    long kept = 0;
+    for (int i = 0; i < 20; ++i) {
+      game.RunFrames(1);
+      kept += device.lastFrame().retained && device.lastFrame().redrawn < 1;
+    }
+    const std::string name = std::string("window-") + shot.scene + "-" + std::to_string(shot.width) + "x" +
+                             std::to_string(shot.height);
+    const Picture fast(Draw(device, true, name + "-kept"));
+    const Picture plain(Draw(device, false, name + "-plain"));
+    device.SetShortcuts(true);
+    ASSERT_TRUE(fast.loaded() && plain.loaded());
+    ASSERT_EQ(fast.width(), shot.width);
+    EXPECT_GT(kept, 0) << "no frame was redrawn in part";
+    const Difference d = Compare(fast, plain);
+    std::printf("%s: %ld of 20 frames redrawn in part; largest channel difference %d, %ld pixels beyond it\n",
+                name.c_str(), kept, d.maxChannel, d.worsePixels);
+    const long allowed = long(kWorsePixelShare * shot.width * shot.height);
+    EXPECT_LE(d.worsePixels, allowed) << name << ": largest channel difference " << d.maxChannel << ", first at ("
+                                      << d.firstX << ", " << d.firstY << ")";
+    SetRenderDevice(nullptr);
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  xvfb.Stop();
+}
+
+const Shot kWindowShots[] = {
+    {"Menu", 2.0f, 1280, 720},
+    {"Menu", 6.0f, 1280, 720},
+    {"Gallery", 3.0f, 960, 720},
+    {"Game", 3.0f, 1280, 720},
+    {"FullTime", 3.0f, 1280, 720},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowScreenComparisonTest, testing::ValuesIn(kWindowShots), [](const auto& info) {
   return std::string(info.param.scene) + "_" + std::to_string(info.param.width) + "x" +
          std::to_string(info.param.height) + "_at" + std::to_string(int(info.param.seconds * 10));
 });
