@@ -166,6 +166,10 @@ void NetClient::Poll(int timeoutMs) {
 
 void NetClient::OnSeatElsewhere(uint32_t requestId, const std::string& reservation) {
   const uint32_t original = Original(requestId);
+  if (!followSeatElsewhere_) {
+    answers_[original] = {0, 0, {}, reservation};
+    return;
+  }
   const auto seat = ParseSeatReservation(reservation);
   const auto colon = seat ? seat->address.rfind(':') : std::string::npos;
   int port = 0;

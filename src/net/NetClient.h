@@ -42,6 +42,9 @@ class NetClient {
     uint32_t ref = 0;  // 0 when refused
     int32_t code = 0;
     std::string message;
+    // A seat on another server, when this client was told not to follow such answers itself
+    // (FollowSeatElsewhere(false)): the reservation to redeem there. ref and code are 0 then.
+    std::string elsewhere;
   };
 
   NetClient();
@@ -86,6 +89,9 @@ class NetClient {
   // How often a join was answered with a seat on another server process, which the client then
   // connected to and redeemed the seat at (see JoinOrCreate: the answer comes from there).
   int redirects() const { return redirects_; }
+  // Off: a seat on another server is handed back as the join's answer (JoinAnswer::elsewhere)
+  // for the caller to redeem on a connection of its own, and this connection stays where it is.
+  void FollowSeatElsewhere(bool follow) { followSeatElsewhere_ = follow; }
   // The server this client talks to now, as "host:port".
   std::string endpoint() const { return host_ ? endpointHost_ + ":" + std::to_string(endpointPort_) : std::string(); }
   int malformedFromServer() const { return malformed_; }
@@ -110,6 +116,7 @@ class NetClient {
   std::string endpointHost_;
   uint16_t endpointPort_ = 0;
   int redirects_ = 0;
+  bool followSeatElsewhere_ = true;
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;

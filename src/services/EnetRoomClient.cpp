@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/NetClient.h"
+#include "net/Payloads.h"
 #include "platform/Log.h"
 #include "services/EmbeddedRooms.h"
 
@@ -47,8 +48,19 @@ struct EnetRoomClient::Core : std::enable_shared_from_this<EnetRoomClient::Core>
   std::deque<JoinCallback> waitingDone;
   std::map<uint32_t, JoinCallback> joins;  // by request id
   std::map<uint32_t, std::weak_ptr<EnetRoom>> rooms;  // by room ref
+  // Connections of this client to the other server processes it was given seats at. Each keeps
+  // the rooms joined on it; one with no room and nothing asked of it is closed.
+  std::vector<std::shared_ptr<Core>> away;
+  bool answered = false;  // some join was answered on this connection
 
+  // A new connection, serviced by DeliverRoomMessages() from now on.
+  static std::shared_ptr<Core> Open(const std::string& host, uint16_t port);
   void Request(std::function<uint32_t()> send, JoinCallback done);
+  // A join answered with a seat on another process: connects there (or uses the connection this
+  // client already has) and redeems the reservation; the room seated there answers the join.
+  void Redeem(const std::string& reservation, JoinCallback done);
+  bool Idle() const;
+  void Retire();
   void Pump();
   void FailAll(const std::string& why);
 };
@@ -144,6 +156,54 @@ class EnetRoom : public Room {
   bool sawState_ = false, leaveSeen_ = false, left_ = false;
 };
 
+std::shared_ptr<EnetRoomClient::Core> EnetRoomClient::Core::Open(const std::string& host, uint16_t port) {
+  auto core = std::make_shared<Core>();
+  core->endpoint = host + ":" + std::to_string(port);
+  core->net.FollowSeatElsewhere(false);  // a seat elsewhere gets a connection of its own
+  if (!core->net.StartConnect(host, port)) core->failed = true;
+  LiveCores().push_back(core);
+  return core;
+}
+
+void EnetRoomClient::Core::Redeem(const std::string& reservation, JoinCallback done) {
+  const auto seat = net::ParseSeatReservation(reservation);
+  std::string host;
+  uint16_t port = 0;
+  if (!seat || !EnetRoomClient::ParseEndpoint(seat->address, &host, &port)) {
+    DebugLog("rooms: a seat elsewhere without a usable reservation");
+    if (done) done(nullptr, RoomError{4003, "a seat elsewhere without a usable reservation"});
+    return;
+  }
+  std::shared_ptr<Core> target;
+  if (seat->address == endpoint) target = shared_from_this();
+  for (const auto& c : away)
+    if (!target && c->endpoint == seat->address && !c->failed && !c->retired) target = c;
+  if (!target) {
+    target = Open(host, port);
+    away.push_back(target);
+  }
+  Core* t = target.get();
+  t->Request([t, reservation] { return t->net.ConsumeSeatReservation(reservation); }, std::move(done));
+}
+
+bool EnetRoomClient::Core::Idle() const {
+  if (!waiting.empty() || !joins.empty()) return false;
+  for (const auto& [ref, weak] : rooms)
+    if (!weak.expired()) return false;
+  return true;
+}
+
+void EnetRoomClient::Core::Retire() {
+  retired = true;
+  retiredAt = Clock::now();
+  joins.clear();
+  waiting.clear();
+  waitingDone.clear();
+  net.BeginDisconnect();
+  for (auto& c : away) c->Retire();
+  away.clear();
+}
+
 void EnetRoomClient::Core::Request(std::function<uint32_t()> send, JoinCallback done) {
   if (failed || retired) {
     // Answered on the next delivery, like any other answer.
@@ -206,7 +266,10 @@ void EnetRoomClient::Core::Pump() {
     }
     JoinCallback done = std::move(it->second);
     it = joins.erase(it);
-    if (answer->ref == 0) {
+    answered = true;
+    if (!answer->elsewhere.empty()) {
+      Redeem(answer->elsewhere, std::move(done));
+    } else if (answer->ref == 0) {
       DebugLog("rooms: join refused (" + std::to_string(answer->code) + " " + answer->message + ")");
       if (done) done(nullptr, RoomError{answer->code, answer->message});
     } else {
@@ -226,22 +289,21 @@ void EnetRoomClient::Core::Pump() {
     }
     if (!room->Deliver(*this)) return;
   }
+  // A connection elsewhere that has served its rooms (or failed) is closed.
+  for (auto it = away.begin(); it != away.end();) {
+    Core& c = **it;
+    if (c.retired || (c.Idle() && (c.failed || c.answered))) {
+      c.Retire();
+      it = away.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
-EnetRoomClient::EnetRoomClient(std::string host, uint16_t port) : core_(std::make_shared<Core>()) {
-  core_->endpoint = host + ":" + std::to_string(port);
-  if (!core_->net.StartConnect(host, port)) core_->failed = true;
-  LiveCores().push_back(core_);
-}
+EnetRoomClient::EnetRoomClient(std::string host, uint16_t port) : core_(Core::Open(host, port)) {}
 
-EnetRoomClient::~EnetRoomClient() {
-  core_->retired = true;
-  core_->retiredAt = Clock::now();
-  core_->joins.clear();
-  core_->waiting.clear();
-  core_->waitingDone.clear();
-  core_->net.BeginDisconnect();
-}
+EnetRoomClient::~EnetRoomClient() { core_->Retire(); }
 
 void EnetRoomClient::Create(std::string_view roomName, const OrderedJson& options, JoinCallback done) {
   Core* c = core_.get();
