@@ -238,6 +238,94 @@ void BM_SeatingsThroughThreeProcesses(benchmark::State& state) {
 }
 BENCHMARK(BM_SeatingsThroughThreeProcesses)->Arg(60)->Arg(600)->Arg(1500)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Players arriving at a steady rate rather than all at once: 1,500 clients spread over the three
+// processes ask at the argument's rate (a second), and each seating's time counts from the moment
+// its request was due. The clients are serviced by four threads, each polling its own share, so
+// the benchmark's own servicing of the sockets stays small against the servers' answer times.
+void BM_SeatingsAtASteadyRate(benchmark::State& state) {
+  if (!RedisInstalled()) return state.SkipWithError("redis-server is not installed (scripts/install-deps)");
+  Cluster cluster;
+  cluster.StartServers(3);
+  constexpr int kClients = 1500, kThreads = 4;  // a multiple of 6: every room fills
+  const double rate = double(state.range(0));
+  const char* names[] = {"1v1_0", "1v1_100", "1v1_200"};
+  std::vector<double> millis;
+  double seconds = 0;
+  int64_t seatings = 0, redirects = 0, failed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<net::NetClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+      clients.push_back(std::make_unique<net::NetClient>());
+      clients.back()->StartConnect("127.0.0.1", cluster.ports[i % 3]);
+    }
+    for (bool all = false; !all;) {
+      all = true;
+      for (auto& c : clients) {
+        c->Poll(0);
+        all = all && c->connected();
+      }
+    }
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    std::vector<std::vector<double>> each(kThreads);
+    std::vector<int> refusedBy(kThreads, 0), seatedBy(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        std::vector<int> mine;
+        for (int i = t; i < kClients; i += kThreads) mine.push_back(i);
+        std::vector<uint32_t> request(kClients, 0);
+        std::vector<bool> done(kClients, false);
+        size_t nextToSend = 0;
+        int left = int(mine.size());
+        while (left > 0 && Clock::now() - start < std::chrono::seconds(30)) {
+          const auto now = Clock::now();
+          for (; nextToSend < mine.size(); ++nextToSend) {
+            const int i = mine[nextToSend];
+            if (start + std::chrono::duration<double>(double(i) / rate) > now) break;
+            OrderedJson o;
+            o["name"] = "b" + std::to_string(i);
+            const std::string room = names[(i / 6) % 3];
+            o["amount_coins"] = std::stoi(room.substr(4));
+            request[i] = clients[i]->JoinOrCreate(room, o);
+          }
+          for (size_t k = 0; k < nextToSend; ++k) {
+            const int i = mine[k];
+            clients[i]->Poll(0);
+            if (done[i]) continue;
+            if (const auto a = clients[i]->WaitJoin(request[i], 0)) {
+              done[i] = true;
+              --left;
+              if (a->ref == 0) ++refusedBy[t];
+              else ++seatedBy[t];
+              const auto due = start + std::chrono::duration<double>(double(i) / rate);
+              each[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+            }
+          }
+        }
+      });
+    for (auto& th : threads) th.join();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    for (int t = 0; t < kThreads; ++t) {
+      millis.insert(millis.end(), each[t].begin(), each[t].end());
+      seatings += seatedBy[t];
+      failed += refusedBy[t];
+    }
+    for (auto& c : clients) redirects += c->redirects();
+    state.PauseTiming();
+    clients.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the servers time the clients out
+    state.ResumeTiming();
+  }
+  state.counters["seatings_per_s"] = double(seatings) / seconds;
+  state.counters["seat_p50_ms"] = Percentile(millis, 0.5);
+  state.counters["seat_p99_ms"] = Percentile(millis, 0.99);
+  state.counters["redirected"] = double(redirects) / double(std::max<int64_t>(1, seatings));
+  state.counters["refused"] = double(failed);
+}
+BENCHMARK(BM_SeatingsAtASteadyRate)->Arg(5000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,6 +53,20 @@ HostSet::~HostSet() { Close(); }
 void HostSet::Close() {
   for (ENetHost* h : hosts_) enet_host_destroy(h);
   hosts_.clear();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+  wakeFd_ = -1;
+}
+
+void HostSet::Wake() {
+  if (woken_.exchange(true, std::memory_order_acq_rel)) return;
+  const uint64_t one = 1;
+  if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void HostSet::Rest() {
+  uint64_t count = 0;
+  if (wakeFd_ >= 0) [[maybe_unused]] auto n = ::read(wakeFd_, &count, sizeof count);
+  woken_.store(false, std::memory_order_release);
 }
 
 bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t peersPerHost, int timeoutMs,
@@ -63,6 +78,7 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
   }
   address.port = port;
   timeoutMs_ = uint32_t(std::max(200, timeoutMs));
+  if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   const bool share = hosts > 1;
   for (int i = 0; i < hosts; ++i) {
     uint16_t bound = 0;
@@ -129,24 +145,45 @@ void HostSet::Receive(size_t i, std::vector<Event>& out) {
 }
 
 std::chrono::steady_clock::duration HostSet::ReceiveUntil(size_t i, std::vector<Event>& out,
-                                                          std::chrono::steady_clock::time_point deadline) {
+                                                          std::chrono::steady_clock::time_point deadline,
+                                                          const Urgent* urgent) {
   using Clock = std::chrono::steady_clock;
   Clock::duration late{};
+  // Waits for the wake-up (and with socket, a datagram too) until `until`.
+  auto wait = [&](Clock::time_point until, bool socket) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now()).count();
+    if (left <= 0) return;
+    timespec span{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+    pollfd p[2];
+    nfds_t n = 0;
+    if (socket) p[n++] = {hosts_[i]->socket, POLLIN, 0};
+    if (urgent && wakeFd_ >= 0) p[n++] = {wakeFd_, POLLIN, 0};
+    if (n == 0) std::this_thread::sleep_until(until);
+    else ::ppoll(p, n, &span, nullptr);
+  };
   for (;;) {
     const auto begin = Clock::now();
+    const size_t before = out.size();
     Receive(i, out);
     const auto end = Clock::now();
     if (end > deadline) late += end - std::max(begin, deadline);
     if (end >= deadline) return late;
+    if (urgent) {
+      for (size_t k = before; k < out.size(); ++k)
+        if ((*urgent)(out[k])) {
+          Wake();
+          break;
+        }
+      if (woken()) return late;
+    }
     // Every service call walks all the host's peers, so passes come at most every 2 ms, each
     // taking in whatever gathered meanwhile.
-    std::this_thread::sleep_until(std::min(deadline, begin + std::chrono::milliseconds(2)));
+    const auto pass = std::min(deadline, begin + std::chrono::milliseconds(2));
+    wait(pass, false);
+    if (urgent && woken()) return late;
     if (Clock::now() >= deadline) continue;
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
-    if (left <= 0) continue;
-    timespec wait{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
-    pollfd p{hosts_[i]->socket, POLLIN, 0};
-    ::ppoll(&p, 1, &wait, nullptr);
+    wait(deadline, true);
+    if (urgent && woken()) return late;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,17 @@ class HostSet {
   void Receive(size_t i, std::vector<Event>& out);
   // Receives on host i as datagrams arrive until the deadline, so the work of taking them in
   // (junk included) falls in the time between ticks. Returns how long it was still receiving
-  // after the deadline.
+  // after the deadline. With `urgent`: an event it holds wakes every host (Wake()), and a host
+  // that is woken returns at once, before the deadline, so the events can be answered now.
+  using Urgent = std::function<bool(const Event&)>;
   std::chrono::steady_clock::duration ReceiveUntil(size_t i, std::vector<Event>& out,
-                                                   std::chrono::steady_clock::time_point deadline);
+                                                   std::chrono::steady_clock::time_point deadline,
+                                                   const Urgent* urgent = nullptr);
+  // Ends every host's ReceiveUntil early; woken() holds until Rest().
+  void Wake();
+  bool woken() const { return woken_.load(std::memory_order_acquire); }
+  // Clears the wake-up; called while no host is receiving.
+  void Rest();
   // Sends what is queued on host i.
   void Flush(size_t i);
   // The host a peer belongs to.
@@ -62,6 +71,8 @@ class HostSet {
   uint16_t port_ = 0;
   uint32_t timeoutMs_ = 10000;
   std::atomic<uint32_t> nextClient_{1};
+  std::atomic<bool> woken_{false};
+  int wakeFd_ = -1;  // an eventfd the receiving hosts also wait on
 };
 
 }  // namespace rooms

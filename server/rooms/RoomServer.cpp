@@ -130,11 +130,24 @@ void RoomServer::Run() {
   // start what arrived is handled here, on this thread alone, host by host in arrival order, then
   // the rooms step and the state goes out. A command is applied at the next step either way.
   // The tick's time counts from its start, plus any receiving that ran past it.
+  //
+  // Matchmaking requests (join or create, create, join by id, redeem a reservation) do not wait
+  // for the tick: one arriving on any host wakes them all, what arrived so far is handled here as
+  // at a tick's start, the answers go out at once, and receiving goes on until the tick. Handling
+  // them touches the directory and the rooms only on this thread, while no host is receiving,
+  // exactly as at a tick; the rooms step only on the tick.
   const auto step = std::chrono::microseconds(20'000);
   auto next = Clock::now() + step;
   std::vector<Clock::duration> late(hosts_.size());
+  const HostSet::Urgent matchmaking = [](const HostSet::Event& e) {
+    if (e.type != HostSet::Event::Receive || e.packet->dataLength == 0) return false;
+    const uint8_t kind = e.packet->data[0];
+    return kind >= uint8_t(net::Kind::JoinOrCreate) && kind <= uint8_t(net::Kind::ConsumeReservation);
+  };
   while (!stop_) {
-    pool_.Run(hosts_.size(), [&](size_t i) { late[i] = hosts_.ReceiveUntil(i, inbox_[i], next); });
+    hosts_.Rest();
+    pool_.Run(hosts_.size(), [&](size_t i) { late[i] = hosts_.ReceiveUntil(i, inbox_[i], next, &matchmaking); });
+    const bool early = hosts_.woken() && Clock::now() < next;
     const auto start = Clock::now() - *std::max_element(late.begin(), late.end());
     for (std::vector<HostSet::Event>& events : inbox_) {
       for (const HostSet::Event& e : events) {
@@ -148,6 +161,10 @@ void RoomServer::Run() {
         }
       }
       events.clear();
+    }
+    if (early) {
+      pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Flush(i); });
+      continue;
     }
     Tick();
     stats_->tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
