@@ -35,7 +35,7 @@ static StaticReset resetGameController([] {
   GameController::goals = 0;
   GameController::goalsConceded = 0;
   GameController::int_SaveMe = 0;
-  GameController::onSim = false;
+  GameController::onSim = true;
   GameController::recordPath.clear();
 });
 
@@ -667,6 +667,7 @@ void GameController::StartOnSim() {
   const sim::MatchConfig config =
       MatchSetup::ConfigFor(MatchChoices::FromScene(int(matchTime), goalVariant, obstacle, seed));
   match_.emplace(config);
+  shownTime_ = float(config.matchSeconds);
   replay_ = {};
   replay_.config = config;
   for (size_t i = 0; i < config.players.size(); ++i)
@@ -690,6 +691,7 @@ void GameController::OnPhysicsStep() {
   if (!match_ || ended_) return;
   const sim::MatchState& s = match_->state();
   if (s.ended || s.goldenGoalPending || s.saveMePending) return;
+  if (!Survival() && matchTime != shownTime_) Relength();
   std::vector<sim::PlayerCommand> commands(match_->config().players.size());
   if (player)
     if (AutoPlayer* pilot = player->GetComponent<AutoPlayer>()) pilot->PressFor(s, personIndex_);
@@ -701,6 +703,23 @@ void GameController::OnPhysicsStep() {
   timeKeepBall += sim::kStep;
   presenter.PlayEvents(match_->state());
   AfterSimChange();
+}
+
+// The match's length was set from outside (a tool or a test shortening the match): the match is
+// played again from its start with the new length and the same commands, so it stays a replay.
+void GameController::Relength() {
+  sim::MatchConfig config = match_->config();
+  config.matchSeconds = std::max(1, int(matchTime));
+  shownTime_ = matchTime;
+  if (config.Problem()) return;
+  sim::MatchSim again(config);
+  for (size_t i = 0; i < replay_.steps.size(); ++i) {
+    replay_.Between(i, again);
+    again.Step(replay_.steps[i]);
+  }
+  replay_.Between(replay_.steps.size(), again);
+  *match_ = std::move(again);
+  replay_.config = config;
 }
 
 void GameController::AfterSimChange() {
@@ -743,7 +762,7 @@ void GameController::AfterSimChange() {
   if (Survival()) {
     SetClockLabel("---");
   } else {
-    matchTime = float(s.secondsLeft);
+    matchTime = shownTime_ = float(s.secondsLeft);
     SetClockLabel(std::to_string(s.secondsLeft));
   }
   ShowItemsFill();

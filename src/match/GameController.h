@@ -28,7 +28,7 @@ class GameController : public Component {
   static inline int int_SaveMe = 0;
   // The match runs on the match simulation: the scene has no colliders or bodies of its own and
   // shows the simulation's state (set by the program before the scene is built).
-  static inline bool onSim = false;
+  static inline bool onSim = true;
   // Where the match is saved as a replay when it ends (empty: not saved).
   static inline std::string recordPath;
   bool simulated = false;  // this match runs on the simulation (set by the scene's builder)
@@ -139,6 +139,8 @@ class GameController : public Component {
   void StartOnSim();
   void AfterSimChange();  // score, clock, panels and the end, after a step or an action
   void SaveRecord();
+  void Relength();
+  float shownTime_ = 0;  // the match length or time left last written to matchTime
   void ShowItemsFill();
   std::optional<sim::MatchSim> match_;
   sim::Replay replay_;

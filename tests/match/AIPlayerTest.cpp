@@ -105,6 +105,9 @@ TEST(AIPlayerTables, InitialHeadingZoneAndRangeByHead) {
 
 class OpponentInMatch : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  OpponentInMatch() { onSimulation = false; }
+ protected:
   AIPlayer* ai = nullptr;
   Character2DController* human = nullptr;
   GameController* match = nullptr;

@@ -22,6 +22,9 @@ Vec2 AboveRoof(float side) { return {side * (kGoalMouthX + 1.2f), kGroundTop + k
 
 class BallTest : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  BallTest() { onSimulation = false; }
+ protected:
   // A match at kick-off with both characters left to stand (the opponent's play switched off).
   void Kick(MatchSetup setup = {}) {
     game.prefs().SetFloat(StringUtils::Key(StringUtils::str_jump, setup.player - 1), 9.11f);  // a roster head's jump

@@ -17,6 +17,9 @@ struct HeadValues {
 
 class CharacterTest : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  CharacterTest() { onSimulation = false; }
+ protected:
   void TearDown() override {
     StringUtils::item_x2_survival = StringUtils::item_ice_survival = 3;
   }

@@ -15,6 +15,9 @@ namespace {
 
 class GameControllerTest : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  GameControllerTest() { onSimulation = false; }
+ protected:
   std::string Clock() const { return game.LabelText("timeText"); }
   std::string Score() const { return game.LabelText("text_GoalsLeft") + "-" + game.LabelText("text_GoalsRight"); }
 

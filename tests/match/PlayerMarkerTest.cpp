@@ -12,6 +12,9 @@ namespace {
 
 class PlayerMarkerTest : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  PlayerMarkerTest() { onSimulation = false; }
+ protected:
   PlayerMarker& marker() const { return *FindComponent<PlayerMarker>(); }
   // The marker's centre in canvas units, and the human character's x on the same axis.
   float MarkerX() const { return RectTransform::Of(*marker().marker).anchoredPosition.x; }
