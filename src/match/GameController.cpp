@@ -497,6 +497,7 @@ void GameController::ButtonYesGoldGoal() {
     isShowPanelGoldGoal = true;
     Show(player, true);
     Show(playerComputer, true);
+    for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, true);
     return;
   }
   Time::SetTimeScale(1);
@@ -604,8 +605,13 @@ void GameController::RestartMatch() {
 
 void GameController::Surrender() {
   if (match_) {
-    // The next step gives the match up: 0-3.
-    surrenderNext_ = true;
+    // A step that gives the match up: 0-3 (the next one, while the match waits on an answer).
+    const sim::MatchState& s = match_->state();
+    if (s.ended) return;
+    if (s.goldenGoalPending || s.saveMePending)
+      surrenderNext_ = true;
+    else
+      StepMatch(true);
     if (Survival()) {
       Prefs().SetInt(StringUtils::life_player_survival, 0);
       DimLives(0);
@@ -692,12 +698,18 @@ void GameController::OnPhysicsStep() {
   const sim::MatchState& s = match_->state();
   if (s.ended || s.goldenGoalPending || s.saveMePending) return;
   if (!Survival() && matchTime != shownTime_) Relength();
+  StepMatch(std::exchange(surrenderNext_, false));
+}
+
+void GameController::StepMatch(bool surrender) {
+  const sim::MatchState& s = match_->state();
   std::vector<sim::PlayerCommand> commands(match_->config().players.size());
   if (player)
     if (AutoPlayer* pilot = player->GetComponent<AutoPlayer>()) pilot->PressFor(s, personIndex_);
   if (playerController) commands[size_t(personIndex_)] = playerController->TakeCommand();
-  commands[size_t(personIndex_)].surrender = std::exchange(surrenderNext_, false);
-  commands[size_t(computerIndex_)] = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
+  commands[size_t(personIndex_)].surrender = surrender;
+  if (!computerStandsStill)
+    commands[size_t(computerIndex_)] = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
   match_->Step(commands);
   replay_.Record(commands);
   timeKeepBall += sim::kStep;
@@ -731,6 +743,7 @@ void GameController::AfterSimChange() {
     } else if (e.type == sim::EventType::GoldenGoal) {
       Show(player, false);
       Show(playerComputer, false);
+      for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, false);
       Show(panelGoldGoal, true);
     } else if (e.type == sim::EventType::SaveMe) {
       if (panelSaveMe && int_SaveMe > 0) {
@@ -752,6 +765,13 @@ void GameController::AfterSimChange() {
   for (; knownScore_[theirs] < s.score[theirs]; ++knownScore_[theirs], changed = true) {
     ++goalsConceded;
     if (Survival()) LoseSurvivalLife();
+  }
+  // A surrender or a restart sets the score outright.
+  if (goals != s.score[mine] || goalsConceded != s.score[theirs]) {
+    goals = s.score[mine];
+    goalsConceded = s.score[theirs];
+    knownScore_ = s.score;
+    changed = true;
   }
   if (changed) UpdateScoreLabels();
   Scored = s.goalPause;

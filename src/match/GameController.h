@@ -32,6 +32,7 @@ class GameController : public Component {
   // Where the match is saved as a replay when it ends (empty: not saved).
   static inline std::string recordPath;
   bool simulated = false;  // this match runs on the simulation (set by the scene's builder)
+  bool computerStandsStill = false;  // tools and tests: the computer's character does nothing
 
   // Match state.
   bool Scored = false;      // a goal pause is running
@@ -140,6 +141,7 @@ class GameController : public Component {
   void AfterSimChange();  // score, clock, panels and the end, after a step or an action
   void SaveRecord();
   void Relength();
+  void StepMatch(bool surrender);
   float shownTime_ = 0;  // the match length or time left last written to matchTime
   void ShowItemsFill();
   std::optional<sim::MatchSim> match_;
