@@ -250,6 +250,8 @@ void Character2DController::Move(int value) {
   if (OnlineMode()) return;
   if (onSim) {
     // The match decides whether running may start; the held direction goes to every step.
+    const bool left = GameController::HumanOnLeft();
+    isMove = (value == -1 && !left) || (value == 1 && left);
     horizontalAxis = float(value);
     Pressed(value == 1 ? btnRight : btnLeft);
     return;

@@ -708,8 +708,14 @@ void GameController::StepMatch(bool surrender) {
     if (AutoPlayer* pilot = player->GetComponent<AutoPlayer>()) pilot->PressFor(s, personIndex_);
   if (playerController) commands[size_t(personIndex_)] = playerController->TakeCommand();
   commands[size_t(personIndex_)].surrender = surrender;
-  if (!computerStandsStill)
-    commands[size_t(computerIndex_)] = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
+  sim::PlayerCommand& computer = commands[size_t(computerIndex_)];
+  if (!computerStandsStill) computer = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
+  const sim::PlayerCommand extra = std::exchange(computerPresses, {});
+  computer.jump |= extra.jump;
+  computer.kick |= extra.kick;
+  computer.fire |= extra.fire;
+  computer.x2 |= extra.x2;
+  computer.ice |= extra.ice;
   match_->Step(commands);
   replay_.Record(commands);
   timeKeepBall += sim::kStep;

@@ -33,6 +33,7 @@ class GameController : public Component {
   static inline std::string recordPath;
   bool simulated = false;  // this match runs on the simulation (set by the scene's builder)
   bool computerStandsStill = false;  // tools and tests: the computer's character does nothing
+  sim::PlayerCommand computerPresses;  // tools and tests: presses added to the computer's next command
 
   // Match state.
   bool Scored = false;      // a goal pause is running
