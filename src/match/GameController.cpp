@@ -18,6 +18,7 @@
 #include "competitions/WorldCupRecord.h"
 #include "match/AIPlayer.h"
 #include "match/AutoPlayer.h"
+#include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/MatchSetup.h"
 #include "match/Pitch.h"
@@ -686,6 +687,13 @@ void GameController::StartOnSim() {
     // Survival hands out a limited number of items; without one its button stays hidden.
     if (StringUtils::item_ice_survival <= 0) Show(item->GetChild(1), false);
     if (StringUtils::item_x2_survival <= 0) Show(item->GetChild(0), false);
+  }
+  // The ball chosen on the stadium screen.
+  if (presenter.ball && SelectTeam::Instance) {
+    const auto& balls = SelectTeam::Instance->sp_ball;
+    const size_t index = size_t(Prefs().GetInt(StringUtils::id_ball, 0));
+    if (auto* picture = presenter.ball->gameObject().GetComponent<SpriteRenderer>(); picture && index < balls.size())
+      picture->sprite = balls[index].art;
   }
   AfterSimChange();
   presenter.Present(match_->state());
