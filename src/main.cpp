@@ -8,6 +8,7 @@
 #include "boot/CommandLine.h"
 #include "boot/MatchOptions.h"
 #include "engine/Runtime.h"
+#include "match/GameController.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
   }
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 
+  // The program's matches run on the match simulation; --record saves the scene's match.
+  GameController::onSim = true;
+  GameController::recordPath = cl->recordPath;
   const std::string scene = cl->scene.empty() ? kFirstScene : cl->scene;
   if (!Scenes().IsRegistered(scene)) {
     std::fprintf(stderr, "brovanta: there is no scene \"%s\"\n", scene.c_str());

@@ -35,7 +35,7 @@ const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
-         "                [--stages N] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
+         "                [--stages N] [--record FILE] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
          "       brovanta --replay FILE [--headless]\n";
 }
 
@@ -87,6 +87,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(&cl.scene)) return std::nullopt;
     } else if (a == "--replay") {
       if (!value(&cl.replayPath)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(&cl.recordPath)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(&cl.screenshotPath)) return std::nullopt;
     } else if (a == "--profile") {
@@ -149,6 +151,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       *error = "brovanta: --replay plays a recorded match on its own; it takes no scene or match options";
       return std::nullopt;
     }
+  }
+  if (!cl.recordPath.empty() && (!cl.replayPath.empty() || (!cl.scene.empty() && cl.scene != "Game"))) {
+    *error = "brovanta: --record goes with a match of the scene Game";
+    return std::nullopt;
   }
   if (cl.matchOptions() && cl.scene.empty()) cl.scene = "Game";
   if (cl.matchOptions() && cl.scene != "Game" && !cl.modeOnly()) {

@@ -29,6 +29,7 @@ struct CommandLine {
   bool autoplay = false;        // the automatic player plays the match; prints the score and exits
   int stages = 3;               // with --autoplay in survival: the run ends after this many stages won
   std::string replayPath;       // play a recorded match back (headless: print its final score)
+  std::string recordPath;       // save the match of the scene "Game" as a replay when it ends
   bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
   // With another scene than "Game", --mode alone sets the game mode that scene opens in (a
   // results screen or a mode screen seen as its mode shows it).

@@ -71,11 +71,22 @@ void AutoPlayer::OnFrame() {
     gc->ButtonExitSaveMe();
     return;
   }
-  if (!character_ || !gc || !character_->_ball) return;
+  // The golden goal's panel waits for its button: a person would press it.
+  if (gc && gc->simulated && gc->panelGoldGoal && gc->panelGoldGoal->activeSelf()) gc->ButtonYesGoldGoal();
+  if (!character_ || !gc || !character_->_ball || character_->onSim) return;
+  Act(pilot_->Decide(Snapshot(), Time::deltaTime()));
+}
+
+void AutoPlayer::PressFor(const sim::MatchState& state, int self) {
+  if (!character_) return;
+  if (!simPilot_) simPilot_.emplace(self);
+  Act(simPilot_->Decide(state));
+}
+
+void AutoPlayer::Act(const sim::PlayerCommand& cmd) {
   Character2DController& c = *character_;
-  const sim::PlayerCommand cmd = pilot_->Decide(Snapshot(), Time::deltaTime());
-  if (cmd.x2) c.ButtonX2Player(*ItemButton(0));
-  if (cmd.ice) c.ButtonItemIce(*ItemButton(1));
+  if (GameObject* b = cmd.x2 ? ItemButton(0) : nullptr) c.ButtonX2Player(*b);
+  if (GameObject* b = cmd.ice ? ItemButton(1) : nullptr) c.ButtonItemIce(*b);
   Run(cmd.run);
   if (cmd.jump) {
     c.Jump();

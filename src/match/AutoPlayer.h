@@ -13,7 +13,13 @@
 class Character2DController;
 
 class AutoPlayer : public Component {
+ public:
+  // On the match simulation: decides from the match's state before each step and presses the
+  // character's controls, whose presses make the step's command.
+  void PressFor(const sim::MatchState& state, int self);
+
  private:
+  void Act(const sim::PlayerCommand& cmd);
   void OnStart() override;
   void OnFrame() override;
 
@@ -21,7 +27,7 @@ class AutoPlayer : public Component {
   sim::MatchState Snapshot() const;
 
   Character2DController* character_ = nullptr;
-  std::optional<sim::AutoPilot> pilot_;
+  std::optional<sim::AutoPilot> pilot_, simPilot_;
   int running_ = 0;
   ObjectRef held_;  // the shoot or fire button pressed last frame
 };

@@ -82,6 +82,11 @@ void Character2DController::OnDestroy() {
 
 void Character2DController::OnStart() {
   FindControls();
+  if (onSim) {
+    chargeLook_ = ChargeLook::Unknown;
+    ShowCharge(0);
+    return;
+  }
   // Online play re-wires the controls to the room's commands here.
   time_ok_x2 = 0;
   chargeLook_ = ChargeLook::Charging;
@@ -124,6 +129,12 @@ Sequence Character2DController::waitSetupPlayer() {
 
 void Character2DController::OnFrame() {
   ReadKeyboard();
+  if (onSim) {
+    const GameController* gc = GameController::Instance;
+    const sim::MatchState* s = gc ? gc->state() : nullptr;
+    if (s && s->started) ShowCharge(s->players[size_t(gc->personIndex())].fireCharge);
+    return;
+  }
   ChargeFireShot();
   UpdateAirState();
   if (_rigidbody) _rigidbody->SetGravityScale(grounded ? 2.0f : _rigidbody->velocity().y >= 0 ? 4.0f : 5.0f);
@@ -168,9 +179,14 @@ void Character2DController::ReadKeyboard() {
 void Character2DController::ChargeFireShot() {
   GameController* gc = GameController::Instance;
   if (!gc || !gc->start_game) return;
-  const bool charging = time_ok_x2 < kFullCharge;
-  if (charging) time_ok_x2 += Time::deltaTime();
-  if (img_circle_loadding) img_circle_loadding->fillAmount = charging ? time_ok_x2 / kFullCharge : 1;
+  if (time_ok_x2 < kFullCharge) time_ok_x2 += Time::deltaTime();
+  ShowCharge(time_ok_x2);
+}
+
+// The charge ring's fill, and the fire button grey while it charges.
+void Character2DController::ShowCharge(float charge) {
+  const bool charging = charge < kFullCharge;
+  if (img_circle_loadding) img_circle_loadding->fillAmount = charging ? charge / kFullCharge : 1;
   const ChargeLook look = charging ? ChargeLook::Charging : ChargeLook::Ready;
   if (look == chargeLook_ || !img_shot_power) return;
   chargeLook_ = look;
@@ -201,7 +217,15 @@ void Character2DController::PlaceShadow() {
 
 // ---- Each physics step ----
 
+sim::PlayerCommand Character2DController::TakeCommand() {
+  sim::PlayerCommand c = pressed_;
+  c.run = int8_t(horizontalAxis > 0 ? 1 : horizontalAxis < 0 ? -1 : 0);
+  pressed_ = {};
+  return c;
+}
+
 void Character2DController::OnPhysicsStep() {
+  if (onSim) return;
   if (_rigidbody)
     _rigidbody->SetVelocity(
         {horizontalAxis * Time::fixedDeltaTime() * 0.8f * _velocity, _rigidbody->velocity().y});
@@ -223,7 +247,16 @@ bool Character2DController::CanAct() const {
 float Character2DController::Forward() const { return GameController::HumanOnLeft() ? 1.0f : -1.0f; }
 
 void Character2DController::Move(int value) {
-  if (OnlineMode() || !CanAct()) return;
+  if (OnlineMode()) return;
+  if (onSim) {
+    // The match decides whether running may start; the held direction goes to every step.
+    const bool left = GameController::HumanOnLeft();
+    isMove = (value == -1 && !left) || (value == 1 && left);
+    horizontalAxis = float(value);
+    Pressed(value == 1 ? btnRight : btnLeft);
+    return;
+  }
+  if (!CanAct()) return;
   const bool left = GameController::HumanOnLeft();
   isMove = (value == -1 && !left) || (value == 1 && left);
   if (_animator && !isJump) _animator->SetBool(moveHash, true);
@@ -246,6 +279,11 @@ void Character2DController::StopMoveRigh() {
 }
 
 void Character2DController::Jump() {
+  if (onSim) {  // the match plays the jump sound
+    pressed_.jump = true;
+    Pressed(btnJump);
+    return;
+  }
   Sounds().Play(Sounds().jump);
   if (isIce) return;
   isJump = true;
@@ -266,6 +304,10 @@ void Character2DController::ShowKickEffect() {
 
 void Character2DController::Shoot() {
   Pressed(btnShoot);
+  if (onSim) {
+    pressed_.kick = true;
+    return;
+  }
   if (!CanAct()) return;
   if (_animator) _animator->SetTrigger(shootTrigger);
   if (!canShoot) return;
@@ -280,6 +322,10 @@ void Character2DController::Shoot2() {
   // Online play sends "shoot_fire" and restarts the charge here, then goes on as offline.
   Pressed(btnShootLow);
   chargeLook_ = ChargeLook::Unknown;
+  if (onSim) {
+    pressed_.fire = true;
+    return;
+  }
   if (!CanAct()) return;
   if (_animator) _animator->SetTrigger(shootTrigger);
   if (!canShoot) return;
@@ -315,6 +361,11 @@ void Character2DController::ReleaseShootButton(const ObjectRef& button) {
 }
 
 bool Character2DController::FireShotReady() const {
+  if (onSim) {
+    const GameController* gc = GameController::Instance;
+    const sim::MatchState* s = gc ? gc->state() : nullptr;
+    return s && s->players[size_t(gc->personIndex())].fireCharge >= kFullCharge;
+  }
   return img_circle_loadding ? img_circle_loadding->fillAmount >= 1 : time_ok_x2 >= kFullCharge;
 }
 
@@ -336,6 +387,11 @@ void Character2DController::ButtonX2Player(GameObject& button) {
   if (!ItemFilled(button)) return;
   Sounds().Play(Sounds().buttonClick);
   if (Menu::mode == Menu::MODE::SIRVIVAL) --StringUtils::item_x2_survival;
+  if (onSim) {
+    pressed_.x2 = true;
+    button.Hide();
+    return;
+  }
   const bool wasFrozen = isIce;
   isX2 = true;
   transform().localScale = {2, 2, 0};
@@ -364,6 +420,10 @@ void Character2DController::ButtonItemIce(GameObject& button) {
   Sounds().Play(Sounds().buttonClick);
   button.Hide();
   if (Menu::mode == Menu::MODE::SIRVIVAL) --StringUtils::item_ice_survival;
+  if (onSim) {
+    pressed_.ice = true;
+    return;
+  }
   AIPlayer* ai = AIPlayer::instance;
   if (!ai) return;
   if (ai->isX2) {

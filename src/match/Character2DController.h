@@ -8,6 +8,7 @@
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "sim/PlayerCommand.h"
 
 class Character2DController : public Component {
  public:
@@ -41,6 +42,11 @@ class Character2DController : public Component {
   // Found at start-up by their tags; any of them may be missing.
   ObjectRef btnLeft, btnRight, btnJump, btnShoot, btnShootLow;
   Ref<Image> img_shot_power, img_circle_loadding;
+
+  // On the match simulation the controls only make the character's commands: the run held, and
+  // each press (buttons and keys alike) handed to the next step once.
+  bool onSim = false;
+  sim::PlayerCommand TakeCommand();
 
   // Bound to the on-screen controls.
   void Move(int value);
@@ -95,4 +101,6 @@ class Character2DController : public Component {
   enum class ChargeLook { Unknown, Charging, Ready };
   ChargeLook chargeLook_ = ChargeLook::Unknown;  // what the fire button shows, so a fade starts once
   int fireLookTimer_ = 0, freezeOpponent_ = 0;
+  sim::PlayerCommand pressed_;  // the presses since the last step
+  void ShowCharge(float charge);
 };

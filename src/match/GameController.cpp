@@ -17,20 +17,27 @@
 #include "competitions/WCController.h"
 #include "competitions/WorldCupRecord.h"
 #include "match/AIPlayer.h"
+#include "match/AutoPlayer.h"
+#include "match/Ball.h"
 #include "match/Character2DController.h"
+#include "match/MatchSetup.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
+#include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
+#include "sim/OpponentBrain.h"
 
 static StaticReset resetGameController([] {
   GameController::Instance = nullptr;
   GameController::goals = 0;
   GameController::goalsConceded = 0;
   GameController::int_SaveMe = 0;
+  GameController::onSim = true;
+  GameController::recordPath.clear();
 });
 
 namespace {
@@ -99,6 +106,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::PlaceGoals(size_t templateIndex) {
+  goalVariant = int(templateIndex);
   Show(staticGoal, false);
   if (templateIndex >= targetGoal.size() || !stadium) return;
   GameObject& goal = Spawn(targetGoal[templateIndex], stadium->transform.position(), {}, stadium.get());
@@ -110,6 +118,7 @@ void GameController::CreatObs() {
   const int a = RandomInt(0, 7);
   const int c = RandomInt(0, 1);
   PlaceGoals(c == 0 ? 0 : HumanOnLeft() ? 2 : 1);
+  obstacle = a < int(obsPlay.size()) ? a : -1;
   if (a < int(obsPlay.size())) Spawn(obsPlay[size_t(a)], {0, 0.5f, 0});
 }
 
@@ -124,6 +133,10 @@ void GameController::OnStart() {
 
   SetUpMode();
   disMatch = Prefs().GetInt("disMatch", 0);
+  if (simulated) {
+    StartOnSim();
+    return;
+  }
 
   Show(ball, false);
   Show(player, false);
@@ -274,10 +287,11 @@ Sequence GameController::waitStartGame() {
 }
 
 void GameController::OnFrame() {
+  if (match_) presenter.Present(match_->state());
   if (!img_timeKeepBall) return;
   if (timeKeepBall > 4)
     img_timeKeepBall->gameObject().Hide();
-  else
+  else if (!match_)  // on the simulation it counts the match's steps
     timeKeepBall += Time::deltaTime();
   // The last threshold passed picks the picture: 3, 2, 1, go.
   const int picture = std::clamp(int(std::floor(timeKeepBall)), 0, 3);
@@ -383,6 +397,15 @@ void GameController::SetClockLabel(const std::string& text) {
 
 void GameController::ScoredAgainst(bool netOfAIPlayer) {
   if (EndMatch) return;
+  if (match_) {
+    const sim::Side person = match_->personSide();
+    const sim::Side scorer = netOfAIPlayer ? person : person == sim::Side::Left ? sim::Side::Right : sim::Side::Left;
+    match_->AwardGoal(scorer);
+    replay_.RecordAction(scorer == sim::Side::Left ? sim::ReplayAction::GoalForLeft : sim::ReplayAction::GoalForRight);
+    presenter.PlayEvents(match_->state());
+    AfterSimChange();
+    return;
+  }
   Scored = true;
   if (netOfAIPlayer) {
     ++goals;
@@ -466,6 +489,18 @@ void GameController::GoldGoal() {
 }
 
 void GameController::ButtonYesGoldGoal() {
+  if (match_) {
+    if (!match_->state().goldenGoalPending) return;
+    match_->StartGoldenGoal();
+    timeKeepBall = 0;
+    if (img_timeKeepBall) img_timeKeepBall->gameObject().Show();
+    Show(panelGoldGoal, false);
+    isShowPanelGoldGoal = true;
+    Show(player, true);
+    Show(playerComputer, true);
+    for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, true);
+    return;
+  }
   Time::SetTimeScale(1);
   timeKeepBall = 0;
   if (img_timeKeepBall) img_timeKeepBall->gameObject().Show();
@@ -490,7 +525,7 @@ Sequence GameController::WaitGoldGoal() {
 // ---- The end ----
 
 Sequence GameController::waitLoadFullTime() {
-  Sounds().Play(Sounds().refereeEndGame);
+  if (!match_) Sounds().Play(Sounds().refereeEndGame);  // the simulation's end plays it
   Show(img_whistle, true);
   co_await Wait(2);
   Show(img_whistle, false);
@@ -500,7 +535,7 @@ Sequence GameController::waitLoadFullTime() {
 
 // A won survival stage goes straight on to the next opponent's versus screen.
 Sequence GameController::NextSurvival() {
-  Sounds().Play(Sounds().refereeEndGame);
+  if (!match_) Sounds().Play(Sounds().refereeEndGame);
   Show(btnSetting, false);
   Show(img_whistle, true);
   co_await Wait(2);
@@ -511,6 +546,13 @@ Sequence GameController::NextSurvival() {
 
 void GameController::ButtonExitSaveMe() {
   Sounds().Play(Sounds().buttonClick);
+  if (match_ && match_->state().saveMePending) {
+    match_->AnswerSaveMe(false);
+    replay_.RecordAction(sim::ReplayAction::SaveMeDeclined);
+    Show(panelSaveMe, false);
+    ended_ = EndMatch = true;
+    SaveRecord();
+  }
   Time::SetTimeScale(1);
   Scenes().Load("FullTime");
 }
@@ -524,6 +566,18 @@ void GameController::ButtonWatchAds() {
 
 void GameController::SaveMe() {
   if (!panelSaveMe || !panelSaveMe->activeSelf()) return;
+  if (match_) {
+    if (!match_->state().saveMePending) return;
+    match_->AnswerSaveMe(true);
+    replay_.RecordAction(sim::ReplayAction::SaveMeTaken);
+    --int_SaveMe;
+    Show(panelSaveMe, false);
+    const int lives = LivesLeft() + 1;
+    Prefs().SetInt(StringUtils::life_player_survival, lives);
+    if (img_life_player && lives <= img_life_player->childCount())
+      if (Image* icon = img_life_player->GetChild(lives - 1)->GetComponent<Image>()) icon->color = Color::White();
+    return;
+  }
   Time::SetTimeScale(1);
   --int_SaveMe;
   Show(panelSaveMe, false);
@@ -534,6 +588,15 @@ void GameController::SaveMe() {
 }
 
 void GameController::RestartMatch() {
+  if (match_) {
+    match_->Restart();
+    replay_.RecordAction(sim::ReplayAction::Restart);
+    goals = goalsConceded = 0;
+    knownScore_ = {};
+    SetScoreLabels("0", "0");
+    AfterSimChange();
+    return;
+  }
   Reset();
   SetScoreLabels("0", "0");
   SetHumanCelebrate(false);
@@ -542,6 +605,21 @@ void GameController::RestartMatch() {
 }
 
 void GameController::Surrender() {
+  if (match_) {
+    // A step that gives the match up: 0-3 (the next one, while the match waits on an answer).
+    const sim::MatchState& s = match_->state();
+    if (s.ended) return;
+    if (s.goldenGoalPending || s.saveMePending)
+      surrenderNext_ = true;
+    else
+      StepMatch(true);
+    if (Survival()) {
+      Prefs().SetInt(StringUtils::life_player_survival, 0);
+      DimLives(0);
+    }
+    Show(img_whistle, true);
+    return;
+  }
   if (clock_) StopSequence(clock_);
   clock_ = 0;
   goals = 0;
@@ -587,4 +665,175 @@ void GameController::SetOpponentCelebrate(bool on) {
 
 void GameController::SetOpponentHeadShoot(bool on) {
   if (aiController && aiController->anim) aiController->anim->SetBool(AIPlayer::headShoot, on);
+}
+
+// ---- On the match simulation ----
+
+void GameController::StartOnSim() {
+  const uint64_t seed = uint64_t(RandomInt(0, 0x7fffffff));
+  const sim::MatchConfig config =
+      MatchSetup::ConfigFor(MatchChoices::FromScene(int(matchTime), goalVariant, obstacle, seed));
+  match_.emplace(config);
+  shownTime_ = float(config.matchSeconds);
+  replay_ = {};
+  replay_.config = config;
+  for (size_t i = 0; i < config.players.size(); ++i)
+    (config.players[i].kind == sim::PlayerKind::Person ? personIndex_ : computerIndex_) = int(i);
+  knownScore_ = {};
+  goals = goalsConceded = 0;
+  SetScoreLabels("0", "0");
+  Show(btnSetting, false);
+  if (item && Survival()) {
+    // Survival hands out a limited number of items; without one its button stays hidden.
+    if (StringUtils::item_ice_survival <= 0) Show(item->GetChild(1), false);
+    if (StringUtils::item_x2_survival <= 0) Show(item->GetChild(0), false);
+  }
+  // The ball chosen on the stadium screen.
+  if (presenter.ball && SelectTeam::Instance) {
+    const auto& balls = SelectTeam::Instance->sp_ball;
+    const size_t index = size_t(Prefs().GetInt(StringUtils::id_ball, 0));
+    if (auto* picture = presenter.ball->gameObject().GetComponent<SpriteRenderer>(); picture && index < balls.size())
+      picture->sprite = balls[index].art;
+  }
+  AfterSimChange();
+  presenter.Present(match_->state());
+}
+
+// The match's clock is the physics step. No step passes while the golden goal or a save-me offer
+// waits for its answer, nor while the pause menu holds the game.
+void GameController::OnPhysicsStep() {
+  if (!match_ || ended_) return;
+  const sim::MatchState& s = match_->state();
+  if (s.ended || s.goldenGoalPending || s.saveMePending) return;
+  if (!Survival() && matchTime != shownTime_) Relength();
+  StepMatch(std::exchange(surrenderNext_, false));
+}
+
+void GameController::StepMatch(bool surrender) {
+  const sim::MatchState& s = match_->state();
+  std::vector<sim::PlayerCommand> commands(match_->config().players.size());
+  if (player)
+    if (AutoPlayer* pilot = player->GetComponent<AutoPlayer>()) pilot->PressFor(s, personIndex_);
+  if (playerController) commands[size_t(personIndex_)] = playerController->TakeCommand();
+  commands[size_t(personIndex_)].surrender = surrender;
+  sim::PlayerCommand& computer = commands[size_t(computerIndex_)];
+  if (!computerStandsStill) computer = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
+  const sim::PlayerCommand extra = std::exchange(computerPresses, {});
+  computer.jump |= extra.jump;
+  computer.kick |= extra.kick;
+  computer.fire |= extra.fire;
+  computer.x2 |= extra.x2;
+  computer.ice |= extra.ice;
+  match_->Step(commands);
+  replay_.Record(commands);
+  timeKeepBall += sim::kStep;
+  presenter.PlayEvents(match_->state());
+  AfterSimChange();
+}
+
+// The match's length was set from outside (a tool or a test shortening the match): the match is
+// played again from its start with the new length and the same commands, so it stays a replay.
+void GameController::Relength() {
+  sim::MatchConfig config = match_->config();
+  config.matchSeconds = std::max(1, int(matchTime));
+  shownTime_ = matchTime;
+  if (config.Problem()) return;
+  sim::MatchSim again(config);
+  for (size_t i = 0; i < replay_.steps.size(); ++i) {
+    replay_.Between(i, again);
+    again.Step(replay_.steps[i]);
+  }
+  replay_.Between(replay_.steps.size(), again);
+  *match_ = std::move(again);
+  replay_.config = config;
+}
+
+void GameController::AfterSimChange() {
+  const sim::MatchState& s = match_->state();
+  for (const sim::MatchEvent& e : s.events) {
+    if (e.type == sim::EventType::KickOff && !kickedOff_) {
+      kickedOff_ = true;
+      Show(btnSetting, true);
+    } else if (e.type == sim::EventType::GoldenGoal) {
+      Show(player, false);
+      Show(playerComputer, false);
+      for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, false);
+      Show(panelGoldGoal, true);
+    } else if (e.type == sim::EventType::SaveMe) {
+      if (panelSaveMe && int_SaveMe > 0) {
+        Show(panelSaveMe, true);
+      } else {
+        match_->AnswerSaveMe(false);
+        replay_.RecordAction(sim::ReplayAction::SaveMeDeclined);
+      }
+    }
+  }
+  // Goals, as the profile and the survival run count them.
+  const size_t mine = match_->personSide() == sim::Side::Left ? 0 : 1, theirs = 1 - mine;
+  bool changed = false;
+  for (; knownScore_[mine] < s.score[mine]; ++knownScore_[mine], changed = true) {
+    ++goals;
+    if (Survival()) AdvanceSurvivalStage();
+    CountLifetimeGoal();
+  }
+  for (; knownScore_[theirs] < s.score[theirs]; ++knownScore_[theirs], changed = true) {
+    ++goalsConceded;
+    if (Survival()) LoseSurvivalLife();
+  }
+  // A surrender or a restart sets the score outright.
+  if (goals != s.score[mine] || goalsConceded != s.score[theirs]) {
+    goals = s.score[mine];
+    goalsConceded = s.score[theirs];
+    knownScore_ = s.score;
+    changed = true;
+  }
+  if (changed) UpdateScoreLabels();
+  Scored = s.goalPause;
+  start_game = s.started;
+  isMoveBoss = s.computerMayRun;
+  if (s.computerMayRun && !startedStep_) startedStep_ = s.step;
+  AIPlayer::time = s.clock;
+  if (Survival()) {
+    SetClockLabel("---");
+  } else {
+    matchTime = shownTime_ = float(s.secondsLeft);
+    SetClockLabel(std::to_string(s.secondsLeft));
+  }
+  ShowItemsFill();
+  if (!s.ended || ended_) return;
+  ended_ = EndMatch = true;
+  SaveRecord();
+  if (Survival() && goals > 0) {
+    GainStageExperience();
+    StartSequence(NextSurvival());
+  } else {
+    StartSequence(waitLoadFullTime());
+  }
+}
+
+// The item buttons fill after kick-off and work once the match says the items are ready.
+void GameController::ShowItemsFill() {
+  if (!item || itemsShown_ || !match_) return;
+  const sim::MatchState& s = match_->state();
+  const bool ready = s.players[size_t(personIndex_)].itemsReady;
+  // 0.02 every 0.08 s from the moment the computer may run, as the match counts it.
+  const float fill = ready ? 1.0f : startedStep_ ? std::min(0.99f, 0.02f * float((s.step - startedStep_) / 4)) : 0.0f;
+  for (int i = 0; i < 2 && i < item->childCount(); ++i)
+    if (GameObject* f = item->GetChild(i)->GetChild(0))
+      if (Image* img = f->GetComponent<Image>()) img->fillAmount = fill;
+  if (!ready) return;
+  itemsShown_ = true;
+  for (int i = 0; i < 2 && i < item->childCount(); ++i) {
+    GameObject* button = item->GetChild(i);
+    if (Image* img = button->GetComponent<Image>()) img->color = Color::White();
+    if (Animator* anim = button->GetComponent<Animator>()) anim->SetEnabled(true);
+  }
+  item->Show();
+}
+
+void GameController::SaveRecord() {
+  if (recordPath.empty() || !match_) return;
+  replay_.Finish(*match_);
+  std::string error;
+  if (!replay_.Save(recordPath, &error)) WarningLog("brovanta: the match could not be recorded: " + error);
 }

@@ -2,8 +2,14 @@
 // Runs one match: places both characters and the ball, plays the opening countdown, runs the
 // clock, counts goals, pauses play after each goal and kicks off again, plays a golden goal after
 // a drawn World Cup knock-out match, and hands over to the results scene.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "match/MatchPresenter.h"
+#include "sim/MatchSim.h"
+#include "sim/Replay.h"
 
 #include "platform/Graphic.h"
 #include "platform/Rendering.h"
@@ -20,6 +26,14 @@ class GameController : public Component {
   static inline int goals = 0;          // the human side's goals in the current or last match
   static inline int goalsConceded = 0;  // the computer side's
   static inline int int_SaveMe = 0;
+  // The match runs on the match simulation: the scene has no colliders or bodies of its own and
+  // shows the simulation's state (set by the program before the scene is built).
+  static inline bool onSim = true;
+  // Where the match is saved as a replay when it ends (empty: not saved).
+  static inline std::string recordPath;
+  bool simulated = false;  // this match runs on the simulation (set by the scene's builder)
+  bool computerStandsStill = false;  // tools and tests: the computer's character does nothing
+  sim::PlayerCommand computerPresses;  // tools and tests: presses added to the computer's next command
 
   // Match state.
   bool Scored = false;      // a goal pause is running
@@ -51,6 +65,14 @@ class GameController : public Component {
   Label* txt_stage = nullptr;
   ObjectRef img_life_player;  // the row of life icons: child i stands for life i + 1
   ObjectRef panelSaveMe, btn_watchvideo, cantLoadAds;
+
+  // On the simulation: the match, its state and the replay recorded so far (null before start).
+  sim::MatchSim* sim() { return match_ ? &*match_ : nullptr; }
+  const sim::MatchState* state() const { return match_ ? &match_->state() : nullptr; }
+  const sim::Replay& replay() const { return replay_; }
+  int personIndex() const { return personIndex_; }
+  MatchPresenter presenter;  // the ball and the characters' rigs, in the config's player order
+  int goalVariant = 0, obstacle = -1;  // as drawn when the match opened
 
   void ScoredAgainst(bool netOfAIPlayer);
   void RestartMatch();
@@ -113,4 +135,20 @@ class GameController : public Component {
   Sequence NextSurvival();
 
   int clock_ = 0;  // id of the running clock sequence
+
+  // The match on the simulation.
+  void OnPhysicsStep() override;
+  void StartOnSim();
+  void AfterSimChange();  // score, clock, panels and the end, after a step or an action
+  void SaveRecord();
+  void Relength();
+  void StepMatch(bool surrender);
+  float shownTime_ = 0;  // the match length or time left last written to matchTime
+  void ShowItemsFill();
+  std::optional<sim::MatchSim> match_;
+  sim::Replay replay_;
+  int personIndex_ = 0, computerIndex_ = 1;
+  std::array<int, 2> knownScore_{};
+  bool surrenderNext_ = false, kickedOff_ = false, ended_ = false, itemsShown_ = false;
+  uint32_t startedStep_ = 0;  // the step from which the computer may run
 };

@@ -33,10 +33,22 @@
 void BuildGameScene() {
   EnsureKeptObjects();
   GameSceneParts parts;
+  // Online play keeps the room's own way of moving the characters.
+  parts.physics = !GameController::onSim || Menu::mode == Menu::MODE::ONLINE_MODE;
   BuildPitch(parts);
   BuildHumanCharacter(parts);
   BuildOpponent(parts);
   BuildMatchHud(parts);
+  parts.controller->simulated = !parts.physics;
+  if (!parts.physics) {
+    // The ball's picture and effects only; the simulation moves it.
+    if (parts.ball) parts.ball->SetEnabled(false);
+    MatchPresenter& p = parts.controller->presenter;
+    p.ball = parts.ball;
+    // The config lists the left side first.
+    const bool left = GameController::HumanOnLeft();
+    p.characters = {left ? parts.humanRig : parts.opponentRig, left ? parts.opponentRig : parts.humanRig};
+  }
 
   GameController& match = *parts.controller;
   match.player = parts.humanObject;
@@ -392,8 +404,8 @@ void BuildPitch(GameSceneParts& parts) {
   BuildField(parts);
   match.stadium = parts.stadium;
   match.staticGoal = parts.stadium->GetChild(0);
-  match.targetGoal = GoalTemplates();
-  match.obsPlay = ObstacleTemplates();
+  match.targetGoal = GoalTemplates(parts.physics);
+  match.obsPlay = ObstacleTemplates(parts.physics);
 
   GameObject& targetLeft = CreateObject("targetLeft");
   targetLeft.transform.localPosition = {-(kGoalMouthX + kGoalWidth / 2), kGroundTop + kGoalHeight / 2, 0};

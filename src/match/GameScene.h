@@ -2,6 +2,7 @@
 // The match scene "Game": its builder creates the objects and wires their references the way a
 // scene file would; the rules live in the components. The builder is split by part of the scene;
 // each part reads and fills this shared record.
+#include "match/CharacterRig.h"
 #include "platform/SceneObjects.h"
 
 class AIPlayer;
@@ -29,6 +30,7 @@ struct GameSceneParts {
   AIPlayer* opponent = nullptr;
   GameObject* opponentObject = nullptr;
   UIManager* ui = nullptr;
+  CharacterRig humanRig, opponentRig;  // the characters' rigs (without physics on the simulation)
 };
 
 // The whole scene, registered as "Game".

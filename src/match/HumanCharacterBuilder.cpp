@@ -9,8 +9,24 @@
 
 void BuildHumanCharacter(GameSceneParts& parts) {
   // The shoe is chosen again when the match dresses both sides.
-  CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Loadding::teamPlayer, 0));
+  CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Loadding::teamPlayer, 0), parts.physics);
   rig.root->tag = "Player";
+  parts.humanRig = rig;
+  if (!parts.physics) {
+    // On the simulation the controller only turns the controls into commands; the rig is placed
+    // from the match's state.
+    Character2DController& c = rig.root->AddComponent<Character2DController>();
+    c.onSim = true;
+    c._ball = parts.ballObject;
+    c._animator = rig.animator;
+    c.shadow = rig.shadow;
+    c.eff_x2_player = rig.effX2;
+    c.eff_ice_block = rig.effIceBlock;
+    c.eff_explo_ice = rig.effIceShatter;
+    parts.human = &c;
+    parts.humanObject = rig.root;
+    return;
+  }
   AddKickZone(rig, "Player", rig::kPersonKickReach);
   rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
 

@@ -11,8 +11,15 @@ void BuildOpponent(GameSceneParts& parts) {
   // The shoe is chosen again when the match dresses both sides.
   CharacterLook look = LookOfHead(Loadding::teamAI, 1);
   if (Loadding::teamAI == Loadding::teamPlayer) look.kit = kSecondKit;  // two of one head: tell them apart
-  CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", look);
+  CharacterRig rig = BuildCharacterRig("AIPlayer", "Body2", look, parts.physics);
   rig.root->tag = "AIPlayer";
+  parts.opponentRig = rig;
+  if (!parts.physics) {
+    // On the simulation the computer's decisions are the simulation's opponent's; the rig is
+    // placed from the match's state.
+    parts.opponentObject = rig.root;
+    return;
+  }
   AddKickZone(rig, "Shoot2", rig::kKickReachX, rig::kKickBehindHeel);
   NetHead& head = rig.head->AddComponent<NetHead>();
   head._ball = parts.ballObject;

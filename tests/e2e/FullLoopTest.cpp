@@ -54,6 +54,12 @@ class FullLoop : public ScreenFlowTest {
     FindWithTag("Player")->AddComponent<AutoPlayer>();
     // The match length, the end whistle and the wait before the results.
     ReachScene("FullTime", GameController::Instance->matchTime + 30);
+    // The rating prompt opens on the 4th results screen: a player who meets it says "later".
+    GameObject* later = game.Find("btn_rate_cancel");
+    if (later && later->activeInHierarchy()) {
+      Tap("btn_rate_cancel");
+      game.RunFrames(1);
+    }
   }
 };
 

@@ -105,6 +105,9 @@ TEST(AIPlayerTables, InitialHeadingZoneAndRangeByHead) {
 
 class OpponentInMatch : public MatchFixture {
  protected:
+  // These cases set up the bodies and flags of the engine-physics match.
+  OpponentInMatch() { onSimulation = false; }
+ protected:
   AIPlayer* ai = nullptr;
   Character2DController* human = nullptr;
   GameController* match = nullptr;
@@ -164,7 +167,17 @@ class OpponentInMatch : public MatchFixture {
   }
 };
 
-TEST_F(OpponentInMatch, StartsWithTheHeadsValuesAndDifficultyOnItsSide) {
+// The computer's character in the match on the simulation: what it starts with.
+class OpponentOnSim : public MatchFixture {
+ protected:
+  void Open(int teamAI, int leftOrRight, MODE mode) {
+    LoadMatch({.mode = mode, .humanOnLeft = leftOrRight != 0, .opponent = teamAI});
+    game.RunFrames(1);
+  }
+  const sim::CharacterState& computer() const { return state().players[size_t(1 - match().personIndex())]; }
+};
+
+TEST_F(OpponentOnSim, StartsWithTheHeadsValuesAndDifficultyOnItsSide) {
   struct Case {
     int head, leftOrRight;
     MODE mode;
@@ -181,43 +194,42 @@ TEST_F(OpponentInMatch, StartsWithTheHeadsValuesAndDifficultyOnItsSide) {
     game.prefs().SetInt("win", c.win);
     Open(c.head, c.leftOrRight, c.mode);
     const HeadRow& row = kHeads[c.head - 1];
-    EXPECT_EQ(ai->_velocity, row.velocity);
-    EXPECT_EQ(ai->_jumpForce, row.jumpForce);
-    EXPECT_EQ(ai->h_attack, row.attackHeight);
-    EXPECT_FLOAT_EQ(ai->a_velocity, c.factorV * row.velocity);
-    EXPECT_FLOAT_EQ(ai->a_jum, c.factorJ * row.jumpForce);
-    EXPECT_EQ(ai->_shoot, 11);
-    EXPECT_EQ(ai->transform().localScale, Vec3(-1.25f, 1.25f, 0));
+    const sim::ComputerState& k = computer().computer;
+    EXPECT_EQ(computer().head, c.head);
+    EXPECT_EQ(k.velocity, row.velocity);
+    EXPECT_EQ(k.jumpForce, row.jumpForce);
+    EXPECT_EQ(k.attackHeight, row.attackHeight);
+    EXPECT_FLOAT_EQ(k.adjustedVelocity, c.factorV * row.velocity);
+    EXPECT_FLOAT_EQ(k.adjustedJump, c.factorJ * row.jumpForce);
+    EXPECT_EQ(k.shoot, 11);
+    EXPECT_EQ(computer().scale, 1.25f);
     // It faces the goal it attacks: on the right half it attacks the left goal.
     const bool onRight = c.leftOrRight != 0;
-    EXPECT_EQ(ai->transform().lossyScale().x < 0, !onRight);
+    EXPECT_EQ(computer().facingRight, !onRight);
     AIPlayer::HeadingZone zone = AIPlayer::InitialHeadingZone(c.head, false);
-    EXPECT_EQ(ai->checkHead->transform.localPosition, Vec3(zone.x, 3, 0));
-    EXPECT_EQ(ai->rangeOfDefense, zone.rangeOfDefense);
-    EXPECT_EQ(AIPlayer::number_x2, 1);
-    EXPECT_EQ(AIPlayer::number_ice, 1);
-    EXPECT_EQ(AIPlayer::time, 0);
-    EXPECT_TRUE(AIPlayer::rd_time_x2 >= 5 && AIPlayer::rd_time_x2 <= 19);
-    EXPECT_TRUE(AIPlayer::rd_time_ice >= 20 && AIPlayer::rd_time_ice <= 34);
-    EXPECT_TRUE(AIPlayer::random_item >= 0 && AIPlayer::random_item <= 3);
+    EXPECT_EQ(k.headingZoneX, zone.x);
+    EXPECT_EQ(k.rangeOfDefense, zone.rangeOfDefense);
+    EXPECT_FALSE(computer().x2Used);
+    EXPECT_FALSE(computer().iceUsed);
+    EXPECT_EQ(state().clock, 0);
+    EXPECT_TRUE(k.x2Time >= 5 && k.x2Time <= 19);
+    EXPECT_TRUE(k.iceTime >= 20 && k.iceTime <= 34);
+    EXPECT_TRUE(k.randomItem >= 0 && k.randomItem <= 3);
     // Stands on its kick-off spot once the match has placed it.
     game.RunFor(1);
-    Vec3 at = ai->transform().position();
-    EXPECT_NEAR(at.x, onRight ? 7.5f : -7.5f, 0.01f);
-    EXPECT_NEAR(at.y, pitch::kCharacterY, 0.01f);
-    // Both items spent, as a match may leave them: the next match has them again.
-    AIPlayer::number_x2 = AIPlayer::number_ice = 0;
+    EXPECT_NEAR(computer().position.x, onRight ? 7.5f : -7.5f, 0.01f);
+    EXPECT_NEAR(computer().position.y, pitch::kCharacterY, 0.02f);
   }
 }
 
-TEST_F(OpponentInMatch, NoItemsInTheFirstSurvivalMatches) {
+TEST_F(OpponentOnSim, NoItemsInTheFirstSurvivalMatches) {
   for (int matches : {0, 4, 5}) {
     std::set<int> items;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
       game.prefs().SetInt("match_survival", matches);
       SeedRandom(seed);
       Open(3, 1, MODE::SIRVIVAL);
-      items.insert(AIPlayer::random_item);
+      items.insert(computer().computer.randomItem);
     }
     if (matches <= 4)
       EXPECT_EQ(items, std::set<int>{0}) << matches;

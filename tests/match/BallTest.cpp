@@ -26,11 +26,16 @@ class BallTest : public MatchFixture {
   void Kick(MatchSetup setup = {}) {
     game.prefs().SetFloat(StringUtils::Key(StringUtils::str_jump, setup.player - 1), 9.11f);  // a roster head's jump
     LoadMatch(setup);
-    match().aiController->SetEnabled(false);
+    if (match().sim()) match().computerStandsStill = true;
+    else if (match().aiController) match().aiController->SetEnabled(false);
     game.RunFor(4.1f);
   }
 
   void Throw(Vec2 from, Vec2 velocity) {
+    if (match().sim()) {
+      sim().PlaceBall({from.x, from.y}, {velocity.x, velocity.y});
+      return;
+    }
     ball().transform().SetPosition(from);
     ballBody().SetVelocity(velocity);
     ballBody().SetAngularVelocity(0);
@@ -40,6 +45,9 @@ class BallTest : public MatchFixture {
     ballBody().SetConstraints(kFreezeAll);
     Throw(at, {0, 0});
   }
+
+  Vec3 BallAt() const { return {state().ball.position.x, state().ball.position.y, 0}; }
+  sim::Vec2 BallVelocity() const { return state().ball.velocity; }
 
   int GoalEffects() const {
     int n = 0;
@@ -51,24 +59,34 @@ class BallTest : public MatchFixture {
   std::string Score() const { return game.LabelText("text_GoalsLeft") + "-" + game.LabelText("text_GoalsRight"); }
 };
 
+// The engine's own ball body, which online play and the training course still play on.
+class EngineBallTest : public BallTest {
+ protected:
+  EngineBallTest() { onSimulation = false; }
+};
+
 TEST_F(BallTest, StartUpPopsTheBallAndDressesIt) {
   game.prefs().SetInt("indexBall", 3);
   LoadMatch();
   game.RunFor(1);
   ASSERT_FALSE(match().ball->activeSelf());
   ASSERT_TRUE(game.RunUntil([&] { return match().ball->activeSelf(); }, 3.1f));
-  ASSERT_TRUE(game.RunUntil([&] { return ballBody().velocity().y != 0; }, 0.1f));
+  ASSERT_TRUE(game.RunUntil([&] { return BallVelocity().y != 0; }, 0.1f));
   // (0, 150) over one physics step, less that step's gravity.
-  EXPECT_NEAR(ballBody().velocity().y, 150 * Time::kPhysicsStep / ballBody().mass() - 9.81f * Time::kPhysicsStep,
-              0.02f);
+  EXPECT_NEAR(BallVelocity().y, 150 * Time::kPhysicsStep / kBallMass - 9.81f * Time::kPhysicsStep, 0.02f);
   EXPECT_EQ(ball().gameObject().GetComponent<SpriteRenderer>()->sprite, SelectTeam::Instance->sp_ball[3].art);
+}
+
+TEST_F(EngineBallTest, TheEngineBallIsABulletWithAngularDrag) {
+  LoadMatch();
+  game.RunFor(4.1f);
   EXPECT_EQ(ballBody().angularDrag(), 1);
   EXPECT_TRUE(ballBody().bullet());
   EXPECT_EQ(ball().player.get(), game.Find("Player"));
   EXPECT_EQ(ball()._AIPlayer.get(), FindWithTag("AIPlayer"));
 }
 
-TEST_F(BallTest, FlightIsLighterOnTheWayUp) {
+TEST_F(EngineBallTest, FlightIsLighterOnTheWayUp) {
   Kick();
   const struct {
     float vy;
@@ -93,8 +111,8 @@ TEST_F(BallTest, ShadowGrowsAsTheBallComesDown) {
   } cases[] = {{-2, {0.07f, -0.07f, 0}}, {-2.5f, {0.0875f, -0.0875f, 0}}, {-0.5f, {0, 0, 0}}, {3, {0, 0, 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE("ball at y = " + std::to_string(c.y));
-    Pin({2.5f, c.y});
-    game.RunFrames(1);
+    Throw({2.5f, c.y}, {0, 0});
+    match().presenter.Present(state());  // drawn where the ball is
     const Transform& shadow = ball().shadow->transform;
     EXPECT_NEAR(shadow.localScale.x, c.scale.x, 1e-5);
     EXPECT_NEAR(shadow.localScale.y, c.scale.y, 1e-5);
@@ -104,7 +122,7 @@ TEST_F(BallTest, ShadowGrowsAsTheBallComesDown) {
   }
 }
 
-TEST_F(BallTest, DistanceToTheOpponentIsKeptEachFrame) {
+TEST_F(EngineBallTest, DistanceToTheOpponentIsKeptEachFrame) {
   Kick();
   Pin({1, 0});
   game.RunFrames(1);
@@ -156,7 +174,7 @@ TEST_F(BallTest, ANetDuringAPauseOrAfterTheEndChangesNothing) {
   }
 }
 
-TEST_F(BallTest, OnlineANetOnlyPlaysTheGoalSounds) {
+TEST_F(EngineBallTest, OnlineANetOnlyPlaysTheGoalSounds) {
   game.prefs().SetInt("sound", 1);
   Kick({.mode = Menu::MODE::ONLINE_MODE});
   Throw(InsideNet(1), {0, 0});
@@ -171,8 +189,8 @@ TEST_F(BallTest, OnlineANetOnlyPlaysTheGoalSounds) {
 TEST_F(BallTest, BehindTheGoalTheBallStopsDead) {
   Kick();
   Throw({-(kWallX - 0.5f), kGroundTop + kGoalHeight + 3}, {-6, 4});
-  ASSERT_TRUE(game.RunUntil([&] { return ballBody().velocity().x == 0; }, 0.3f));
-  EXPECT_NEAR(ballBody().velocity().y, 0, 1e-4);
+  ASSERT_TRUE(game.RunUntil([&] { return BallVelocity().x == 0; }, 0.3f));
+  EXPECT_NEAR(BallVelocity().y, 0, 1e-4);
 }
 
 // A ball that drops onto a goal must not stay there out of everyone's reach.
@@ -180,9 +198,12 @@ TEST_F(BallTest, ABallOnAGoalRollsBackIntoPlay) {
   for (float side : {-1.0f, 1.0f}) {
     SCOPED_TRACE(side < 0 ? "left goal" : "right goal");
     Kick();
+    // Both characters in midfield: this is about the roof, not about a head below it.
+    sim().PlaceCharacter(match().personIndex(), {-1.5f, kCharacterY});
+    sim().PlaceCharacter(1 - match().personIndex(), {1.5f, kCharacterY});
     Throw(AboveRoof(side), {0, 0});
-    game.RunFor(3);
-    EXPECT_LT(std::abs(ballPosition().x), kGoalMouthX);
+    // It slides off the roof into play, without a goal on the way.
+    EXPECT_TRUE(game.RunUntil([&] { return std::abs(BallAt().x) < kGoalMouthX - 1; }, 3)) << BallAt().x;
     EXPECT_FALSE(match().Scored);
   }
 }
@@ -207,8 +228,7 @@ TEST_F(BallTest, AFireShotNeverPassesThroughThePitch) {
     Throw(c.from, c.velocity);
     for (int frame = 0; frame < 30; ++frame) {
       game.RunFrames(1);
-      ASSERT_TRUE(c.stayed(ballPosition())) << "frame " << frame << " at " << ballPosition().x << ", "
-                                            << ballPosition().y;
+      ASSERT_TRUE(c.stayed(BallAt())) << "frame " << frame << " at " << BallAt().x << ", " << BallAt().y;
     }
   }
 }
@@ -223,7 +243,7 @@ TEST_F(BallTest, ObstaclesTurnTheBallBack) {
     const Vec3 cone = obstacle->GetChild(0)->transform.position();
     Throw({cone.x - 2.5f, cone.y - 0.1f}, {15, 0});
     game.RunFor(0.4f);
-    EXPECT_LT(ballPosition().x, cone.x) << "cone at " << cone.x;
+    EXPECT_LT(BallAt().x, cone.x) << "cone at " << cone.x;
   }
   FriendMatchController::mode_friendmatch = "NORMAL";
 }
@@ -234,7 +254,7 @@ TEST_F(BallTest, AFireShotBouncesOffAHead) {
   Throw({head.x - 3, head.y}, {30, 0});
   for (int frame = 0; frame < 20; ++frame) {
     game.RunFrames(1);
-    ASSERT_LT(ballPosition().x, head.x) << "frame " << frame;
+    ASSERT_LT(BallAt().x, head.x) << "frame " << frame;
   }
 }
 
@@ -246,27 +266,28 @@ TEST_F(BallTest, HeaderFromBehindKeepsTheBallsVelocity) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.humanOnLeft ? "human left" : "human right") + (c.inFront ? ", in front" : ", behind"));
     Kick({.humanOnLeft = c.humanOnLeft});
-    GameObject& human = *match().player;
-    human.transform.SetPosition({0, kCharacterY, 0});
+    sim().PlaceCharacter(match().personIndex(), {0, kCharacterY});
     game.RunFor(0.3f);
     match().playerController->Jump();
     game.RunFor(0.12f);
-    ASSERT_TRUE(match().playerController->isJump);
+    ASSERT_TRUE(person().airborne);
 
-    GameObject& head = FindComponent<HeadPlayer>()->gameObject();
+    GameObject& head = *match().player->Find("Root/Head");
     const float forward = c.humanOnLeft ? 1.0f : -1.0f;
     const float side = c.inFront ? forward : -forward;
     const Vec3 h = head.transform.position();
     Throw({h.x + side * 1.6f, h.y + 0.2f}, {-side * 12, 0});
     ASSERT_TRUE(game.RunUntil([] { return FindByName("eff_head") != nullptr; }, 0.3f));
-    const Vec2 v = ballBody().velocity();
+    const sim::Vec2 v = BallVelocity();
     if (c.inFront) {
-      EXPECT_EQ(v, (Vec2{forward * 10, 5}));
+      // (10, 5) towards the attacked goal, less the step's gravity.
+      EXPECT_NEAR(v.x, forward * 10, 0.05f);
+      EXPECT_NEAR(v.y, 5 - 9.81f * Time::kPhysicsStep, 0.3f);
     } else {
-      EXPECT_NE(v, (Vec2{forward * 10, 5}));
-      EXPECT_NE(v, (Vec2{0, 0}));
+      EXPECT_GT(std::abs(v.x - forward * 10) + std::abs(v.y - 5), 0.5f);
+      EXPECT_NE(v, (sim::Vec2{0, 0}));
     }
-    EXPECT_TRUE(match().playerController->_animator->GetBool("HeadShoot"));
+    EXPECT_TRUE(person().headShoot);
   }
 }
 

@@ -23,13 +23,13 @@ class GameControllerTest : public MatchFixture {
   void StartMatchOf(float seconds, MatchSetup setup = {}) {
     LoadMatch(setup);
     match().matchTime = seconds;
-    match().aiController->SetEnabled(false);
+    match().computerStandsStill = true;
     game.RunFor(4.05f);
   }
 
-  bool Celebrating(Animator* anim) const { return anim && anim->GetBool("Celebrate"); }
-  bool HumanCelebrates() const { return Celebrating(match().playerController->_animator); }
-  bool OpponentCelebrates() const { return Celebrating(match().aiController->anim); }
+  const sim::CharacterState& computer() const { return state().players[size_t(1 - match().personIndex())]; }
+  bool HumanCelebrates() const { return person().celebrate; }
+  bool OpponentCelebrates() const { return computer().celebrate; }
 
   // A stand-in results scene, so the hand-over can be observed.
   void RegisterResultsScene() { Scenes().Register("FullTime", [] {}); }
@@ -61,9 +61,10 @@ TEST_F(GameControllerTest, KickOffSpotsFollowTheSides) {
     const float computerX = match().playerComputer->transform.position().x;
     EXPECT_NEAR(humanX, left ? -pitch::kCharacterX : pitch::kCharacterX, 1e-3);
     EXPECT_NEAR(computerX, -humanX, 1e-3);
-    // Mirrored, turned about the vertical axis, exactly when the human plays on the left.
+    // The characters face each other: a rig looks towards -x, turned about the vertical axis
+    // towards +x.
     EXPECT_EQ(match().player->transform.localEulerAngles.y, left ? 180 : 0);
-    EXPECT_EQ(match().playerComputer->transform.localEulerAngles.y, left ? 180 : 0);
+    EXPECT_EQ(match().playerComputer->transform.localEulerAngles.y, left ? 0 : 180);
   }
 }
 
@@ -199,27 +200,26 @@ TEST_F(GameControllerTest, KickOffForceGrowsWithTimeLeft) {
     match().ScoredAgainst(c.humanScored);
     ASSERT_TRUE(game.RunUntil([&] { return !match().Scored; }, 3.1f));
     EXPECT_EQ(match().matchTime, 60);
-    EXPECT_NEAR(ballPosition().x, match().posCenter.x, 1e-4);
-    // The force acts over the next physics step.
-    ASSERT_TRUE(game.RunUntil([&] { return ballBody().velocity().x != 0; }, 0.1f));
-    const float perStep = Time::kPhysicsStep / ballBody().mass();
-    EXPECT_NEAR(ballBody().velocity().x, c.sign * 140 * perStep, 0.02f);
-    EXPECT_NEAR(ballBody().velocity().y, 50 * perStep - 9.81f * Time::kPhysicsStep, 0.02f);
+    // The ball is put on the centre and the push acts over the kick-off's step.
+    EXPECT_NEAR(state().ball.position.x, match().posCenter.x + state().ball.velocity.x * Time::kPhysicsStep, 1e-3);
+    const float perStep = Time::kPhysicsStep / pitch::kBallMass;
+    EXPECT_NEAR(state().ball.velocity.x, c.sign * 140 * perStep, 0.02f);
+    EXPECT_NEAR(state().ball.velocity.y, 50 * perStep - 9.81f * Time::kPhysicsStep, 0.02f);
   }
 }
 
 TEST_F(GameControllerTest, TheOpponentStandsStillThroughTheGoalPause) {
   StartMatchOf(90);
   game.RunFor(2);
-  AIPlayer& ai = *match().aiController;
-  const float running = ai.a_velocity;
+  EXPECT_GT(computer().computer.pace, 0);
   match().ScoredAgainst(true);
-  EXPECT_EQ(ai._velocity, 0);
+  EXPECT_EQ(computer().computer.pace, 0);
   game.RunFor(3.3f);
   EXPECT_FALSE(match().Scored);
-  EXPECT_EQ(ai._velocity, 0);
+  EXPECT_EQ(computer().computer.pace, 0);
   game.RunFor(0.3f);
-  EXPECT_EQ(ai._velocity, running);
+  // Back to its running speed, as the last re-tune set it.
+  EXPECT_EQ(computer().computer.pace, computer().computer.adjustedVelocity);
 }
 
 TEST_F(GameControllerTest, KickOffIsSkippedWhenTheMatchEndedDuringThePause) {
@@ -290,19 +290,19 @@ TEST_F(GameControllerTest, GoldenGoalDecidesADrawnKnockOutMatch) {
   StartMatchOf(2, {.mode = Menu::MODE::WORLDCUP});
   game.RunFor(2.1f);
 
-  // The offer: the panel over a frozen pitch.
+  // The offer: the panel over a frozen pitch (the match's clock stands).
   ASSERT_TRUE(match().panelGoldGoal->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FALSE(match().ball->activeSelf());
   EXPECT_FALSE(match().player->activeSelf());
-  EXPECT_EQ(match().playerController->shadow->transform.localScale, (Vec3{0, 0, 0}));
+  EXPECT_FALSE(match().playerController->shadow->activeSelf());
+  const uint32_t step = state().step;
   game.RunFor(5);
   EXPECT_TRUE(match().panelGoldGoal->activeSelf());
   EXPECT_FALSE(match().EndMatch);
+  EXPECT_EQ(state().step, step);
 
   // The button: the countdown again, then players and ball back on their spots.
   ASSERT_TRUE(game.Tap("btn_YesGoldGoal"));
-  EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(match().panelGoldGoal->activeSelf());
   EXPECT_TRUE(match().img_timeKeepBall->gameObject().activeSelf());
   game.RunFor(3.9f);
@@ -311,7 +311,7 @@ TEST_F(GameControllerTest, GoldenGoalDecidesADrawnKnockOutMatch) {
   EXPECT_TRUE(match().ball->activeSelf());
   EXPECT_TRUE(match().player->activeSelf());
   EXPECT_FALSE(match().img_timeKeepBall->gameObject().activeSelf());
-  EXPECT_NEAR(ballPosition().x, match().posCenter.x, 0.05f);  // no kick-off force
+  EXPECT_NEAR(state().ball.position.x, match().posCenter.x, 0.05f);  // no kick-off force
   EXPECT_EQ(Clock(), "0");
 
   // Level for a while: the clock stays at 0; then the deciding goal ends it within a second.
@@ -320,7 +320,8 @@ TEST_F(GameControllerTest, GoldenGoalDecidesADrawnKnockOutMatch) {
   EXPECT_EQ(Clock(), "0");
   match().ScoredAgainst(false);
   ASSERT_TRUE(game.RunUntil([&] { return match().EndMatch; }, 1.0f));
-  EXPECT_EQ(ballBody().velocity(), (Vec2{0, 0}));
+  EXPECT_EQ(state().ball.velocity.x, 0) << "the deciding goal stops the ball";
+  EXPECT_LE(state().ball.velocity.y, 0);
   EXPECT_FALSE(match().panelGoldGoal->activeSelf());
   EXPECT_TRUE(OpponentCelebrates());
   // The goal's kick-off, due 3 s after it, never comes before the results scene takes over.

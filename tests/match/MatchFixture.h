@@ -24,6 +24,9 @@ struct MatchSetup {
 class MatchFixture : public ::testing::Test {
  protected:
   GameDriver game;
+  // The match runs on the match simulation, as the game plays it; a fixture that reaches into the
+  // engine-physics match (still played online) turns this off.
+  bool onSimulation = true;
 
   // Sets what the versus screen would set and loads "Game".
   void LoadMatch(MatchSetup setup = {}) {
@@ -36,6 +39,7 @@ class MatchFixture : public ::testing::Test {
     // A survival stage belongs to a run, which the match setup starts with three lives.
     if (setup.mode == Menu::MODE::SIRVIVAL && !game.prefs().HasKey("life_player_survival"))
       game.prefs().SetInt("life_player_survival", 3);
+    GameController::onSim = onSimulation;
     game.Load("Game");
   }
 
@@ -49,4 +53,9 @@ class MatchFixture : public ::testing::Test {
   Ball& ball() const { return *Ball::instance; }
   Rigidbody2D& ballBody() const { return *Ball::instance->rigid2D; }
   Vec3 ballPosition() const { return Ball::instance->transform().position(); }
+
+  // On the simulation.
+  sim::MatchSim& sim() const { return *GameController::Instance->sim(); }
+  const sim::MatchState& state() const { return sim().state(); }
+  const sim::CharacterState& person() const { return state().players[size_t(match().personIndex())]; }
 };

@@ -47,12 +47,12 @@ TEST_F(PlayerMarkerTest, ShowsAgainWhenTheCharactersStandTogetherAndAtTheEdgeWhe
   StartMatch();
   game.RunFor(PlayerMarker::kShowAtStart);
   ASSERT_FALSE(marker().markerShown());
-  const Vec3 them = match().playerComputer->transform.position();
-  match().player->transform.SetPosition({them.x + 0.5f, them.y, 0});
+  const sim::Vec2 them = state().players[size_t(1 - match().personIndex())].position;
+  sim().PlaceCharacter(match().personIndex(), {them.x + 0.5f, them.y});
   game.RunFrames(1);
   EXPECT_TRUE(marker().markerShown());
 
-  match().player->transform.SetPosition({0, 12, 0});  // far above the screen
+  sim().PlaceCharacter(match().personIndex(), {0, 12});  // far above the screen
   game.RunFrames(1);
   EXPECT_TRUE(marker().edgeArrowShown());
   EXPECT_FALSE(marker().markerShown());

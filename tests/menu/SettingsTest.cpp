@@ -33,13 +33,16 @@ class SettingsTest : public MatchFixture {
   bool Kicks(Key k) {
     game.prefs().SetFloat(StringUtils::Key("shoot", 0), 11);
     StartMatch();
-    Character2DController& human = *Character2DController::instance;
-    human.canShoot = true;
-    // The kick key acts like the kick button: down presses it, up lets it go.
+    // The kick key acts like the kick button: down presses it, up lets it go; the press is the
+    // next step's kick.
+    const size_t from = match().replay().steps.size();
     game.HoldKey(k);
-    const bool kicked = human.isShoot;
+    game.RunFrames(2);
     game.ReleaseKey(k);
-    return kicked;
+    const auto& steps = match().replay().steps;
+    for (size_t i = from; i < steps.size(); ++i)
+      if (steps[i][size_t(match().personIndex())].kick) return true;
+    return false;
   }
 };
 

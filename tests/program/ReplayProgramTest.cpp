@@ -94,6 +94,39 @@ TEST_F(ReplayProgram, TheReplaySceneShowsItAndPlaysItToItsEnd) {
       << run.out;
 }
 
+// The scene "Game" records the match it plays; the recording plays back to the same final score,
+// from either side and in a mode with its own end (survival's first goal).
+TEST_F(ReplayProgram, ARecordedGameMatchReplaysToTheSameScore) {
+  struct Case {
+    const char* what;
+    std::string options;
+  };
+  const Case cases[] = {
+      {"friend match, on the left", "--side left --seed 3"},
+      {"friend match, on the right", "--side right --player 20 --seed 4"},
+      {"survival stage", "--mode SIRVIVAL --stages 1 --seed 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string replay = (dir_ / "game.replay").string();
+    const std::string profile = " --profile " + (dir_ / "profile.db").string();
+    fs::remove(dir_ / "profile.db");
+    const ProgramRun played =
+        Brovanta("--headless --scene Game --autoplay " + c.options + " --record " + replay + profile);
+    ASSERT_EQ(played.exitCode, 0) << played.out;
+    const size_t at = played.out.find("final score: ");
+    ASSERT_NE(at, std::string::npos) << played.out;
+    const std::string scoreLine = played.out.substr(at, played.out.find('\n', at) - at + 1);
+    const ProgramRun replayed = Brovanta("--replay " + replay + " --headless");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_EQ(replayed.out, scoreLine);
+  }
+  // A recording goes with a match only.
+  const ProgramRun wrong = Brovanta("--headless --scene Gallery --record " + (dir_ / "x.replay").string());
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.out.find("--record goes with a match"), std::string::npos) << wrong.out;
+}
+
 TEST_F(ReplayProgram, AReplayThatEndsOtherwiseOrCannotBeReadFails) {
   sim::Replay other = Record(78);
   other.config.seed = 79;  // the same log with another seed plays another match

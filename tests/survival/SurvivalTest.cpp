@@ -90,9 +90,10 @@ TEST_F(Survival, LosingTheLastLifeOffersSaveMeAndDecliningEndsTheRun) {
   EXPECT_EQ(Lives(), 0);
   ExpectColour(LifeColour(0), kLostLife, "life 1");
   ASSERT_TRUE(game.RunUntil([&] { return SaveMeOpen(); }, 1.02f));
-  EXPECT_EQ(Time::timeScale(), 0);
-  game.RunFor(5);  // nothing moves on while the offer is open
+  const uint32_t step = state().step;
+  game.RunFor(5);  // nothing moves on while the offer is open: the match's clock stands
   EXPECT_TRUE(SaveMeOpen());
+  EXPECT_EQ(state().step, step);
   EXPECT_TRUE(match().Scored);
 
   ASSERT_TRUE(game.Tap("btn_exit_saveme"));

@@ -77,18 +77,24 @@ TEST_F(GamepadTest, APadRunsJumpsAndKicks) {
   game.RunFor(0.1f);
   EXPECT_EQ(human().horizontalAxis, 0);
 
-  ASSERT_TRUE(game.RunUntil([&] { return human().grounded; }, 2));
+  ASSERT_TRUE(game.RunUntil([&] { return person().grounded && person().velocity.x == 0; }, 2));
   Button(0, SDL_CONTROLLER_BUTTON_A, true);
-  game.RunFrames(2);
-  EXPECT_GT(human()._rigidbody->velocity().y, 0);
+  game.RunFrames(3);
+  EXPECT_GT(person().velocity.y, 0);
   Button(0, SDL_CONTROLLER_BUTTON_A, false);
+  ASSERT_TRUE(game.RunUntil([&] { return person().grounded && person().velocity.y == 0; }, 3));
 
-  human().canShoot = true;  // the ball in reach
-  const float before = ballBody().velocity().x;
+  // The ball at the shoe, in reach.
+  const float forward = person().facingRight ? 1.0f : -1.0f;
+  sim().PlaceBall({person().position.x + forward * 0.5f, -2.6f}, {0, 0});
+  ASSERT_TRUE(game.RunUntil([&] { return person().canShoot; }, 0.1f));
   Button(0, SDL_CONTROLLER_BUTTON_X, true);
-  game.RunFrames(1);
-  EXPECT_TRUE(human().isShoot);
-  EXPECT_NE(ballBody().velocity().x, before);
+  bool shot = false;
+  for (int f = 0; f < 3 && !shot; ++f) {
+    game.RunFrames(1);
+    for (const sim::MatchEvent& e : state().events) shot = shot || e.type == sim::EventType::Shot;
+  }
+  EXPECT_TRUE(shot) << "the pad's kick button kicks the ball in reach";
   Button(0, SDL_CONTROLLER_BUTTON_X, false);
 }
 
