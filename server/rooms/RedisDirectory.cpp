@@ -48,6 +48,16 @@ constexpr int kHeartbeatTimeoutMs = 1000;
   "  if proc ~= self then redis.call('ZADD', p .. 'pending:' .. id, expires, seat) end\n"      \
   "end\n"
 
+// Takes room id out of the listing by name and forgets it and its held seats (the caller removes
+// it from its process's set).
+#define DROP_ROOM                                                                              \
+  "local function drop_room(p, id)\n"                                                         \
+  "  local rk = p .. 'room:' .. id\n"                                                         \
+  "  local name = redis.call('HGET', rk, 'name')\n"                                           \
+  "  if name then redis.call('ZREM', p .. 'open:' .. name, id) end\n"                         \
+  "  redis.call('DEL', rk, p .. 'pending:' .. id)\n"                                          \
+  "end\n"
+
 // ARGV: prefix, name, self, new id, capacity, seat id, expires, byid.
 const char* kTakeByName = OPEN_ROOM TAKE_SEAT R"(
 local p, name, self = ARGV[1], ARGV[2], ARGV[3]
@@ -87,7 +97,7 @@ return 1
 // open. After Redis did not answer for a while: what it holds of this process is made to match
 // (rooms closed meanwhile go, a take that timed out here but ran there is undone, rooms Redis lost
 // come back, free seats are counted again).
-const char* kSync = OPEN_ROOM R"(
+const char* kSync = OPEN_ROOM DROP_ROOM R"(
 local p, self = ARGV[1], ARGV[2]
 local keep = {}
 for i = 3, #ARGV, 6 do
@@ -97,10 +107,7 @@ end
 local set = p .. 'rooms:' .. self
 for _, id in ipairs(redis.call('SMEMBERS', set)) do
   if not keep[id] then
-    local rk = p .. 'room:' .. id
-    local name = redis.call('HGET', rk, 'name')
-    if name then redis.call('ZREM', p .. 'open:' .. name, id) end
-    redis.call('DEL', rk, p .. 'pending:' .. id)
+    drop_room(p, id)
     redis.call('SREM', set, id)
   end
 end
@@ -140,7 +147,7 @@ return out
 // ARGV: prefix, self, address, players, rooms, time to live (ms), now (Unix s).
 // Renews this process, gives back the seats it hosts whose reservations expired unredeemed, and
 // sweeps out every process whose heartbeat ran out, with its rooms.
-const char* kBeat = R"(
+const char* kBeat = DROP_ROOM R"(
 local p, self = ARGV[1], ARGV[2]
 local pk = p .. 'proc:' .. self
 redis.call('HSET', pk, 'addr', ARGV[3], 'players', ARGV[4], 'rooms', ARGV[5])
@@ -158,12 +165,7 @@ end
 for _, other in ipairs(redis.call('SMEMBERS', p .. 'procs')) do
   if redis.call('EXISTS', p .. 'proc:' .. other) == 0 then
     local set = p .. 'rooms:' .. other
-    for _, id in ipairs(redis.call('SMEMBERS', set)) do
-      local rk = p .. 'room:' .. id
-      local name = redis.call('HGET', rk, 'name')
-      if name then redis.call('ZREM', p .. 'open:' .. name, id) end
-      redis.call('DEL', rk, p .. 'pending:' .. id)
-    end
+    for _, id in ipairs(redis.call('SMEMBERS', set)) do drop_room(p, id) end
     redis.call('DEL', set)
     redis.call('SREM', p .. 'procs', other)
   end
@@ -172,15 +174,10 @@ return 1
 )";
 
 // ARGV: prefix, self. A process that stops leaves at once, with its rooms.
-const char* kLeave = R"(
+const char* kLeave = DROP_ROOM R"(
 local p, self = ARGV[1], ARGV[2]
 local set = p .. 'rooms:' .. self
-for _, id in ipairs(redis.call('SMEMBERS', set)) do
-  local rk = p .. 'room:' .. id
-  local name = redis.call('HGET', rk, 'name')
-  if name then redis.call('ZREM', p .. 'open:' .. name, id) end
-  redis.call('DEL', rk, p .. 'pending:' .. id)
-end
+for _, id in ipairs(redis.call('SMEMBERS', set)) do drop_room(p, id) end
 redis.call('DEL', set, p .. 'proc:' .. self)
 redis.call('SREM', p .. 'procs', self)
 return 1
