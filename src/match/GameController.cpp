@@ -570,15 +570,9 @@ void GameController::SaveMe() {
     if (!match_->state().saveMePending) return;
     match_->AnswerSaveMe(true);
     replay_.RecordAction(sim::ReplayAction::SaveMeTaken);
-    --int_SaveMe;
-    Show(panelSaveMe, false);
-    const int lives = LivesLeft() + 1;
-    Prefs().SetInt(StringUtils::life_player_survival, lives);
-    if (img_life_player && lives <= img_life_player->childCount())
-      if (Image* icon = img_life_player->GetChild(lives - 1)->GetComponent<Image>()) icon->color = Color::White();
-    return;
+  } else {
+    Time::SetTimeScale(1);
   }
-  Time::SetTimeScale(1);
   --int_SaveMe;
   Show(panelSaveMe, false);
   const int lives = LivesLeft() + 1;

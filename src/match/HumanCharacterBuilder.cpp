@@ -12,29 +12,22 @@ void BuildHumanCharacter(GameSceneParts& parts) {
   CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Loadding::teamPlayer, 0), parts.physics);
   rig.root->tag = "Player";
   parts.humanRig = rig;
-  if (!parts.physics) {
-    // On the simulation the controller only turns the controls into commands; the rig is placed
-    // from the match's state.
-    Character2DController& c = rig.root->AddComponent<Character2DController>();
-    c.onSim = true;
-    c._ball = parts.ballObject;
-    c._animator = rig.animator;
-    c.shadow = rig.shadow;
-    c.eff_x2_player = rig.effX2;
-    c.eff_ice_block = rig.effIceBlock;
-    c.eff_explo_ice = rig.effIceShatter;
-    parts.human = &c;
-    parts.humanObject = rig.root;
-    return;
+  if (parts.physics) {
+    AddKickZone(rig, "Player", rig::kPersonKickReach);
+    rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
   }
-  AddKickZone(rig, "Player", rig::kPersonKickReach);
-  rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
 
   Character2DController& c = rig.root->AddComponent<Character2DController>();
-  c._rigidbody = rig.rigidbody;
+  if (parts.physics) {
+    c._rigidbody = rig.rigidbody;
+    c.checkGround = rig.checkGround;
+    c.ground_layers = pitch::kGroundMask;
+  } else {
+    // On the simulation the controller only turns the controls into commands; the rig is placed
+    // from the match's state.
+    c.onSim = true;
+  }
   c._ball = parts.ballObject;
-  c.checkGround = rig.checkGround;
-  c.ground_layers = pitch::kGroundMask;
   c._animator = rig.animator;
   c.shadow = rig.shadow;
   c.eff_x2_player = rig.effX2;
