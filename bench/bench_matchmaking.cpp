@@ -85,6 +85,23 @@ struct Cluster {
   }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(redisPort); }
 
+  // n clients spread over the servers in turn, all connected before the timing starts.
+  std::vector<std::unique_ptr<net::NetClient>> ConnectClients(int n) const {
+    std::vector<std::unique_ptr<net::NetClient>> clients;
+    for (int i = 0; i < n; ++i) {
+      clients.push_back(std::make_unique<net::NetClient>());
+      clients.back()->StartConnect("127.0.0.1", ports[i % ports.size()]);
+    }
+    for (bool all = false; !all;) {
+      all = true;
+      for (auto& c : clients) {
+        c->Poll(0);
+        all = all && c->connected();
+      }
+    }
+    return clients;
+  }
+
   void StartServers(int n) {
     std::ofstream(dir / "secret") << "0123456789abcdef0123456789abcdef-bench\n";
     for (int i = 0; i < n; ++i) {
@@ -179,18 +196,7 @@ void BM_SeatingsThroughThreeProcesses(benchmark::State& state) {
   int64_t seatings = 0, redirects = 0, failed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<std::unique_ptr<net::NetClient>> clients;
-    for (int i = 0; i < kClients; ++i) {
-      clients.push_back(std::make_unique<net::NetClient>());
-      clients.back()->StartConnect("127.0.0.1", cluster.ports[i % 3]);
-    }
-    for (bool all = false; !all;) {
-      all = true;
-      for (auto& c : clients) {
-        c->Poll(0);
-        all = all && c->connected();
-      }
-    }
+    std::vector<std::unique_ptr<net::NetClient>> clients = cluster.ConnectClients(kClients);
     state.ResumeTiming();
     std::vector<uint32_t> requests(kClients);
     std::vector<Clock::time_point> sent(kClients);
@@ -254,18 +260,7 @@ void BM_SeatingsAtASteadyRate(benchmark::State& state) {
   int64_t seatings = 0, redirects = 0, failed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<std::unique_ptr<net::NetClient>> clients;
-    for (int i = 0; i < kClients; ++i) {
-      clients.push_back(std::make_unique<net::NetClient>());
-      clients.back()->StartConnect("127.0.0.1", cluster.ports[i % 3]);
-    }
-    for (bool all = false; !all;) {
-      all = true;
-      for (auto& c : clients) {
-        c->Poll(0);
-        all = all && c->connected();
-      }
-    }
+    std::vector<std::unique_ptr<net::NetClient>> clients = cluster.ConnectClients(kClients);
     state.ResumeTiming();
     const auto start = Clock::now();
     std::vector<std::vector<double>> each(kThreads);

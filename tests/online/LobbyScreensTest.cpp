@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/Menu.h"
@@ -27,42 +28,60 @@ void Settle(GameDriver& game, double seconds) {
 
 }  // namespace
 
-TEST(LobbyScreens, EveryStep) {
-  const char* keep = std::getenv("BROVANTA_KEEP_SCREENS");
-  if (!keep) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the lobby's steps";
-  RoomServerProcess server;
-  ASSERT_NE(server.port(), 0);
-  GameDriver::Options options;
-  options.rooms = "127.0.0.1:" + std::to_string(server.port());
-  GameDriver game(options);
-  game.prefs().SetInt("money", 3000);
-  std::string error;
-  auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
-  ASSERT_NE(offscreen, nullptr) << error;
-  SdlRenderDevice& device = *offscreen;
-  SetRenderDevice(std::move(offscreen));
-  auto shoot = [&](const std::string& name) {
+// A room server of its own, a game with coins to spend, and an off-screen picture to draw into.
+class LobbyScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keep_ = std::getenv("BROVANTA_KEEP_SCREENS");
+    if (!keep_) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the lobby's steps";
+    server_ = std::make_unique<RoomServerProcess>();
+    ASSERT_NE(server_->port(), 0);
+    options_.rooms = "127.0.0.1:" + std::to_string(server_->port());
+    game_ = std::make_unique<GameDriver>(options_);
+    game_->prefs().SetInt("money", 3000);
+    std::string error;
+    auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    device_ = offscreen.get();
+    SetRenderDevice(std::move(offscreen));
+  }
+  void TearDown() override {
+    if (device_) SetRenderDevice(nullptr);
+  }
+
+  void Shoot(const std::string& name) {
     Engine::Get().Render();
-    const std::string path = (std::filesystem::path(keep) / ("lobby-" + name + ".png")).string();
-    EXPECT_TRUE(device.SaveScreenshot(path, &error)) << error;
-  };
+    std::string error;
+    const std::string path = (std::filesystem::path(keep_) / ("lobby-" + name + ".png")).string();
+    EXPECT_TRUE(device_->SaveScreenshot(path, &error)) << error;
+  }
+
+  const char* keep_ = nullptr;
+  std::unique_ptr<RoomServerProcess> server_;
+  GameDriver::Options options_;
+  std::unique_ptr<GameDriver> game_;
+  SdlRenderDevice* device_ = nullptr;
+};
+
+TEST_F(LobbyScreens, EveryStep) {
+  GameDriver& game = *game_;
 
   Menu::mode = Menu::MODE::ONLINE_MODE;
   game.Load("OnlineMode");
   game.RunFor(0.5f);
   OnlineMenuController& lobby = *OnlineMenuController::instance;
-  shoot("1-modes");
+  Shoot("1-modes");
   lobby.playerNameInput->SetText("Ann");
   game.RunFrames(2);
-  shoot("2-name");
+  Shoot("2-name");
   game.Tap("btn_1v1");
-  shoot("3-stakes");
+  Shoot("3-stakes");
   game.Tap("btn_stake_250");
-  shoot("4-room-settings");
+  Shoot("4-room-settings");
   game.Tap("btn_random");
   Settle(game, 0.4);
-  shoot("5-waiting-alone");
-  auto bob = CreateRoomClient(options.rooms);
+  Shoot("5-waiting-alone");
+  auto bob = CreateRoomClient(options_.rooms);
   OrderedJson o = RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
                                                RoomController::RoomTypes::Public, "Bob", 250);
   std::shared_ptr<Room> bobRoom;
@@ -73,32 +92,19 @@ TEST(LobbyScreens, EveryStep) {
                       if (r) r->OnMessage("player_joined", [](const MessagePayload&) {});
                     });
   Settle(game, 0.4);
-  shoot("6-waiting-ready");
+  Shoot("6-waiting-ready");
   game.Tap("btn_stake_100");  // nothing: the room status is shown
   game.prefs().SetInt("money", 50);
   lobby.RoomCoinButton(1000);
   game.RunFrames(2);
-  shoot("7-not-enough-coins");
+  Shoot("7-not-enough-coins");
   bobRoom->Leave(true);
   Settle(game, 0.4);
-  shoot("8-player-left");
-  SetRenderDevice(nullptr);
+  Shoot("8-player-left");
 }
 
-TEST(LobbyScreens, Tournament) {
-  const char* keep = std::getenv("BROVANTA_KEEP_SCREENS");
-  if (!keep) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the lobby's steps";
-  RoomServerProcess server;
-  ASSERT_NE(server.port(), 0);
-  GameDriver::Options options;
-  options.rooms = "127.0.0.1:" + std::to_string(server.port());
-  GameDriver game(options);
-  game.prefs().SetInt("money", 3000);
-  std::string error;
-  auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
-  ASSERT_NE(offscreen, nullptr) << error;
-  SdlRenderDevice& device = *offscreen;
-  SetRenderDevice(std::move(offscreen));
+TEST_F(LobbyScreens, Tournament) {
+  GameDriver& game = *game_;
   Menu::mode = Menu::MODE::ONLINE_MODE;
   game.Load("OnlineMode");
   game.RunFor(0.5f);
@@ -107,7 +113,7 @@ TEST(LobbyScreens, Tournament) {
   std::vector<std::unique_ptr<RoomClient>> others;
   std::vector<std::shared_ptr<Room>> rooms;
   for (const char* name : {"Bob", "Cleo"}) {
-    others.push_back(CreateRoomClient(options.rooms));
+    others.push_back(CreateRoomClient(options_.rooms));
     OrderedJson o = OrderedJson::object();
     o["name"] = name;
     o["fee"] = 500;
@@ -120,7 +126,5 @@ TEST(LobbyScreens, Tournament) {
   if (!rooms.empty()) rooms[0]->Send("mark_ready");
   game.Tap("readyButton");
   Settle(game, 0.5);
-  Engine::Get().Render();
-  EXPECT_TRUE(device.SaveScreenshot((std::filesystem::path(keep) / "lobby-9-bracket.png").string(), &error));
-  SetRenderDevice(nullptr);
+  Shoot("9-bracket");
 }
