@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/UIBuilder.h"
+#include "match/GameController.h"
 #include "platform/InputMap.h"
 #include "platform/Time.h"
 
@@ -22,9 +23,11 @@ Vec2 Centre(GameObject& obj) {
   return rect ? rect->screenRect().center() : Vec2{};
 }
 
-// A match being played: the pad's buttons are the game's, not the menus'.
+// A match being played: the pad's buttons are the game's, not the menus'. A paused match (or the
+// training course, paused by the game's time) leaves them to the pause panel.
 bool MatchPlaying() {
   if (Time::timeScale() <= 0) return false;
+  if (GameController::Instance && GameController::Instance->MatchPaused()) return false;
   GameObject* jump = FindWithTag("ControlButtonJump");
   return jump && jump->activeInHierarchy();
 }

@@ -130,6 +130,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  dt *= simulationSpeed;
   if (dt <= 0) return;
   for (Particle& p : particles_) {
     p.age += dt;

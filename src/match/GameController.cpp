@@ -527,9 +527,9 @@ Sequence GameController::WaitGoldGoal() {
 Sequence GameController::waitLoadFullTime() {
   if (!match_) Sounds().Play(Sounds().refereeEndGame);  // the simulation's end plays it
   Show(img_whistle, true);
-  co_await Wait(2);
+  co_await MatchClock::Wait(clockShared_, 2);
   Show(img_whistle, false);
-  co_await Wait(1);
+  co_await MatchClock::Wait(clockShared_, 1);
   Scenes().Load("FullTime");  // the results screen settles the match
 }
 
@@ -538,9 +538,9 @@ Sequence GameController::NextSurvival() {
   if (!match_) Sounds().Play(Sounds().refereeEndGame);
   Show(btnSetting, false);
   Show(img_whistle, true);
-  co_await Wait(2);
+  co_await MatchClock::Wait(clockShared_, 2);
   Show(img_whistle, false);
-  co_await Wait(1);
+  co_await MatchClock::Wait(clockShared_, 1);
   Scenes().Load("Loading");
 }
 
@@ -552,8 +552,9 @@ void GameController::ButtonExitSaveMe() {
     Show(panelSaveMe, false);
     ended_ = EndMatch = true;
     SaveRecord();
+  } else {
+    Time::SetTimeScale(1);  // the engine-physics match stopped the game's time for the offer
   }
-  Time::SetTimeScale(1);
   Scenes().Load("FullTime");
 }
 
@@ -693,10 +694,21 @@ void GameController::StartOnSim() {
   presenter.Present(match_->state());
 }
 
-// The match's clock is the physics step. No step passes while the golden goal or a save-me offer
-// waits for its answer, nor while the pause menu holds the game.
+void GameController::PauseMatch(bool paused) {
+  matchClock_->SetPaused(paused);
+  if (match_) {
+    presenter.SetPaused(paused);
+  } else {
+    // The engine-physics match (online play) has no clock of its own: it stops the game's time.
+    Time::SetTimeScale(paused ? 0 : 1);
+  }
+}
+
+// The match's clock is the physics step. No step passes while the pause menu holds the match, nor
+// while the golden goal or a save-me offer waits for its answer.
 void GameController::OnPhysicsStep() {
-  if (!match_ || ended_) return;
+  matchClock_->Tick();
+  if (matchClock_->paused() || !match_ || ended_) return;
   const sim::MatchState& s = match_->state();
   if (s.ended || s.goldenGoalPending || s.saveMePending) return;
   if (!Survival() && matchTime != shownTime_) Relength();

@@ -3,10 +3,12 @@
 // clock, counts goals, pauses play after each goal and kicks off again, plays a golden goal after
 // a drawn World Cup knock-out match, and hands over to the results scene.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "match/MatchClock.h"
 #include "match/MatchPresenter.h"
 #include "sim/MatchSim.h"
 #include "sim/Replay.h"
@@ -74,6 +76,13 @@ class GameController : public Component {
   MatchPresenter presenter;  // the ball and the characters' rigs, in the config's player order
   int goalVariant = 0, obstacle = -1;  // as drawn when the match opened
 
+  // The match's own time: it runs while the match is not paused (see MatchClock).
+  const std::shared_ptr<const MatchClock>& matchClock() const { return clockShared_; }
+  // The pause menu: holds the match (its steps, its clock, the characters' and the ball's
+  // animation) or lets it go on where it stopped.
+  void PauseMatch(bool paused);
+  bool MatchPaused() const { return matchClock_->paused(); }
+
   void ScoredAgainst(bool netOfAIPlayer);
   void RestartMatch();
   void Surrender();
@@ -135,6 +144,8 @@ class GameController : public Component {
   Sequence NextSurvival();
 
   int clock_ = 0;  // id of the running clock sequence
+  std::shared_ptr<MatchClock> matchClock_ = std::make_shared<MatchClock>();
+  std::shared_ptr<const MatchClock> clockShared_ = matchClock_;
 
   // The match on the simulation.
   void OnPhysicsStep() override;

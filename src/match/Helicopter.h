@@ -4,7 +4,8 @@
 
 class Helicopter : public Component {
  public:
-  float speed = 4;  // world units per second
+  float speed = 4;      // world units per second
+  float lifetime = -1;  // seconds of flight left before it goes (negative: it never goes by itself)
 
  private:
   void OnFrame() override;

@@ -41,6 +41,10 @@ void HelicopterController::SpawnHelicopter(int /*adID*/, int helicopterID) {
   GameObject* banner = copy.Find("banner");
   auto* cloth = banner ? banner->GetComponent<SpriteRenderer>() : nullptr;
   if (cloth && helicopterID < int(ads.size())) cloth->sprite = ads[helicopterID];
-  if (auto* heli = copy.GetComponent<Helicopter>()) heli->speed = helicopterSpeed;
-  Destroy(&copy, helicopterSpawnTime);
+  if (auto* heli = copy.GetComponent<Helicopter>()) {
+    heli->speed = helicopterSpeed;
+    heli->lifetime = helicopterSpawnTime;
+  } else {
+    Destroy(&copy, helicopterSpawnTime);
+  }
 }

@@ -114,3 +114,14 @@ void MatchPresenter::PlayEvents(const sim::MatchState& state) {
     }
   }
 }
+
+void MatchPresenter::SetPaused(bool paused) {
+  const float speed = paused ? 0.0f : 1.0f;
+  auto hold = [speed](GameObject* obj) {
+    if (!obj) return;
+    for (Animator* animator : obj->GetComponentsInChildren<Animator>(true)) animator->speed = speed;
+    for (ParticleSystem* particles : obj->GetComponentsInChildren<ParticleSystem>(true)) particles->simulationSpeed = speed;
+  };
+  if (ball) hold(&ball->gameObject());
+  for (CharacterRig& rig : characters) hold(rig.root);
+}

@@ -28,6 +28,8 @@ class MatchPresenter {
   void Present(const sim::MatchState& state);
   // After every step: the sounds and effects of its events.
   void PlayEvents(const sim::MatchState& state);
+  // A paused match holds its characters' poses and the ball's trail and flame where they are.
+  void SetPaused(bool paused);
 
  private:
   bool onFire_ = false;

@@ -62,7 +62,8 @@ void PlayerMarker::OnFrame() {
   const bool scored = GameController::Instance && GameController::Instance->Scored;
   if (wasScored_ && !scored) shownFor_ = std::max(shownFor_, kShowAfterGoal);
   wasScored_ = scored;
-  shownFor_ = std::max(0.0f, shownFor_ - Time::deltaTime());
+  const float dt = GameController::Instance ? GameController::Instance->matchClock()->deltaTime() : Time::deltaTime();
+  shownFor_ = std::max(0.0f, shownFor_ - dt);
 
   const Camera* camera = Camera::main();
   if (!camera || !target->activeInHierarchy()) {

@@ -21,6 +21,15 @@ bool Online() { return Menu::mode == Menu::MODE::ONLINE_MODE; }
 
 void Click() { Sounds().Play(Sounds().buttonClick); }
 
+// The pause holds the match on its own clock. The training course, on the engine's physics, has
+// no match: it stops the game's time instead.
+void HoldPlay(bool paused) {
+  if (GameController::Instance)
+    GameController::Instance->PauseMatch(paused);
+  else
+    Time::SetTimeScale(paused ? 0 : 1);
+}
+
 }  // namespace
 
 void UIManager::OnCreate() {
@@ -62,13 +71,13 @@ void UIManager::SoundCheck() {
 
 void UIManager::ButtonSetting() {
   Click();
-  Time::SetTimeScale(0);
+  HoldPlay(true);
   if (panelSetting) panelSetting->Show();
   if (!Online()) NewAds::Inter(NewAds::ButtonType::CoinShopButton);
 }
 
 void UIManager::ButtonResumeGame() {
-  Time::SetTimeScale(1);
+  HoldPlay(false);
   if (panelSetting) panelSetting->Hide();
   Click();
 }
@@ -76,7 +85,7 @@ void UIManager::ButtonResumeGame() {
 void UIManager::RestartMatch() {
   Click();
   if (GameController::Instance) GameController::Instance->RestartMatch();
-  Time::SetTimeScale(1);
+  HoldPlay(false);
   // The match runs again, so the panel that paused it goes away.
   if (panelSetting) panelSetting->Hide();
 }
@@ -89,7 +98,7 @@ void UIManager::Surrender() {
     return;
   }
   if (GameController::Instance) GameController::Instance->Surrender();
-  Time::SetTimeScale(1);
+  HoldPlay(false);
   if (panelSetting) panelSetting->Hide();
   if (GameController::Instance && GameController::Instance->btnSetting) GameController::Instance->btnSetting->Show();
   Click();
@@ -97,7 +106,7 @@ void UIManager::Surrender() {
 
 void UIManager::ButtonHome() {
   Click();
-  // The time scale stays as it is: the next scene repairs it.
+  // The match stays held as it is; the scene goes with it.
   Scenes().Load("Menu");
 }
 

@@ -126,6 +126,7 @@ class ParticleSystem : public Component {
   float startSize = 0.2f, endSize = 0.2f;  // world units, interpolated over each particle's life
   bool fadeOut = true;      // opacity falls to 0 over each particle's life
   int maxParticles = 500;
+  float simulationSpeed = 1;  // scales the frame time it runs on: 0 holds every particle where it is
   std::string sprite;
   int sortingLayer = SortingLayer::Effects;
   int sortingOrder = 0;

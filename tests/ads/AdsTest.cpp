@@ -145,10 +145,11 @@ TEST_F(AdsTest, TheButtonsOfTheScreensAskForTheirKind) {
       ASSERT_TRUE(game.Tap("btn_Resume"));
     }
   }
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(GameController::Instance->MatchPaused());
   EXPECT_TRUE(game.CloseAdvert());
   EXPECT_FALSE(AdvertOpen());
   EXPECT_TRUE(UIManager::Instance->panelSetting->activeSelf());
+  EXPECT_TRUE(GameController::Instance->MatchPaused());  // still paused under the panel
 }
 
 TEST_F(AdsTest, AnInterstitialClosesOnlyAfterItsCountdown) {

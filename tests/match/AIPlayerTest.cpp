@@ -1,5 +1,5 @@
-// The computer opponent: its tables as pure functions, and its decisions, shots and items on the
-// real match scene.
+// The computer opponent: its tables as pure functions, and what its character starts with in the
+// match scene. Its decisions and what the match makes of them: tests/sim/ComputerRulesTest.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "match/MatchFixture.h"
 #include "match/Pitch.h"
 #include "platform/Random.h"
+#include "sim/OpponentBrain.h"
 
 using MODE = Menu::MODE;
 
@@ -40,13 +41,13 @@ const HeadRow kHeads[] = {
 TEST(AIPlayerTables, EveryHeadHasItsRowAndOtherIdsNone) {
   for (const HeadRow& row : kHeads) {
     SCOPED_TRACE("head " + std::to_string(row.id));
-    auto values = AIPlayer::HeadTable(row.id);
+    auto values = sim::OpponentBrain::HeadTable(row.id);
     ASSERT_TRUE(values);
     EXPECT_EQ(values->velocity, row.velocity);
     EXPECT_EQ(values->jumpForce, row.jumpForce);
     EXPECT_EQ(values->attackHeight, row.attackHeight);
   }
-  for (int id : {-1, 0, 47, 100}) EXPECT_FALSE(AIPlayer::HeadTable(id)) << id;
+  for (int id : {-1, 0, 47, 100}) EXPECT_FALSE(sim::OpponentBrain::HeadTable(id)) << id;
 }
 
 TEST(AIPlayerTables, DifficultyByModeLevelAndWinRate) {
@@ -93,79 +94,15 @@ TEST(AIPlayerTables, InitialHeadingZoneAndRangeByHead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("head " + std::to_string(c.head) + (c.training ? " in training" : ""));
-    AIPlayer::HeadingZone z = AIPlayer::InitialHeadingZone(c.head, c.training);
+    sim::OpponentBrain::HeadingZone z = sim::OpponentBrain::InitialHeadingZone(c.head, c.training);
     EXPECT_FLOAT_EQ(z.x, c.x);
     EXPECT_FLOAT_EQ(z.rangeOfDefense, c.range);
   }
   // Ids beyond the catalogue still get a zone the physics can place.
-  for (int id = 47; id <= 60; ++id) EXPECT_TRUE(std::isfinite(AIPlayer::InitialHeadingZone(id, false).x)) << id;
+  for (int id = 47; id <= 60; ++id) EXPECT_TRUE(std::isfinite(sim::OpponentBrain::InitialHeadingZone(id, false).x)) << id;
 }
 
 // ---- The match scene ----
-
-class OpponentInMatch : public MatchFixture {
- protected:
-  // These cases set up the bodies and flags of the engine-physics match.
-  OpponentInMatch() { onSimulation = false; }
- protected:
-  AIPlayer* ai = nullptr;
-  Character2DController* human = nullptr;
-  GameController* match = nullptr;
-  Rigidbody2D* ball = nullptr;
-
-  // Opens a match against head `teamAI`; the human plays on the left when leftOrRight is 1.
-  void Open(int teamAI = 1, int leftOrRight = 1, MODE mode = MODE::FRIENDMATCH) {
-    MatchSetup setup;
-    setup.mode = mode;
-    setup.humanOnLeft = leftOrRight != 0;
-    setup.opponent = teamAI;
-    LoadMatch(setup);
-    game.RunFor(0.2f);  // the opponent's head values arrive 0.1 s after start
-    ai = AIPlayer::instance;
-    human = Character2DController::instance;
-    match = GameController::Instance;
-    ASSERT_TRUE(ai && human && match);
-  }
-
-  // Plays on to the moment the opponent may run, with the ball on the pitch.
-  void Kickoff() {
-    ASSERT_TRUE(game.RunUntil([&] { return match->isMoveBoss; }, 8));
-    ball = ai->rig2d_ball.get();
-    ASSERT_TRUE(ball && ai->_ball);
-  }
-
-  float Forward() const { return Loadding::leftOrRight != 0 ? -1.0f : 1.0f; }
-
-  // A still situation for one decision: the opponent and the human standing at their x (given as
-  // for the opponent on the right half, mirrored for the left), the ball held where it is put,
-  // out of the physics so it touches nothing.
-  void Place(float ax, float px, Vec2 at) {
-    float m = -Forward();  // +1 when the opponent is on the right
-    auto stand = [](GameObject& o, float x) {
-      o.transform.SetPosition({x, pitch::kCharacterY, 0});
-      o.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
-    };
-    stand(ai->gameObject(), m * ax);
-    stand(human->gameObject(), m * px);
-    ball->SetSimulated(false);
-    ball->SetVelocity({0, 0});
-    ai->_ball->transform.SetPosition({m * at.x, at.y, 0});
-    ai->canShoot = ai->canHead = human->canShoot = false;
-  }
-
-  // Both items unused (the kick-off may have spent them), owned as random_item says, at clock
-  // value `time`.
-  void ReadyItems(int randomItem, int time) {
-    AIPlayer::number_x2 = AIPlayer::number_ice = 1;
-    AIPlayer::random_item = randomItem;
-    AIPlayer::time = time;
-  }
-
-  float DecideRunning() {
-    game.RunFrames(1);
-    return ai->_rigidbody->velocity().x;
-  }
-};
 
 // The computer's character in the match on the simulation: what it starts with.
 class OpponentOnSim : public MatchFixture {
@@ -206,7 +143,7 @@ TEST_F(OpponentOnSim, StartsWithTheHeadsValuesAndDifficultyOnItsSide) {
     // It faces the goal it attacks: on the right half it attacks the left goal.
     const bool onRight = c.leftOrRight != 0;
     EXPECT_EQ(computer().facingRight, !onRight);
-    AIPlayer::HeadingZone zone = AIPlayer::InitialHeadingZone(c.head, false);
+    sim::OpponentBrain::HeadingZone zone = sim::OpponentBrain::InitialHeadingZone(c.head, false);
     EXPECT_EQ(k.headingZoneX, zone.x);
     EXPECT_EQ(k.rangeOfDefense, zone.rangeOfDefense);
     EXPECT_FALSE(computer().x2Used);
@@ -235,324 +172,6 @@ TEST_F(OpponentOnSim, NoItemsInTheFirstSurvivalMatches) {
       EXPECT_EQ(items, std::set<int>{0}) << matches;
     else
       EXPECT_GT(items.size(), 1u);
-  }
-}
-
-TEST_F(OpponentInMatch, RunsAtItsSpeedFactorTimesTheFrameTime) {
-  Open(1);
-  Kickoff();
-  // A low ball behind it, within its range: it runs back to it at full speed.
-  Place(5, 2, {8.5f, -2});
-  float v = DecideRunning();
-  EXPECT_FLOAT_EQ(v, 310 * Time::deltaTime());
-  EXPECT_NEAR(v, 310.0f / 60, 1e-4);
-}
-
-TEST_F(OpponentInMatch, RunningDecisionsOnBothSides) {
-  struct Case {
-    const char* name;
-    int head;
-    float ax, px;  // as for the opponent on the right half, attacking the left goal
-    Vec2 ball;
-    float range;
-    int expected;  // the horizontal velocity in units of the step: +1 forward, -1 back
-  } cases[] = {
-      {"ball exactly level, below the attack height: steps back", 1, 5, -5, {5, 0}, 8, -1},
-      {"low ball ahead, nearer than the human: races forward", 1, 5, -5, {2, -2}, 1, +1},
-      {"low ball ahead, the human nearer, out of range: falls back", 1, 5, 2.5f, {2, -2}, 1, -1},
-      {"high ball in front: waits", 1, 5, -5, {2, 1.5f}, 8, 0},
-      {"ball in range above the attack height, in front of the defence point: back", 1, 5, -5, {3, 0.3f}, 8, -1},
-      {"ball in range above the attack height, behind the defence point: stands", 1, 7, -5, {3.5f, 0.3f}, 8, 0},
-      {"head 46 chases a ball at -0.3", 46, 5, -5, {3, -0.3f}, 8, +1},
-      {"head 46 leaves a ball at -0.2", 46, 5, -5, {3, -0.2f}, 8, -1},
-      {"ball out of range, in front of the defence point: back", 1, 2, -7, {-8, -2}, 8, -1},
-      {"ball out of range, behind the defence point: stands", 1, 7, -7, {-8, -2}, 8, 0},
-  };
-  for (int leftOrRight : {1, 0}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (leftOrRight ? " (right half)" : " (left half)"));
-      Open(c.head, leftOrRight);
-      Kickoff();
-      Place(c.ax, c.px, c.ball);
-      ai->rangeOfDefense = c.range;
-      float v = DecideRunning();
-      EXPECT_FLOAT_EQ(v, float(c.expected) * Forward() * ai->_velocity * Time::deltaTime());
-    }
-  }
-}
-
-TEST_F(OpponentInMatch, AHighBallInTheKickZoneBeforeTheFireShotIsDueKeepsItsVelocity) {
-  Open(1, 0);
-  Kickoff();
-  Place(5, -5, {3, 0});
-  ai->canShoot = true;
-  ai->time_fire_ball = 3;
-  ai->_rigidbody->SetVelocity({2.5f, 0});
-  game.RunFrames(1);
-  EXPECT_FLOAT_EQ(ai->_rigidbody->velocity().x, 2.5f);
-  EXPECT_EQ(ball->velocity(), Vec2(0, 0));
-
-  // Once due, it is a fire shot from the air.
-  Place(5, -5, {3, 0});
-  ball->SetSimulated(true);
-  ai->canShoot = true;
-  ai->time_fire_ball = 15.5f;
-  game.RunFrames(1);
-  EXPECT_EQ(ball->velocity(), Vec2(25 * Forward(), 4));
-  EXPECT_LT(ai->time_fire_ball, 0.1f);
-  EXPECT_TRUE(ai->canShoot);
-}
-
-TEST_F(OpponentInMatch, BothCharactersAtTheBallPopItUp) {
-  Open(1);
-  Kickoff();
-  Place(5, 4, {4.5f, -2.5f});
-  ai->canShoot = human->canShoot = true;
-  AIPlayer::number_x2 = 0;  // keep the x2 item out of this
-  for (int frame = 0; frame < 3; ++frame) {
-    game.RunFrames(1);
-    EXPECT_EQ(ball->velocity(), Vec2(0, 8));
-  }
-}
-
-TEST_F(OpponentInMatch, ShotsByPositionAndFireCharge) {
-  const float lobK = std::atan(30 * 0.017453292f);
-  struct Case {
-    const char* name;
-    float ax, px;         // as for the opponent on the right half
-    bool humanAboveBall;  // the human in the air, its feet above the ball
-    float timeFireBall;
-    Vec2 velocity;  // for the opponent on the right (x forward is negative)
-    bool canShootAfter;
-  } cases[] = {
-      {"human nearer the goal: lob", 2, -3, false, 3, {-11, 11 * lobK}, false},
-      {"human farther from the goal: flat", 2, 6, false, 3, {-15, 0}, true},
-      {"human in the air above the ball: flat", 2, -3, true, 3, {-15, 0}, true},
-      {"flat shot with the fire charge: fire shot", 2, 6, false, 15, {-30, 0}, false},
-      {"lob with the fire charge stays a lob", 2, -3, false, 16, {-11, 11 * lobK}, false},
-  };
-  for (int leftOrRight : {1, 0}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (leftOrRight ? " (right half)" : " (left half)"));
-      Open(1, leftOrRight);
-      Kickoff();
-      Place(c.ax, c.px, {c.ax - 0.5f, -2.5f});
-      ball->SetSimulated(true);
-      ai->angle_shot = 30;
-      ai->time_fire_ball = c.timeFireBall;
-      ai->canShoot = true;
-      human->grounded = !c.humanAboveBall;
-      if (c.humanAboveBall) human->transform().SetPosition({human->transform().position().x, 1, 0});
-      ai->Shoot();
-      Vec2 v = ball->velocity();
-      EXPECT_FLOAT_EQ(v.x, c.velocity.x * -Forward());
-      EXPECT_FLOAT_EQ(v.y, c.velocity.y);
-      EXPECT_EQ(ai->canShoot, c.canShootAfter);
-      if (c.velocity.x == -30) {
-        EXPECT_EQ(ai->time_fire_ball, 0);
-      }
-    }
-  }
-}
-
-TEST_F(OpponentInMatch, JumpKeepsAThirdOfItsRunAndHead46NeverPausesBetweenJumps) {
-  for (int head : {1, 46}) {
-    SCOPED_TRACE("head " + std::to_string(head));
-    Open(head);
-    Kickoff();
-    bool pausedOnce = false;
-    for (int i = 0; i < 20; ++i) {
-      ai->_rigidbody->SetVelocity({6, 0});
-      ai->Jump();
-      EXPECT_EQ(ai->_rigidbody->velocity(), Vec2(2, ai->a_jum + float(head) / 45));
-      EXPECT_EQ(ai->time_jump, 0);
-      EXPECT_TRUE(ai->t_jump >= 0 && ai->t_jump <= (46.0f - float(head)) / 80);
-      pausedOnce |= ai->t_jump > 0;
-    }
-    EXPECT_EQ(pausedOnce, head != 46);
-  }
-}
-
-// ---- Items ----
-
-TEST_F(OpponentInMatch, ItemsAreSpentOnceWhetherOrNotTheyAct) {
-  for (int items = 0; items <= 3; ++items) {
-    SCOPED_TRACE("random_item " + std::to_string(items));
-    Open(1);
-    Kickoff();
-    Place(1.5f, -0.5f, {0.5f, -2.5f});
-    ReadyItems(items, 20);  // remaining seconds: inside both windows
-    ai->canShoot = human->canShoot = true;
-    game.RunFrames(1);
-    EXPECT_EQ(AIPlayer::number_x2, 0);
-    EXPECT_EQ(AIPlayer::number_ice, 0);
-    const bool x2 = items == 1 || items == 3, ice = items == 2 || items == 3;
-    EXPECT_EQ(ai->isX2, x2);
-    EXPECT_EQ(ai->transform().localScale, x2 ? Vec3(-2, 2, 0) : Vec3(-1.25f, 1.25f, 0));
-    EXPECT_EQ(human->isIce, ice);
-  }
-}
-
-TEST_F(OpponentInMatch, ItemWindowsBySurvivalAndOtherModes) {
-  struct Case {
-    MODE mode;
-    int time;
-    bool x2, ice;
-  } cases[] = {
-      // Remaining seconds; the ice window ends at rd_time_ice + 30 = 55.
-      {MODE::FRIENDMATCH, 5, false, true},
-      {MODE::FRIENDMATCH, 6, true, true},
-      {MODE::FRIENDMATCH, 39, true, true},
-      {MODE::FRIENDMATCH, 40, false, true},
-      {MODE::LEAGUE, 55, false, true},
-      {MODE::LEAGUE, 56, false, false},
-      // Elapsed seconds in survival, from rd_time_x2 = 10 and rd_time_ice = 25.
-      {MODE::SIRVIVAL, 9, false, false},
-      {MODE::SIRVIVAL, 10, true, false},
-      {MODE::SIRVIVAL, 24, true, false},
-      {MODE::SIRVIVAL, 25, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE((c.mode == MODE::SIRVIVAL ? "survival, time " : "time ") + std::to_string(c.time));
-    Open(1, 1, c.mode);
-    Kickoff();
-    Place(1.5f, -0.5f, {0.5f, -2.5f});
-    ReadyItems(3, c.time);
-    AIPlayer::rd_time_x2 = 10;
-    AIPlayer::rd_time_ice = 25;
-    ai->canShoot = human->canShoot = true;
-    game.RunFrames(1);
-    EXPECT_EQ(AIPlayer::number_x2 == 0, c.x2);
-    EXPECT_EQ(AIPlayer::number_ice == 0, c.ice);
-  }
-}
-
-TEST_F(OpponentInMatch, IceFreezesTheHumanForFourPointSevenFiveSeconds) {
-  Open(1);
-  Kickoff();
-  Place(1.5f, -0.5f, {0.5f, -2.5f});
-  ReadyItems(2, 20);
-  ai->canShoot = true;
-  game.RunFrames(1);
-  ASSERT_TRUE(human->isIce);
-  EXPECT_FALSE(human->_animator->enabled());
-  EXPECT_TRUE(human->_animator->GetBool("Move"));
-  EXPECT_FALSE(human->_animator->GetBool("Celebrate"));
-  ball->SetSimulated(true);
-  const double frozenAt = Time::time();
-
-  game.RunFor(0.2f);
-  EXPECT_FALSE(human->eff_ice_block->activeSelf());
-  game.RunFor(0.1f);
-  EXPECT_TRUE(human->eff_ice_block->activeSelf());
-  game.RunFor(4);  // 4.3 s
-  EXPECT_FALSE(human->eff_ice_block->activeSelf());
-  EXPECT_TRUE(human->_animator->enabled());
-  EXPECT_TRUE(human->eff_explo_ice->activeSelf());
-  EXPECT_TRUE(human->isIce);
-  ASSERT_TRUE(game.RunUntil([&] { return !human->isIce; }, 2));
-  EXPECT_NEAR(Time::time() - frozenAt, 4.75, 1.5 / 60);
-}
-
-TEST_F(OpponentInMatch, StoppingTheIceSequenceLeavesTheRestUndone) {
-  Open(1);
-  Kickoff();
-  Place(1.5f, -0.5f, {0.5f, -2.5f});
-  ReadyItems(2, 20);
-  ai->canShoot = true;
-  game.RunFrames(1);
-  ASSERT_TRUE(human->isIce);
-  // What the human's x2 does besides thawing itself: none of the freeze's later steps runs.
-  ai->StopIceSequence();
-  game.RunFor(5);
-  EXPECT_FALSE(human->eff_ice_block->activeSelf());
-  EXPECT_FALSE(human->eff_explo_ice->activeSelf());
-  EXPECT_FALSE(human->_animator->enabled());
-  EXPECT_TRUE(human->isIce);
-}
-
-TEST_F(OpponentInMatch, X2EndsAfterFiveSeconds) {
-  Open(1);
-  Kickoff();
-  AIPlayer::random_item = 1;
-  ai->X2AI();
-  EXPECT_TRUE(ai->isX2);
-  EXPECT_TRUE(ai->eff_x2_ai->activeSelf());
-  game.RunFor(4.9f);
-  EXPECT_TRUE(ai->isX2);
-  game.RunFor(0.2f);
-  EXPECT_FALSE(ai->isX2);
-  EXPECT_EQ(ai->transform().localScale, Vec3(-1.25f, 1.25f, 0));
-}
-
-// ---- Re-tune ----
-
-TEST_F(OpponentInMatch, RetuneDrawsFromItsBand) {
-  using Band = AIPlayer::RetuneBand;
-  struct Case {
-    const char* name;
-    MODE mode;
-    int clock;  // remaining seconds; elapsed `time` in survival
-    int head, level, matchLength;
-    std::optional<Band> band;
-  } cases[] = {
-      {"T = 81: opening", MODE::FRIENDMATCH, 81, 46, 5, 90, Band{10, 15, 7, 12, -0.3f, 0.6f}},
-      {"T = 87, head 5: opening", MODE::LEAGUE, 87, 5, 1, 90, Band{10, 15, 7, 12, -0.3f, 0.6f}},
-      {"head 46", MODE::FRIENDMATCH, 78, 46, 1, 90, Band{45, 60, 12, 16, 0.2f, 0.7f}},
-      {"head 40", MODE::FRIENDMATCH, 30, 40, 1, 90, Band{45, 60, 12, 16, 0.2f, 0.7f}},
-      {"head 39", MODE::FRIENDMATCH, 30, 39, 1, 90, Band{35, 65, 9, 14, 0.15f, 0.86f}},
-      {"head 30", MODE::FRIENDMATCH, 30, 30, 1, 90, Band{35, 65, 9, 14, 0.15f, 0.86f}},
-      {"head 29", MODE::FRIENDMATCH, 30, 29, 1, 90, Band{30, 65, 9, 14, 0, 0.86f}},
-      {"head 20", MODE::FRIENDMATCH, 3, 20, 1, 90, Band{30, 65, 9, 14, 0, 0.86f}},
-      {"head 19, level 2", MODE::FRIENDMATCH, 30, 19, 2, 90, Band{30, 45, 8, 13, -0.2f, 0.7f}},
-      {"head 10, level 3", MODE::FRIENDMATCH, 30, 10, 3, 90, Band{30, 70, 8, 13, -0.2f, 0.7f}},
-      {"head 15, survival, level 1", MODE::SIRVIVAL, 10, 15, 1, 90, Band{30, 70, 8, 13, -0.2f, 0.7f}},
-      {"head 9, level 2", MODE::FRIENDMATCH, 0, 9, 2, 90, Band{25, 35, 7, 12, -0.3f, 0.6f}},
-      {"head 1, level 3", MODE::FRIENDMATCH, 30, 1, 3, 90, Band{30, 75, 7, 12, -0.3f, 0.6f}},
-      {"survival, time 9: opening", MODE::SIRVIVAL, 9, 30, 1, 90, Band{10, 15, 7, 12, -0.3f, 0.6f}},
-      {"head 0: never", MODE::FRIENDMATCH, 30, 0, 3, 90, std::nullopt},
-      {"T = 31: not a multiple of 3", MODE::FRIENDMATCH, 31, 20, 3, 90, std::nullopt},
-      {"T = 80: not a multiple of 3", MODE::FRIENDMATCH, 80, 20, 3, 90, std::nullopt},
-      {"survival, match length 91: never", MODE::SIRVIVAL, 20, 20, 3, 91, std::nullopt},
-      {"survival, match length 91, opening: never", MODE::SIRVIVAL, 2, 20, 3, 91, std::nullopt},
-  };
-  Open(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool survival = c.mode == MODE::SIRVIVAL;
-    Menu::mode = c.mode;
-    Loadding::teamAI = c.head;
-    // Outside survival the clock hands over the remaining time; in survival it is unchanged.
-    const float remaining = survival ? float(c.matchLength) : float(c.clock);
-    AIPlayer::time = c.clock;
-    const bool due = AIPlayer::RetuneDue(survival, int(remaining), c.matchLength);
-    auto pure = due ? AIPlayer::RetuneBandFor(survival, c.clock, c.head, c.level) : std::nullopt;
-    ASSERT_TRUE(pure == c.band);
-
-    ai->angle_shot = 123;
-    ai->rangeOfDefense = 99;
-    ai->checkHead->transform.localPosition = {7, 3, 0};
-    std::set<int> angles;
-    for (int draw = 0; draw < 400; ++draw) {
-      ai->Retune(remaining, c.level, float(c.matchLength));
-      if (!c.band) continue;
-      const Band& b = *c.band;
-      const float angle = ai->angle_shot, range = ai->rangeOfDefense, h = -ai->checkHead->transform.localPosition.x;
-      ASSERT_EQ(angle, std::floor(angle));
-      ASSERT_TRUE(angle >= float(b.angleFrom) && angle < float(b.angleTo)) << angle;
-      ASSERT_TRUE(range >= b.rangeFrom && range <= b.rangeTo) << range;
-      ASSERT_TRUE(h >= b.hFrom && h <= b.hTo) << h;
-      ASSERT_EQ(ai->checkHead->transform.localPosition.y, 3);
-      angles.insert(int(angle));
-    }
-    if (c.band) {
-      EXPECT_EQ(*angles.begin(), c.band->angleFrom);
-      EXPECT_EQ(*angles.rbegin(), c.band->angleTo - 1);
-    } else {
-      EXPECT_EQ(ai->angle_shot, 123);
-      EXPECT_EQ(ai->rangeOfDefense, 99);
-      EXPECT_EQ(ai->checkHead->transform.localPosition, Vec3(7, 3, 0));
-    }
   }
 }
 

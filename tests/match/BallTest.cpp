@@ -5,7 +5,6 @@
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 #include "competitions/FriendMatchController.h"
-#include "match/HeadPlayer.h"
 #include "match/MatchFixture.h"
 #include "match/Pitch.h"
 #include "platform/Audio.h"
@@ -41,11 +40,6 @@ class BallTest : public MatchFixture {
     ballBody().SetAngularVelocity(0);
   }
 
-  void Pin(Vec2 at) {
-    ballBody().SetConstraints(kFreezeAll);
-    Throw(at, {0, 0});
-  }
-
   Vec3 BallAt() const { return {state().ball.position.x, state().ball.position.y, 0}; }
   sim::Vec2 BallVelocity() const { return state().ball.velocity; }
 
@@ -59,7 +53,7 @@ class BallTest : public MatchFixture {
   std::string Score() const { return game.LabelText("text_GoalsLeft") + "-" + game.LabelText("text_GoalsRight"); }
 };
 
-// The engine's own ball body, which online play and the training course still play on.
+// The engine's own ball body, which online play still plays on.
 class EngineBallTest : public BallTest {
  protected:
   EngineBallTest() { onSimulation = false; }
@@ -77,29 +71,28 @@ TEST_F(BallTest, StartUpPopsTheBallAndDressesIt) {
   EXPECT_EQ(ball().gameObject().GetComponent<SpriteRenderer>()->sprite, SelectTeam::Instance->sp_ball[3].art);
 }
 
-TEST_F(EngineBallTest, TheEngineBallIsABulletWithAngularDrag) {
-  LoadMatch();
-  game.RunFor(4.1f);
-  EXPECT_EQ(ballBody().angularDrag(), 1);
-  EXPECT_TRUE(ballBody().bullet());
-  EXPECT_EQ(ball().player.get(), game.Find("Player"));
-  EXPECT_EQ(ball()._AIPlayer.get(), FindWithTag("AIPlayer"));
-}
-
-TEST_F(EngineBallTest, FlightIsLighterOnTheWayUp) {
+// A touch of drag on the way up, a heavier fall on the way down: what one step does to the ball's
+// velocity in the open air, by the way it is going.
+TEST_F(BallTest, FlightIsLighterOnTheWayUp) {
   Kick();
   const struct {
     float vy;
-    bool pinned;
     float gravity, drag;
-  } cases[] = {{5, false, 1, 0.1f}, {-5, false, 1.25f, 0}, {0, true, 1, 0.1f}};
+  } cases[] = {{5, 1, 0.1f}, {-5, 1.25f, 0}};
+  auto oneStep = [&] {
+    const uint32_t n = state().step;
+    ASSERT_TRUE(game.RunUntil([&] { return state().step > n; }, 0.1f));
+    ASSERT_EQ(state().step, n + 1);
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE("vertical velocity " + std::to_string(c.vy));
-    ballBody().SetConstraints(c.pinned ? kFreezeAll : kConstraintsNone);
-    Throw({0, 3}, {0, c.vy});
-    game.RunFrames(1);
-    EXPECT_EQ(ballBody().gravityScale(), c.gravity);
-    EXPECT_EQ(ballBody().linearDrag(), c.drag);
+    Throw({0, 3}, {4, c.vy});
+    oneStep();  // the ball takes the flight of the way it goes
+    const sim::Vec2 before = BallVelocity();
+    oneStep();
+    const float h = Time::kPhysicsStep;
+    EXPECT_NEAR(BallVelocity().x, before.x / (1 + h * c.drag), 1e-4f);
+    EXPECT_NEAR(BallVelocity().y, (before.y - 9.81f * c.gravity * h) / (1 + h * c.drag), 1e-4f);
   }
 }
 
@@ -120,13 +113,6 @@ TEST_F(BallTest, ShadowGrowsAsTheBallComesDown) {
     EXPECT_NEAR(shadow.position().x, 2.5f, 1e-5);
     EXPECT_NEAR(shadow.position().y, kShadowY, 1e-5);
   }
-}
-
-TEST_F(EngineBallTest, DistanceToTheOpponentIsKeptEachFrame) {
-  Kick();
-  Pin({1, 0});
-  game.RunFrames(1);
-  EXPECT_NEAR(ball().dirAITarget, std::abs(1 - FindWithTag("AIPlayer")->transform.position().x), 1e-4);
 }
 
 TEST_F(BallTest, NetsCountForTheSideThatAttacksThem) {

@@ -10,6 +10,7 @@
 #include "app/SoundManager.h"
 #include "engine/AudioSystem.h"
 #include "match/BGScaler.h"
+#include "match/Ball.h"
 #include "match/GameController.h"
 #include "match/GetHead_Shoe.h"
 #include "match/HelicopterController.h"
@@ -55,30 +56,96 @@ TEST_F(HudTest, PauseHaltsTheCountdownTheOpeningAndTheClock) {
   game.RunFor(1);
   UIManager::Instance->ButtonSetting();  // the pause button only shows once the ball is in play
   const float countdown = gc().timeKeepBall;
+  const uint32_t step = gc().state()->step;
+  const uint64_t clock = gc().matchClock()->steps();
   game.RunFor(8);
-  EXPECT_EQ(Time::timeScale(), 0);
+  // Only the match is held: the game's own time runs on.
+  EXPECT_TRUE(gc().MatchPaused());
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(gc().state()->step, step);
+  EXPECT_EQ(gc().matchClock()->steps(), clock);
   EXPECT_TRUE(Visible("panelSetting"));
   EXPECT_FLOAT_EQ(gc().timeKeepBall, countdown);
   EXPECT_FALSE(gc().start_game);
   EXPECT_EQ(game.LabelText("timeText"), "90");
 
   ASSERT_TRUE(game.Tap("btn_Resume"));
-  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(gc().MatchPaused());
   EXPECT_FALSE(Visible("panelSetting"));
-  game.RunFor(3.5f);
+  game.RunFor(1);
+  EXPECT_NEAR(double(gc().state()->step - step), 50, 1);  // on from where it stood
+  EXPECT_NEAR(double(gc().matchClock()->steps() - clock), 50, 1);
+  game.RunFor(2.5f);
   EXPECT_TRUE(gc().start_game);
 
   // Later, in open play, from the pause button itself.
   game.RunFor(4);
   ASSERT_TRUE(game.Tap("btnSetting"));
-  const std::string clock = game.LabelText("timeText");
+  const std::string shown = game.LabelText("timeText");
   const float remaining = gc().matchTime;
   game.RunFor(5);
-  EXPECT_EQ(game.LabelText("timeText"), clock);
+  EXPECT_EQ(game.LabelText("timeText"), shown);
   EXPECT_EQ(gc().matchTime, remaining);
   ASSERT_TRUE(game.Tap("btn_Resume"));
   game.RunFor(2.1f);
   EXPECT_LE(gc().matchTime, remaining - 2);
+}
+
+// The end whistle's picture and the wait before the results run on the match's time: a pause
+// during them holds the match on its last screen, and resuming goes on from where they were.
+TEST_F(HudTest, PauseHoldsTheEndOfTheMatchWhereItWas) {
+  LoadFriendMatch();
+  game.RunFor(0.1f);
+  gc().matchTime = 5;  // a short match: it ends 9 s in
+  ASSERT_TRUE(game.RunUntil([&] { return gc().EndMatch; }, 12));
+  game.RunFor(1);
+  EXPECT_TRUE(Visible("img_whistle"));
+  UIManager::Instance->ButtonSetting();
+  game.RunFor(6);
+  EXPECT_EQ(Scenes().activeScene(), "Game");
+  EXPECT_TRUE(Visible("img_whistle"));
+  ASSERT_TRUE(game.Tap("btn_Resume"));
+  game.RunFor(1.1f);
+  EXPECT_FALSE(Visible("img_whistle"));  // 2 s of the match's time after the whistle
+  EXPECT_EQ(Scenes().activeScene(), "Game");
+  game.RunFor(1);
+  EXPECT_EQ(Scenes().activeScene(), "FullTime");
+}
+
+// What the match shows stands still with it: the characters' poses, the ball's trail and a
+// helicopter of the scenery, which also stays on for the time it had left.
+TEST_F(HudTest, PauseHoldsTheCharactersTheBallAndTheHelicopter) {
+  LoadFriendMatch();
+  game.RunFor(5);
+  ASSERT_NE(HelicopterController::Instance, nullptr);
+  HelicopterController& heli = *HelicopterController::Instance;
+  heli.SpawnHelicopter(0, 0);
+  game.RunFor(1);
+  GameObject* copy = FindByName("Helicopter");
+  ASSERT_NE(copy, nullptr);
+  Animator& pose = *gc().presenter.characters[0].animator;
+  std::vector<ParticleSystem*> trail = gc().presenter.ball->gameObject().GetComponentsInChildren<ParticleSystem>();
+  ASSERT_FALSE(trail.empty());
+
+  UIManager::Instance->ButtonSetting();
+  const float x = copy->transform.position().x, poseTime = pose.stateTime();
+  std::vector<ParticleSystem::Particle> particles = trail[0]->particles();
+  game.RunFor(heli.helicopterSpawnTime);
+  ASSERT_EQ(FindByName("Helicopter"), copy);
+  EXPECT_EQ(copy->transform.position().x, x);
+  EXPECT_EQ(pose.stateTime(), poseTime);
+  ASSERT_EQ(trail[0]->particles().size(), particles.size());
+  for (size_t i = 0; i < particles.size(); ++i) EXPECT_EQ(trail[0]->particles()[i].age, particles[i].age);
+
+  ASSERT_TRUE(game.Tap("btn_Resume"));
+  game.RunFor(0.5f);
+  EXPECT_LT(copy->transform.position().x, x);
+  EXPECT_GT(pose.stateTime(), poseTime);
+  // Gone once it has flown its time, paused time not counted (the match's first flight may be
+  // on its way by then).
+  const ObjectRef flying = copy;
+  ASSERT_FALSE(game.RunUntil([&] { return !flying; }, heli.helicopterSpawnTime - 1.5f - 0.1f));
+  ASSERT_TRUE(game.RunUntil([&] { return !flying; }, 0.2f));
 }
 
 // Every way out of the pause panel but home runs the match again and closes the panel.
@@ -90,6 +157,7 @@ TEST_F(HudTest, PanelButtonsRunTheMatchAgain) {
     ASSERT_TRUE(game.Tap("btnSetting"));
     game.CloseAdvert();  // every third pause shows one
     ASSERT_TRUE(game.Tap(button));
+    EXPECT_FALSE(gc().MatchPaused());
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(Visible("panelSetting"));
     EXPECT_TRUE(Visible("btnSetting"));

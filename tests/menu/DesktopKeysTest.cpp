@@ -41,11 +41,15 @@ TEST(DesktopKeys, EscAndPPauseAndResumeAMatchAndTheTrainingCourse) {
       game.RunFor(4.5f);  // the pause control shows from the kick-off
       game.PressKey(key);
       game.RunFrames(1);
+      // A match holds its own clock; the training course stops the game's time.
+      GameController* match = GameController::Instance;
+      auto held = [&] { return match ? match->MatchPaused() : Time::timeScale() == 0; };
       EXPECT_TRUE(UIManager::Instance->panelSetting->activeSelf());
-      EXPECT_EQ(Time::timeScale(), 0);
+      EXPECT_TRUE(held());
       game.PressKey(key);
       game.RunFrames(1);
       EXPECT_FALSE(UIManager::Instance->panelSetting->activeSelf());
+      EXPECT_FALSE(held());
       EXPECT_EQ(Time::timeScale(), 1);
     }
   }

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "match/MatchFixture.h"
+#include "match/GameController.h"
 #include "match/UIManager.h"
 #include "platform/InputMap.h"
 #include "profile/GameConstants.h"
@@ -140,7 +141,7 @@ TEST_F(SettingsTest, ThePausePanelOpensTheSettingsOverTheMatch) {
   game.RunFrames(1);
   EXPECT_EQ(game.Find("pn_settings"), nullptr);
   EXPECT_TRUE(UIManager::Instance->panelSetting->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(GameController::Instance->MatchPaused());
   game.PressKey(Key::Escape);
   game.RunFrames(1);
   EXPECT_FALSE(UIManager::Instance->panelSetting->activeSelf());
