@@ -150,6 +150,84 @@ void BuildControls(GameObject& canvas, Character2DController* human) {
   fire.onRelease.Add([human, &fireObj] { human->StopShoot(fireObj); });
 }
 
+// A friend match for two on one device: each half of the screen holds one person's controls,
+// from its outer edge inward — the run buttons, the fire shot in its charge ring, kick and jump
+// along the bottom, and that person's two item buttons in the half's top corner. Player 2's set is player 1's
+// mirror image on the right half; its tags and item names end in the second player's suffix.
+constexpr float kSize = 104, kEdge = 14, kStep = 112;  // a half's buttons: size, margin, spacing
+
+void BuildHalfControls(GameObject& canvas, Character2DController& human, const std::string& suffix, bool rightHalf,
+                       GameObject*& itemGroup) {
+  const Vec2 anchor = rightHalf ? kBottomRight : kBottomLeft;
+  const float out = rightHalf ? -1.0f : 1.0f;  // from the half's outer edge towards the middle
+  const auto control = [&](const std::string& tag, const char* sprite, float x, float size,
+                           float y = kEdge) -> Button& {
+    Button& button = MakeButton(canvas, tag + suffix, sprite, "", anchor, {out * x, y}, {size, size});
+    button.gameObject().tag = tag + suffix;
+    button.pressedScale = 1;
+    return button;
+  };
+  // Player 2's run buttons read left to right like player 1's: its left button is the inner one.
+  Button& left = control("ControlButtonLeft", "control_left", rightHalf ? kEdge + kStep : kEdge, kSize);
+  Button& right = control("ControlButtonRight", "control_right", rightHalf ? kEdge : kEdge + kStep, kSize);
+  Image& ring = MakeImage(canvas, "ControlButtonImageLoading" + suffix, "charge_ring", anchor,
+                          {out * (kEdge + 2 * kStep + 12), kEdge - 6}, {116, 116});
+  ring.gameObject().tag = "ControlButtonImageLoading" + suffix;
+  ring.fillMethod = FillMethod::Radial360;
+  ring.fillAmount = 0;
+  ring.raycastTarget = false;
+  Button& fire = control("ControlButtonShootLow", "button_round_red", kEdge + 2 * kStep + 26, 88, kEdge + 8);  // in its ring
+  Icon(fire.gameObject(), "Icon", "icon_fire", {58, 58});
+  Button& shoot = control("ControlButtonShoot", "control_kick", kEdge + 3 * kStep + 28, kSize);
+  Button& jump = control("ControlButtonJump", "control_jump", kEdge + 4 * kStep + 28, kSize);
+
+  // The items in the half's top corner, under the side's name, clear of the goal mouth.
+  GameObject& items = MakeGroup(canvas, "item" + suffix, rightHalf ? kTopRight : kTopLeft, {out * 20, -112}, {184, 84});
+  const auto item = [&](const std::string& name, const char* icon, float x) -> Button& {
+    Button& button = MakeButton(items, name + suffix, "item_frame", "", rightHalf ? kRight : kLeft, {out * x, 0},
+                                {84, 84});
+    Image& fillImg = MakeImage(button.gameObject(), "item_fill", "item_fill", kCenter, {}, {84, 84});
+    fillImg.fillMethod = FillMethod::Radial360;
+    fillImg.fillAmount = 0;
+    fillImg.raycastTarget = false;
+    Icon(button.gameObject(), "Icon", icon, {52, 52});
+    button.gameObject().GetComponent<Image>()->color = kWaiting;
+    return button;
+  };
+  Button& x2 = item("btn_x2", "icon_x2", 0);
+  Button& ice = item("btn_ice", "icon_ice", 96);
+  itemGroup = &items;
+
+  Character2DController* h = &human;
+  GameObject& x2Obj = x2.gameObject();
+  GameObject& iceObj = ice.gameObject();
+  x2.onClick.Add([h, &x2Obj] { h->ButtonX2Player(x2Obj); });
+  ice.onClick.Add([h, &iceObj] { h->ButtonItemIce(iceObj); });
+  left.onPress.Add([h] { h->Move(-1); });
+  left.onRelease.Add([h] { h->StopMoveLeft(); });
+  right.onPress.Add([h] { h->Move(1); });
+  right.onRelease.Add([h] { h->StopMoveRigh(); });
+  jump.onPress.Add([h] { h->Jump(); });
+  jump.onRelease.Add([h] { h->StopJump(); });
+  GameObject& shootObj = shoot.gameObject();
+  shoot.onPress.Add([h] { h->Shoot(); });
+  shoot.onRelease.Add([h, &shootObj] { h->StopShoot(shootObj); });
+  GameObject& fireObj = fire.gameObject();
+  fire.onPress.Add([h] { h->Shoot2(); });
+  fire.onRelease.Add([h, &fireObj] { h->StopShoot(fireObj); });
+}
+
+void BuildTwoPlayerControls(GameObject& canvas, GameSceneParts& parts) {
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  BuildHalfControls(canvas, *parts.human, "", false, first);
+  BuildHalfControls(canvas, *parts.secondHuman, kSecondPlayerSuffix, true, second);
+  if (parts.controller) {
+    parts.controller->item = first;
+    parts.controller->secondItem = second;
+  }
+}
+
 void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressButton& press) {
   Button& pause = MakeButton(canvas, "btnSetting", "button_round_blue", "", kTopRight, {-22, -14}, {84, 84});
   Icon(pause.gameObject(), "Icon", "icon_pause", {52, 52});
@@ -319,8 +397,12 @@ void BuildMatchHud(GameSceneParts& parts) {
   DressCharacters(parts, dress);
 
   // Later siblings draw on top: the play controls first, the panels last.
-  BuildControls(canvas, parts.human);
-  BuildItems(canvas, gc, parts.human);
+  if (parts.secondHuman && parts.human) {
+    BuildTwoPlayerControls(canvas, parts);
+  } else {
+    BuildControls(canvas, parts.human);
+    BuildItems(canvas, gc, parts.human);
+  }
   WireScoreBoard(BuildScoreBoard(canvas), parts, dress);
   BuildSurvival(canvas, gc, dress);
   if (gc) BuildMatchSignals(canvas, *gc);
