@@ -1,6 +1,8 @@
 // The match scene's HUD and scenery: the score board with the clock and both sides' names, the
 // countdown, the whistle, the golden-goal panel, the item buttons, the on-screen controls, the
 // pause button and panel, the survival objects, and the helicopters over the stadium.
+#include <algorithm>
+
 #include "app/Settings.h"
 #include "app/UIBuilder.h"
 #include "match/Character2DController.h"
@@ -152,34 +154,37 @@ void BuildControls(GameObject& canvas, Character2DController* human) {
 
 // A friend match for two on one device: each half of the screen holds one person's controls,
 // from its outer edge inward — the run buttons, the fire shot in its charge ring, kick and jump
-// along the bottom, and that person's two item buttons in the half's top corner. Player 2's set is player 1's
-// mirror image on the right half; its tags and item names end in the second player's suffix.
-constexpr float kSize = 104, kEdge = 14, kStep = 112;  // a half's buttons: size, margin, spacing
+// along the bottom, and that person's two item buttons in the half's top corner. Player 2's set
+// is player 1's mirror image on the right half; its tags and item names end in the second
+// player's suffix. On a screen narrower than 16:9 the row shrinks to stay inside its half.
+constexpr float kRowWidth = 594;  // a half's row of controls at full size, from the edge
 
 void BuildHalfControls(GameObject& canvas, Character2DController& human, const std::string& suffix, bool rightHalf,
                        GameObject*& itemGroup) {
+  const float f = std::clamp((Canvas::Size().x / 2 - 24) / kRowWidth, 0.7f, 1.0f);
+  const float size = 104 * f, edge = 14 * f, step = 112 * f;
   const Vec2 anchor = rightHalf ? kBottomRight : kBottomLeft;
   const float out = rightHalf ? -1.0f : 1.0f;  // from the half's outer edge towards the middle
-  const auto control = [&](const std::string& tag, const char* sprite, float x, float size,
-                           float y = kEdge) -> Button& {
-    Button& button = MakeButton(canvas, tag + suffix, sprite, "", anchor, {out * x, y}, {size, size});
+  const auto control = [&](const std::string& tag, const char* sprite, float x, float side, float y) -> Button& {
+    Button& button = MakeButton(canvas, tag + suffix, sprite, "", anchor, {out * x, y}, {side, side});
     button.gameObject().tag = tag + suffix;
     button.pressedScale = 1;
     return button;
   };
   // Player 2's run buttons read left to right like player 1's: its left button is the inner one.
-  Button& left = control("ControlButtonLeft", "control_left", rightHalf ? kEdge + kStep : kEdge, kSize);
-  Button& right = control("ControlButtonRight", "control_right", rightHalf ? kEdge : kEdge + kStep, kSize);
+  Button& left = control("ControlButtonLeft", "control_left", rightHalf ? edge + step : edge, size, edge);
+  Button& right = control("ControlButtonRight", "control_right", rightHalf ? edge : edge + step, size, edge);
   Image& ring = MakeImage(canvas, "ControlButtonImageLoading" + suffix, "charge_ring", anchor,
-                          {out * (kEdge + 2 * kStep + 12), kEdge - 6}, {116, 116});
+                          {out * (edge + 2 * step + 12 * f), edge - 6 * f}, {116 * f, 116 * f});
   ring.gameObject().tag = "ControlButtonImageLoading" + suffix;
   ring.fillMethod = FillMethod::Radial360;
   ring.fillAmount = 0;
   ring.raycastTarget = false;
-  Button& fire = control("ControlButtonShootLow", "button_round_red", kEdge + 2 * kStep + 26, 88, kEdge + 8);  // in its ring
-  Icon(fire.gameObject(), "Icon", "icon_fire", {58, 58});
-  Button& shoot = control("ControlButtonShoot", "control_kick", kEdge + 3 * kStep + 28, kSize);
-  Button& jump = control("ControlButtonJump", "control_jump", kEdge + 4 * kStep + 28, kSize);
+  Button& fire = control("ControlButtonShootLow", "button_round_red", edge + 2 * step + 26 * f, 88 * f,
+                         edge + 8 * f);  // in its ring
+  Icon(fire.gameObject(), "Icon", "icon_fire", {58 * f, 58 * f});
+  Button& shoot = control("ControlButtonShoot", "control_kick", edge + 3 * step + 28 * f, size, edge);
+  Button& jump = control("ControlButtonJump", "control_jump", edge + 4 * step + 28 * f, size, edge);
 
   // The items in the half's top corner, under the side's name, clear of the goal mouth.
   GameObject& items = MakeGroup(canvas, "item" + suffix, rightHalf ? kTopRight : kTopLeft, {out * 20, -112}, {184, 84});

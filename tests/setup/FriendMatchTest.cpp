@@ -190,6 +190,9 @@ TEST_F(FriendMatch, TwoPlayersPickTheirHeadsAndPlayEachOther) {
   ASSERT_TRUE(match.twoPlayers());
   for (const sim::PlayerConfig& p : match.sim()->config().players) EXPECT_EQ(p.kind, sim::PlayerKind::Person);
   EXPECT_EQ(match.sim()->config().players[1].head, 5);
+  // The score board names player 2's head on the right, not the computer's.
+  EXPECT_EQ(game.LabelText("nameTeamAI"), HeadName(2));
+  EXPECT_EQ(game.LabelText("nameTeamPlayer"), HeadName(5));
 
   // Reopening the screen starts again with one person.
   game.Load("FriendMatch");

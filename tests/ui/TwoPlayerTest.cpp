@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "competitions/FriendMatchController.h"
+#include "engine/Engine.h"
 #include "engine/SdlBackend.h"
+#include "engine/SdlRenderDevice.h"
 #include "match/GameScene.h"
 #include "match/MatchFixture.h"
 #include "platform/UI.h"
@@ -287,6 +292,95 @@ TEST_F(TwoPlayerTest, EachHalfOfTheScreenHoldsOnePlayersControls) {
   game.RunFrames(2);
   EXPECT_EQ(first().horizontalAxis, 0);
   EXPECT_EQ(second().horizontalAxis, 0);
+}
+
+}  // namespace
+
+// The way through a match for two drawn into pictures for a person to look at: with
+// BROVANTA_KEEP_SCREENS=DIR each step is written there as a PNG (skipped otherwise).
+namespace {
+
+class TwoPlayerScreens : public TwoPlayerTest {
+ protected:
+  void Draw(int w, int h) {
+    keep_ = std::getenv("BROVANTA_KEEP_SCREENS");
+    if (!keep_) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw a match for two";
+    std::string error;
+    auto offscreen = SdlRenderDevice::Offscreen(w, h, &error);
+    ASSERT_NE(offscreen, nullptr) << error;
+    device_ = offscreen.get();
+    SetRenderDevice(std::move(offscreen));
+  }
+  void TearDown() override {
+    if (device_) SetRenderDevice(nullptr);
+    TwoPlayerTest::TearDown();
+  }
+  void Shoot(const std::string& name) {
+    Engine::Get().Render();
+    std::string error;
+    const std::string path = (std::filesystem::path(keep_) / ("two-players-" + name + ".png")).string();
+    EXPECT_TRUE(device_->SaveScreenshot(path, &error)) << error;
+  }
+  // Both people at play for a while, then the picture.
+  void PlayAndShoot(float seconds, const std::string& name) {
+    KeyPlayer players[2] = {KeyPlayer(0), KeyPlayer(1)};
+    for (int f = 0; f < int(seconds * 60) && GameController::Instance && !match().EndMatch; ++f) {
+      for (KeyPlayer& p : players) p.Play(state());
+      Pump();
+      game.RunFrames(1);
+    }
+    for (KeyPlayer& p : players) p.Stop();
+    Pump();
+    Shoot(name);
+  }
+
+  const char* keep_ = nullptr;
+  SdlRenderDevice* device_ = nullptr;
+};
+
+TEST_F(TwoPlayerScreens, SetUpMatchAndResults) {
+  Draw(1280, 720);
+  game.prefs().SetInt(SU::id_player2, 4);
+  // The way a person comes: the menu (whose roster gives every head its playing values), then
+  // the friend match.
+  game.Load("Menu");
+  game.RunFor(1);
+  Menu::mode = Menu::MODE::FRIENDMATCH;
+  game.Load("FriendMatch");
+  game.RunFrames(2);
+  game.Tap("btn_two_players");
+  game.RunFrames(1);
+  Shoot("1-choice");
+  game.Tap("Head2");
+  game.RunFrames(1);
+  game.Tap("btn_select_player");
+  game.RunFrames(1);
+  game.Tap("Head5");
+  game.RunFrames(1);
+  game.Tap("btn_select_com");
+  game.RunFor(0.5f);
+  Shoot("2-both-chosen");
+  game.Tap("btn_start");
+  game.RunFrames(2);
+  game.Tap("btn_start");
+  game.RunFor(1.0f);
+  Shoot("3-versus");
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Game"; }, 6));
+  GameController::Instance->matchTime = 40;
+  game.RunFor(5);
+  PlayAndShoot(20, "4-match");
+  PlayAndShoot(12, "5-later");
+  PlayAndShoot(60, "6-end");
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "FullTime"; }, 40));
+  game.RunFor(1);
+  Shoot("7-results");
+}
+
+TEST_F(TwoPlayerScreens, AMatchOnANarrowTouchScreen) {
+  Draw(800, 600);
+  LoadTwoPlayerMatch();
+  game.RunFor(5);
+  PlayAndShoot(12, "match-800x600");
 }
 
 }  // namespace
