@@ -302,9 +302,12 @@ namespace {
 
 class TwoPlayerScreens : public TwoPlayerTest {
  protected:
-  void Draw(int w, int h) {
+  void SetUp() override {
     keep_ = std::getenv("BROVANTA_KEEP_SCREENS");
     if (!keep_) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw a match for two";
+    TwoPlayerTest::SetUp();
+  }
+  void Draw(int w, int h) {
     std::string error;
     auto offscreen = SdlRenderDevice::Offscreen(w, h, &error);
     ASSERT_NE(offscreen, nullptr) << error;
