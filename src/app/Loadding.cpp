@@ -7,6 +7,7 @@
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "competitions/ChampionCup.h"
+#include "competitions/FriendMatchController.h"
 #include "online/RoomController.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
@@ -49,7 +50,14 @@ void Loadding::OnStart() {
       p.SetInt(SU::id_player, teamPlayer);
       break;
     case MODE::FRIENDMATCH:
-      teamAI = StoredHead(SU::value_team_ai_friendmatch);
+      if (FriendMatchController::TwoPlayerMatch()) {
+        // Two people on one device: player 1 (the left hand's keys, the left half of a touch
+        // screen) plays on the left, player 2 on the right.
+        teamAI = StoredHead(SU::id_player2);
+        leftOrRight = 1;
+      } else {
+        teamAI = StoredHead(SU::value_team_ai_friendmatch);
+      }
       break;
     case MODE::TRAINING:
       teamAI = StoredHead(SU::value_team_ai_friendmatch);
@@ -84,6 +92,11 @@ void Loadding::OnStart() {
   if (!InsSelectPlayer::IsOwned(teamPlayer)) {
     teamPlayer = BestOwnedHead();
     p.SetInt(SU::id_player, teamPlayer);
+  }
+  // Player 2 fields an owned head too.
+  if (FriendMatchController::TwoPlayerMatch() && !InsSelectPlayer::IsOwned(teamAI)) {
+    teamAI = BestOwnedHead();
+    p.SetInt(SU::id_player2, teamAI);
   }
 
   const SelectTeam& cat = *SelectTeam::Instance;

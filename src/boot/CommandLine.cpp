@@ -34,8 +34,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: brovanta [--scene NAME] [--headless] [--screenshot FILE --after SECONDS] [--size WxH]\n"
          "                [--bench-frames N] [--profile PATH] [--seed N] [--verbose] [--from-notification]\n"
-         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--autoplay]\n"
-         "                [--stages N] [--record FILE] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
+         "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--two-players]\n"
+         "                [--autoplay]"
+         " [--stages N] [--record FILE] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
          "       brovanta --replay FILE [--headless]\n";
 }
 
@@ -57,6 +58,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.headless = true;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
+    } else if (a == "--two-players") {
+      cl.twoPlayers = true;
     } else if (a == "--mode") {
       if (!value(&cl.mode)) return std::nullopt;
       if (!MatchOptions::ModeFromName(cl.mode)) {
@@ -159,6 +162,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (cl.matchOptions() && cl.scene.empty()) cl.scene = "Game";
   if (cl.matchOptions() && cl.scene != "Game" && !cl.modeOnly()) {
     *error = "brovanta: the match options go with --scene Game";
+    return std::nullopt;
+  }
+  if (cl.twoPlayers && !cl.mode.empty() && cl.mode != "FRIENDMATCH") {
+    *error = "brovanta: --two-players goes with a friend match (--mode FRIENDMATCH)";
+    return std::nullopt;
+  }
+  if (cl.twoPlayers && !cl.side.empty()) {
+    *error = "brovanta: --two-players puts player 1 on the left; it takes no --side";
     return std::nullopt;
   }
   if (stagesGiven && !cl.autoplay) {

@@ -27,13 +27,14 @@ struct CommandLine {
   int player = 0, opponent = 0;  // head ids 1..46; 0 = the profile's or the default
   std::string side;             // "left", "right"; empty = drawn at random, as the versus screen does
   bool autoplay = false;        // the automatic player plays the match; prints the score and exits
+  bool twoPlayers = false;      // a friend match for two people on this device (the opponent is player 2)
   int stages = 3;               // with --autoplay in survival: the run ends after this many stages won
   std::string replayPath;       // play a recorded match back (headless: print its final score)
   std::string recordPath;       // save the match of the scene "Game" as a replay when it ends
-  bool matchOptions() const { return autoplay || !mode.empty() || player || opponent || !side.empty(); }
+  bool matchOptions() const { return autoplay || twoPlayers || !mode.empty() || player || opponent || !side.empty(); }
   // With another scene than "Game", --mode alone sets the game mode that scene opens in (a
   // results screen or a mode screen seen as its mode shows it).
-  bool modeOnly() const { return !mode.empty() && !autoplay && !player && !opponent && side.empty(); }
+  bool modeOnly() const { return !mode.empty() && !autoplay && !twoPlayers && !player && !opponent && side.empty(); }
 
   // Parses argv; on a bad option returns nullopt and sets *error to one line.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

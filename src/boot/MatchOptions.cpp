@@ -6,9 +6,11 @@
 #include "app/Loadding.h"
 #include "app/LoaddingScene.h"
 #include "app/SelectTeam.h"
+#include "competitions/FriendMatchController.h"
 #include "competitions/SetupStatium.h"
 #include "boot/CommandLine.h"
 #include "match/AutoPlayer.h"
+#include "match/Character2DController.h"
 #include "match/GameController.h"
 #include "match/ReplayViewer.h"
 #include "platform/Device.h"
@@ -79,6 +81,14 @@ void MatchOptions::Apply(const CommandLine& cl) {
   Loadding::teamPlayer = player;
   Loadding::teamAI = opponent;
   Loadding::leftOrRight = cl.side.empty() ? RandomInt(0, 1) : cl.side == "left" ? 1 : 0;
+  // Two people on this device, as the friend-match screen's "2 players" sets it up: the
+  // opponent is player 2's head, and player 1 plays on the left.
+  FriendMatchController::twoPlayers = cl.twoPlayers;
+  if (cl.twoPlayers) {
+    p.SetInt(SU::id_player2, opponent);
+    EnsurePlayingValues(opponent);
+    Loadding::leftOrRight = 1;
+  }
 }
 
 namespace {
@@ -97,6 +107,9 @@ class AutoplayTakeover : public Component {
     GameObject* human = FindWithTag("Player");
     if (human && !human->GetComponent<AutoPlayer>()) human->AddComponent<AutoPlayer>();
     GameController* gc = GameController::Instance;
+    // In a match for two it plays player 2's character too.
+    if (gc && gc->secondController && !gc->secondController->gameObject().GetComponent<AutoPlayer>())
+      gc->secondController->gameObject().AddComponent<AutoPlayer>();
     if (Menu::mode != Menu::MODE::SIRVIVAL || !gc || !gc->start_game || gc->EndMatch) {
       stillFor_ = 0;
       return;

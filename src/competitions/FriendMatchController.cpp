@@ -15,7 +15,20 @@ bool ShowsCancel(const Button& button, const Sprite& cancel) {
   return button.gameObject().GetComponent<Image>()->sprite == cancel.art;
 }
 
+// Where the second side's head is kept: the computer's, or player 2's in a match for two.
+const std::string& SecondHeadKey() {
+  return FriendMatchController::twoPlayers ? StringUtils::id_player2 : StringUtils::value_team_ai_friendmatch;
+}
+
 }  // namespace
+
+bool FriendMatchController::TwoPlayerMatch() {
+  return twoPlayers && Menu::mode == Menu::MODE::FRIENDMATCH && !Menu::isTraining;
+}
+
+const char* FriendMatchController::PlayerSideTitle() { return twoPlayers ? "Select Player 1" : "Select Player"; }
+
+const char* FriendMatchController::SecondSideTitle() { return twoPlayers ? "Select Player 2" : "Select Computer"; }
 
 void FriendMatchController::OnCreate() { instance = this; }
 
@@ -33,6 +46,11 @@ void FriendMatchController::OnStart() {
   btn_start->gameObject().Hide();
   mode_friendmatch = "NORMAL";
   txt_mode->text = mode_friendmatch;
+  // Like the difficulty, the choice of players starts over on every visit: one person.
+  twoPlayers = false;
+  ShowPlayersChoice();
+  txt_name_player->text = PlayerSideTitle();
+  txt_name_ai->text = SecondSideTitle();
   id_head = Prefs().GetInt(StringUtils::id_player, 1);
   StartWaiting(*txt_waiting_player);
   txt_waiting_ai->gameObject().Hide();
@@ -65,10 +83,10 @@ void FriendMatchController::ButtonSelectPlayer() {
     ui::ShowButtonPicture(*btn_select_player, spr_cancel.art, "CANCEL");
     ui::SetAttention(btn_select_player->gameObject(), false);
     Prefs().SetInt(StringUtils::id_player, id_head);
-    id_head = Prefs().GetInt(StringUtils::value_team_ai_friendmatch, 1);
+    id_head = Prefs().GetInt(SecondHeadKey(), 1);
     txt_waiting_ai->gameObject().Show();
     txt_name_ai->gameObject().Show();
-    txt_name_ai->text = "Select Computer";
+    txt_name_ai->text = SecondSideTitle();
     StartWaiting(*txt_waiting_ai);
     return;
   }
@@ -79,7 +97,7 @@ void FriendMatchController::ButtonSelectPlayer() {
   btn_select_player->gameObject().Hide();
   btn_select_com->gameObject().Hide();
   btn_start->gameObject().Hide();
-  txt_name_player->text = "Select Player";
+  txt_name_player->text = PlayerSideTitle();
   txt_waiting_player->gameObject().Show();
   StartWaiting(*txt_waiting_player);
   ui::ShowButtonPicture(*btn_select_player, spr_select.art, "SELECT");
@@ -93,10 +111,10 @@ void FriendMatchController::ButtonSelectCom() {
     ui::ShowButtonPicture(*btn_select_com, spr_cancel.art, "CANCEL");
     ui::SetAttention(btn_select_com->gameObject(), false);
     btn_start->gameObject().Show();
-    Prefs().SetInt(StringUtils::value_team_ai_friendmatch, id_head);
+    Prefs().SetInt(SecondHeadKey(), id_head);
     return;
   }
-  txt_name_ai->text = "Select Computer";
+  txt_name_ai->text = SecondSideTitle();
   btn_select_com->gameObject().Hide();
   txt_waiting_ai->gameObject().Show();
   txt_name_ai->gameObject().Show();
@@ -118,6 +136,37 @@ void FriendMatchController::EventMode(const std::string& str_mode) {
   mode_friendmatch = str_mode;
   txt_mode->text = str_mode;
   obj_mode->Hide();
+}
+
+// ---- One person or two ----
+
+void FriendMatchController::ButtonPlayers(bool two) {
+  Sounds().Play(Sounds().buttonClick);
+  if (two == twoPlayers) return;
+  const std::string oldPlayer = PlayerSideTitle(), oldSecond = SecondSideTitle();
+  twoPlayers = two;
+  ShowPlayersChoice();
+  // A second side confirmed for the other choice is chosen again: its head is kept elsewhere.
+  if (ShowsCancel(*btn_select_com, spr_cancel)) {
+    txt_name_ai->text = SecondSideTitle();
+    btn_select_com->gameObject().Hide();
+    txt_waiting_ai->gameObject().Show();
+    txt_name_ai->gameObject().Show();
+    obj_com->Hide();
+    StartWaiting(*txt_waiting_ai);
+    ui::ShowButtonPicture(*btn_select_com, spr_select.art, "SELECT");
+    btn_start->gameObject().Hide();
+  }
+  if (txt_name_player->text == oldPlayer) txt_name_player->text = PlayerSideTitle();
+  if (txt_name_ai->text == oldSecond) txt_name_ai->text = SecondSideTitle();
+  // Waiting for the second side's head: offer the one stored for this choice.
+  if (ShowsCancel(*btn_select_player, spr_cancel) && !Visible(btn_select_com)) id_head = Prefs().GetInt(SecondHeadKey(), 1);
+}
+
+// The chosen one of the two buttons is green.
+void FriendMatchController::ShowPlayersChoice() {
+  if (btn_one_player) ui::ShowButtonPicture(*btn_one_player, twoPlayers ? "button_blue" : "button_green", "1 PLAYER");
+  if (btn_two_players) ui::ShowButtonPicture(*btn_two_players, twoPlayers ? "button_green" : "button_blue", "2 PLAYERS");
 }
 
 void FriendMatchController::ButtonStart() {

@@ -83,6 +83,17 @@ void BuildModeChoices(GameObject& content, FriendMatchController& fm) {
   choices.Hide();
 }
 
+// Top right: one person against the computer, or two people on this device.
+void BuildPlayersChoice(GameObject& canvas, FriendMatchController& fm) {
+  GameObject& choice = MakeGroup(canvas, "obj_players", kTopRight, {-20, -16}, {372, 70});
+  Button& one = MakeButton(choice, "btn_one_player", "button_green", "1 PLAYER", kLeft, {0, 0}, {180, 70}, 30);
+  Button& two = MakeButton(choice, "btn_two_players", "button_blue", "2 PLAYERS", kRight, {0, 0}, {180, 70}, 30);
+  one.onClick.Add([&fm] { fm.ButtonPlayers(false); });
+  two.onClick.Add([&fm] { fm.ButtonPlayers(true); });
+  fm.btn_one_player = &one;
+  fm.btn_two_players = &two;
+}
+
 }  // namespace
 
 void FriendMatchController::BuildScene() {
@@ -128,5 +139,6 @@ void FriendMatchController::BuildScene() {
   BuildRoster(content, kTop, {}, {kRosterWidth, kContentSize.y - 128}, 4);
   BuildStartRow(content, fm);
   BuildModeChoices(content, fm);
+  BuildPlayersChoice(canvas, fm);
   EscapeKey::Add(canvas, {"btn_home"}).popups = {"obj_mode"};
 }

@@ -12,6 +12,7 @@
 #include "app/SoundManager.h"
 #include "competitions/ChampionCup.h"
 #include "competitions/DailyChallenge.h"
+#include "competitions/FriendMatchController.h"
 #include "competitions/WorldCupRecord.h"
 #include "competitions/LeagueController.h"
 #include "competitions/SetupStatium.h"
@@ -72,7 +73,9 @@ std::pair<int, int> MatchHeads() {
       return {p.GetInt(SU::id_player), p.GetInt(SU::str_nunber_daily_challenge) - 1};
     case MODE::FAKE_ONLINE_MODE: return {Loadding::teamPlayer, Loadding::teamAI};
     case MODE::CHAMPION_CUP: return {p.GetInt(SU::id_player), ChampionCup::CurrentOpponent()};
-    default: return {p.GetInt(SU::id_player), p.GetInt(SU::value_team_ai_friendmatch)};
+    default:
+      return {p.GetInt(SU::id_player), p.GetInt(FriendMatchController::TwoPlayerMatch() ? SU::id_player2
+                                                                                        : SU::value_team_ai_friendmatch)};
   }
 }
 
@@ -98,6 +101,10 @@ void FullTime::OnStart() {
     sounds.musicBG->mute = true;
   }
   OfferRating();
+  if (FriendMatchController::TwoPlayerMatch()) {
+    ShowFriendly();
+    return;
+  }
   SetMatchAchievements();
   PlayResultAndCountOpponent();
 
@@ -130,6 +137,24 @@ void FullTime::ShowSurvivalRun() {
   buttonHome->Hide();
   btn_continue->Hide();
   btnx2->Hide();
+}
+
+// A friendly between two people on this device settles nothing: no coins, no win, draw or loss,
+// no experience and no achievement. It shows the score and which side won (player 1 plays on
+// the left, player 2 on the right).
+void FullTime::ShowFriendly() {
+  Sounds().Play(Sounds().matchWon);
+  const auto& stadiums = SelectTeam::Instance->sp_Stadiums;
+  stadium->sprite = stadiums[size_t(std::clamp(Prefs().GetInt(SU::id_stadium), 0, int(stadiums.size()) - 1))].art;
+  ShowSides();
+  const int left = GameController::goals, right = GameController::goalsConceded;
+  txt_friendly_result->text = left > right ? "LEFT WINS - PLAYER 1" : right > left ? "RIGHT WINS - PLAYER 2" : "DRAW";
+  txt_friendly_result->gameObject().Show();
+  txt_friendly_note->gameObject().Show();
+  img_Result->gameObject().Hide();
+  objMoneyMatch->Hide();
+  btnx2->Hide();
+  amountMoneyMatch = 0;
 }
 
 // Every visit is counted; while the player has not rated, the prompt opens on the 4th, 14th, 16th

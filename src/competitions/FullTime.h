@@ -52,6 +52,10 @@ class FullTime : public Component {
   // The double-reward offer: the button, its video mark and caption, and the notice shown when no
   // video can be played.
   GameObject* txt_full_time = nullptr;  // the caption over the score
+  // A friendly between two people on this device: the winner by side in the banner's place, and
+  // a note in the coins' place.
+  Label* txt_friendly_result = nullptr;
+  Label* txt_friendly_note = nullptr;
   GameObject* btnx2 = nullptr;
   GameObject* btnWatchVideo = nullptr;
   Label* textWatchVideo = nullptr;
@@ -95,6 +99,7 @@ class FullTime : public Component {
 
   void OfferRating();
   void ShowSurvivalRun();
+  void ShowFriendly();
   void SetMatchAchievements();
   void PlayResultAndCountOpponent();
   void ShowSides();

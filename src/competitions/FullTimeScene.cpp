@@ -112,6 +112,18 @@ void FullTime::BuildScene() {
   score.shadowOffset = {0, -6};
   screen.text_resultGoal = &score;
 
+  // A friendly for two shows the winner by side instead of the banner, and pays nothing.
+  Label& winner = MakeLabel(panel, "txt_friendly_result", "", kTop, {0, -40}, {900, 110}, 92, TextFont::Display);
+  winner.color = Color::FromHex("#ffd43b");
+  winner.outlineWidth = 5;
+  winner.outlineColor = Color::FromHex("#7a2e00");
+  winner.gameObject().Hide();
+  screen.txt_friendly_result = &winner;
+  Label& note = MakeLabel(panel, "txt_friendly_note", "FRIENDLY MATCH - NO COINS", kCenter, {0, -84}, {560, 50}, 34,
+                          TextFont::Display);
+  note.gameObject().Hide();
+  screen.txt_friendly_note = &note;
+
   // The coins of this match.
   GameObject& reward = MakeGroup(panel, "objMoneyMatch", kCenter, {0, -84}, {280, 120});
   Image& rewardBack = reward.AddComponent<Image>();

@@ -9,10 +9,12 @@ namespace {
 
 constexpr int kSelf = 0;
 
-GameObject* ItemButton(int index) {
+// The character's own item buttons (player 2 of a match for two has a set of its own).
+GameObject* ItemButton(const Character2DController* c, int index) {
   const GameController* gc = GameController::Instance;
-  if (!gc || !gc->item || !gc->item->activeInHierarchy()) return nullptr;
-  GameObject* button = gc->item->GetChild(index);
+  const ObjectRef* items = gc ? (c && c == gc->secondController ? &gc->secondItem : &gc->item) : nullptr;
+  if (!items || !*items || !(*items)->activeInHierarchy()) return nullptr;
+  GameObject* button = (*items)->GetChild(index);
   return button && button->activeInHierarchy() ? button : nullptr;
 }
 
@@ -59,8 +61,8 @@ sim::MatchState AutoPlayer::Snapshot() const {
   me.canShoot = c.canShoot;
   me.fireCharge = c.FireShotReady() ? 15 : 0;
   me.itemsReady = true;
-  me.x2Used = !ItemButton(0);
-  me.iceUsed = !ItemButton(1);
+  me.x2Used = !ItemButton(character_, 0);
+  me.iceUsed = !ItemButton(character_, 1);
   return s;
 }
 
@@ -85,8 +87,8 @@ void AutoPlayer::PressFor(const sim::MatchState& state, int self) {
 
 void AutoPlayer::Act(const sim::PlayerCommand& cmd) {
   Character2DController& c = *character_;
-  if (GameObject* b = cmd.x2 ? ItemButton(0) : nullptr) c.ButtonX2Player(*b);
-  if (GameObject* b = cmd.ice ? ItemButton(1) : nullptr) c.ButtonItemIce(*b);
+  if (GameObject* b = cmd.x2 ? ItemButton(character_, 0) : nullptr) c.ButtonX2Player(*b);
+  if (GameObject* b = cmd.ice ? ItemButton(character_, 1) : nullptr) c.ButtonItemIce(*b);
   Run(cmd.run);
   if (cmd.jump) {
     c.Jump();

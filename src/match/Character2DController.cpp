@@ -101,13 +101,14 @@ void Character2DController::OnStart() {
 }
 
 void Character2DController::FindControls() {
-  btnLeft = FindWithTag("ControlButtonLeft");
-  btnRight = FindWithTag("ControlButtonRight");
-  btnJump = FindWithTag("ControlButtonJump");
-  btnShoot = FindWithTag("ControlButtonShoot");
-  btnShootLow = FindWithTag("ControlButtonShootLow");
+  const std::string& s = controlSuffix;
+  btnLeft = FindWithTag("ControlButtonLeft" + s);
+  btnRight = FindWithTag("ControlButtonRight" + s);
+  btnJump = FindWithTag("ControlButtonJump" + s);
+  btnShoot = FindWithTag("ControlButtonShoot" + s);
+  btnShootLow = FindWithTag("ControlButtonShootLow" + s);
   if (btnShootLow) img_shot_power = btnShootLow->GetComponent<Image>();
-  if (GameObject* ring = FindWithTag("ControlButtonImageLoading")) img_circle_loadding = ring->GetComponent<Image>();
+  if (GameObject* ring = FindWithTag("ControlButtonImageLoading" + s)) img_circle_loadding = ring->GetComponent<Image>();
 }
 
 Sequence Character2DController::waitSetupPlayer() {
@@ -132,7 +133,7 @@ void Character2DController::OnFrame() {
   if (onSim) {
     const GameController* gc = GameController::Instance;
     const sim::MatchState* s = gc ? gc->state() : nullptr;
-    if (s && s->started) ShowCharge(s->players[size_t(gc->personIndex())].fireCharge);
+    if (const sim::CharacterState* me = SimState(); s && s->started && me) ShowCharge(me->fireCharge);
     return;
   }
   ChargeFireShot();
@@ -144,7 +145,7 @@ void Character2DController::OnFrame() {
 void Character2DController::ReadKeyboard() {
   // Keys and pad buttons come through the player's bindings (the settings screen changes them).
   // Jump, kick and fire act like their buttons: a press on the way down, the release on the way up.
-  constexpr int player = 0;
+  const int player = inputPlayer;
   if (InputMap::Pressed(player, Action::Jump)) Jump();
   if (InputMap::Released(player, Action::Jump)) StopJump();
   if (InputMap::Pressed(player, Action::Kick)) Shoot();
@@ -154,7 +155,7 @@ void Character2DController::ReadKeyboard() {
   // The item keys press the item buttons, which know whether an item is left.
   for (auto [action, name] : {std::pair{Action::Item1, "btn_x2"}, std::pair{Action::Item2, "btn_ice"}}) {
     if (!InputMap::Pressed(player, action)) continue;
-    GameObject* obj = FindByName(name);
+    GameObject* obj = FindByName(name + controlSuffix);
     Button* button = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
     if (button && button->interactable && button->isActiveAndEnabled()) button->onClick.Invoke();
   }
@@ -246,11 +247,21 @@ bool Character2DController::CanAct() const {
 
 float Character2DController::Forward() const { return GameController::HumanOnLeft() ? 1.0f : -1.0f; }
 
+// Player 2 of a match for two plays on the other half from player 1.
+bool Character2DController::OnLeft() const { return GameController::HumanOnLeft() == (inputPlayer == 0); }
+
+const sim::CharacterState* Character2DController::SimState() const {
+  const GameController* gc = GameController::Instance;
+  const sim::MatchState* s = gc ? gc->state() : nullptr;
+  const int index = gc ? gc->IndexOf(*this) : -1;
+  return s && index >= 0 && index < s->playerCount ? &s->players[size_t(index)] : nullptr;
+}
+
 void Character2DController::Move(int value) {
   if (OnlineMode()) return;
   if (onSim) {
     // The match decides whether running may start; the held direction goes to every step.
-    const bool left = GameController::HumanOnLeft();
+    const bool left = OnLeft();
     isMove = (value == -1 && !left) || (value == 1 && left);
     horizontalAxis = float(value);
     Pressed(value == 1 ? btnRight : btnLeft);
@@ -362,9 +373,8 @@ void Character2DController::ReleaseShootButton(const ObjectRef& button) {
 
 bool Character2DController::FireShotReady() const {
   if (onSim) {
-    const GameController* gc = GameController::Instance;
-    const sim::MatchState* s = gc ? gc->state() : nullptr;
-    return s && s->players[size_t(gc->personIndex())].fireCharge >= kFullCharge;
+    const sim::CharacterState* me = SimState();
+    return me && me->fireCharge >= kFullCharge;
   }
   return img_circle_loadding ? img_circle_loadding->fillAmount >= 1 : time_ok_x2 >= kFullCharge;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The character a person controls: turns the on-screen buttons and keys into running, jumping,
 // the normal shot, the fire shot and the two power items, applied to its own body and the ball.
+#include <string>
 #include <string_view>
 
 #include "platform/Physics2D.h"
@@ -8,6 +9,7 @@
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "sim/MatchState.h"
 #include "sim/PlayerCommand.h"
 
 class Character2DController : public Component {
@@ -38,6 +40,12 @@ class Character2DController : public Component {
   int ground_layers = 0;  // layer mask
   Animator* _animator = nullptr;
   ObjectRef shadow, eff_x2_player, eff_ice_block, eff_explo_ice;
+
+  // Which person on this device plays the character: 0 on player 1's keys and pad, 1 on player
+  // 2's (a friend match for two). Player 2's controls carry `controlSuffix` after their tags and
+  // the item buttons' names.
+  int inputPlayer = 0;
+  std::string controlSuffix;
 
   // Found at start-up by their tags; any of them may be missing.
   ObjectRef btnLeft, btnRight, btnJump, btnShoot, btnShootLow;
@@ -92,6 +100,8 @@ class Character2DController : public Component {
   bool CanAct() const;  // the match lets the character act and it is not frozen
   void ShowKickEffect();
   float Forward() const;  // +1 when the human attacks the right goal, -1 otherwise
+  bool OnLeft() const;    // this character plays on the left half
+  const sim::CharacterState* SimState() const;  // its state in the match on the simulation
 
   Sequence waitSetupPlayer();
   Sequence waitX2Player();

@@ -23,6 +23,7 @@
 #include "match/MatchSetup.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
+#include "platform/InputMap.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Random.h"
@@ -103,6 +104,7 @@ void GameController::OnCreate() {
 
 void GameController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (twoPlayers()) InputMap::SetActivePlayers(1);
 }
 
 void GameController::PlaceGoals(size_t templateIndex) {
@@ -672,8 +674,17 @@ void GameController::StartOnSim() {
   shownTime_ = float(config.matchSeconds);
   replay_ = {};
   replay_.config = config;
-  for (size_t i = 0; i < config.players.size(); ++i)
-    (config.players[i].kind == sim::PlayerKind::Person ? personIndex_ : computerIndex_) = int(i);
+  // The first person is the player's character; a second one is player 2 of a match for two.
+  int persons = 0;
+  secondIndex_ = -1;
+  for (size_t i = 0; i < config.players.size(); ++i) {
+    if (config.players[i].kind != sim::PlayerKind::Person)
+      computerIndex_ = int(i);
+    else
+      (persons++ == 0 ? personIndex_ : secondIndex_) = int(i);
+  }
+  // Both people's keys and pads play their own character (a pad plugged in now joins as player 2).
+  InputMap::SetActivePlayers(twoPlayers() ? 2 : 1);
   knownScore_ = {};
   goals = goalsConceded = 0;
   SetScoreLabels("0", "0");
@@ -720,16 +731,22 @@ void GameController::StepMatch(bool surrender) {
   std::vector<sim::PlayerCommand> commands(match_->config().players.size());
   if (player)
     if (AutoPlayer* pilot = player->GetComponent<AutoPlayer>()) pilot->PressFor(s, personIndex_);
+  if (secondController)
+    if (AutoPlayer* pilot = secondController->gameObject().GetComponent<AutoPlayer>()) pilot->PressFor(s, secondIndex_);
   if (playerController) commands[size_t(personIndex_)] = playerController->TakeCommand();
   commands[size_t(personIndex_)].surrender = surrender;
-  sim::PlayerCommand& computer = commands[size_t(computerIndex_)];
-  if (!computerStandsStill) computer = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
-  const sim::PlayerCommand extra = std::exchange(computerPresses, {});
-  computer.jump |= extra.jump;
-  computer.kick |= extra.kick;
-  computer.fire |= extra.fire;
-  computer.x2 |= extra.x2;
-  computer.ice |= extra.ice;
+  if (twoPlayers()) {
+    if (secondController) commands[size_t(secondIndex_)] = secondController->TakeCommand();
+  } else {
+    sim::PlayerCommand& computer = commands[size_t(computerIndex_)];
+    if (!computerStandsStill) computer = sim::OpponentBrain::Decide(s, computerIndex_, match_->config());
+    const sim::PlayerCommand extra = std::exchange(computerPresses, {});
+    computer.jump |= extra.jump;
+    computer.kick |= extra.kick;
+    computer.fire |= extra.fire;
+    computer.x2 |= extra.x2;
+    computer.ice |= extra.ice;
+  }
   match_->Step(commands);
   replay_.Record(commands);
   timeKeepBall += sim::kStep;
@@ -780,7 +797,7 @@ void GameController::AfterSimChange() {
   for (; knownScore_[mine] < s.score[mine]; ++knownScore_[mine], changed = true) {
     ++goals;
     if (Survival()) AdvanceSurvivalStage();
-    CountLifetimeGoal();
+    if (!twoPlayers()) CountLifetimeGoal();  // a friendly between two people counts nothing
   }
   for (; knownScore_[theirs] < s.score[theirs]; ++knownScore_[theirs], changed = true) {
     ++goalsConceded;
@@ -817,24 +834,31 @@ void GameController::AfterSimChange() {
   }
 }
 
-// The item buttons fill after kick-off and work once the match says the items are ready.
+// The item buttons fill after kick-off and work once the match says the items are ready (each
+// person's own buttons in a match for two).
 void GameController::ShowItemsFill() {
   if (!item || itemsShown_ || !match_) return;
   const sim::MatchState& s = match_->state();
   const bool ready = s.players[size_t(personIndex_)].itemsReady;
   // 0.02 every 0.08 s from the moment the computer may run, as the match counts it.
   const float fill = ready ? 1.0f : startedStep_ ? std::min(0.99f, 0.02f * float((s.step - startedStep_) / 4)) : 0.0f;
-  for (int i = 0; i < 2 && i < item->childCount(); ++i)
-    if (GameObject* f = item->GetChild(i)->GetChild(0))
-      if (Image* img = f->GetComponent<Image>()) img->fillAmount = fill;
+  for (const ObjectRef& group : {item, secondItem}) {
+    if (!group) continue;
+    for (int i = 0; i < 2 && i < group->childCount(); ++i)
+      if (GameObject* f = group->GetChild(i)->GetChild(0))
+        if (Image* img = f->GetComponent<Image>()) img->fillAmount = fill;
+  }
   if (!ready) return;
   itemsShown_ = true;
-  for (int i = 0; i < 2 && i < item->childCount(); ++i) {
-    GameObject* button = item->GetChild(i);
-    if (Image* img = button->GetComponent<Image>()) img->color = Color::White();
-    if (Animator* anim = button->GetComponent<Animator>()) anim->SetEnabled(true);
+  for (const ObjectRef& group : {item, secondItem}) {
+    if (!group) continue;
+    for (int i = 0; i < 2 && i < group->childCount(); ++i) {
+      GameObject* button = group->GetChild(i);
+      if (Image* img = button->GetComponent<Image>()) img->color = Color::White();
+      if (Animator* anim = button->GetComponent<Animator>()) anim->SetEnabled(true);
+    }
+    group->Show();
   }
-  item->Show();
 }
 
 void GameController::SaveRecord() {

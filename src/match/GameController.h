@@ -52,6 +52,10 @@ class GameController : public Component {
   ObjectRef ball, player, playerComputer, aiPlayer;
   Character2DController* playerController = nullptr;
   AIPlayer* aiController = nullptr;
+  // A friend match for two on this device: player 2's character (on the opponent's side) and
+  // its item buttons (children as in `item`); no computer plays.
+  Character2DController* secondController = nullptr;
+  ObjectRef secondItem;
   ObjectRef targetLeft, targetRight;
   Vec3 posCenter{0, 1.5f, 0};
   Label* text_GoalsLeft = nullptr;
@@ -73,6 +77,9 @@ class GameController : public Component {
   const sim::MatchState* state() const { return match_ ? &match_->state() : nullptr; }
   const sim::Replay& replay() const { return replay_; }
   int personIndex() const { return personIndex_; }
+  // A person's character's index in the config's player order (player 2's in a match for two).
+  int IndexOf(const Character2DController& c) const { return &c == secondController ? secondIndex_ : personIndex_; }
+  bool twoPlayers() const { return secondIndex_ >= 0; }
   MatchPresenter presenter;  // the ball and the characters' rigs, in the config's player order
   int goalVariant = 0, obstacle = -1;  // as drawn when the match opened
 
@@ -158,7 +165,7 @@ class GameController : public Component {
   void ShowItemsFill();
   std::optional<sim::MatchSim> match_;
   sim::Replay replay_;
-  int personIndex_ = 0, computerIndex_ = 1;
+  int personIndex_ = 0, computerIndex_ = 1, secondIndex_ = -1;
   std::array<int, 2> knownScore_{};
   bool surrenderNext_ = false, kickedOff_ = false, ended_ = false, itemsShown_ = false;
   uint32_t startedStep_ = 0;  // the step from which the computer may run

@@ -56,6 +56,7 @@ void BuildGameScene() {
   match.playerComputer = parts.opponentObject;
   match.aiPlayer = parts.opponentObject;
   match.aiController = parts.opponent;
+  match.secondController = parts.secondHuman;
 
   // Adverts: the pause and surrender interstitials, and the second network's units for the
   // save-me offer.
@@ -64,7 +65,9 @@ void BuildGameScene() {
   units.AddComponent<RewardedAdUnit>();
   units.AddComponent<InterstitialAdUnit>();
   GetHead_Shoe* dress = parts.canvas ? parts.canvas->GetComponent<GetHead_Shoe>() : nullptr;
-  if (dress && match.player && match.playerComputer) {
+  if (dress && match.player && match.playerComputer && parts.secondHuman)
+    PlayerMarker::AddForTwo(*match.player, *match.playerComputer, dress->nameTeamAI, dress->nameTeamPlayer);
+  else if (dress && match.player && match.playerComputer) {
     const bool survival = Menu::mode == Menu::MODE::SIRVIVAL;  // survival names the sides on labels of its own
     PlayerMarker::Add(*match.player, *match.playerComputer,
                       survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,

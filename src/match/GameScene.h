@@ -28,10 +28,15 @@ struct GameSceneParts {
   Character2DController* human = nullptr;
   GameObject* humanObject = nullptr;
   AIPlayer* opponent = nullptr;
+  // A friend match for two on this device: player 2 plays the opponent's character.
+  Character2DController* secondHuman = nullptr;
   GameObject* opponentObject = nullptr;
   UIManager* ui = nullptr;
   CharacterRig humanRig, opponentRig;  // the characters' rigs (without physics on the simulation)
 };
+
+// Player 2's on-screen controls carry this after their tags, its item buttons after their names.
+inline constexpr const char* kSecondPlayerSuffix = "_P2";
 
 // The whole scene, registered as "Game".
 void BuildGameScene();
@@ -45,7 +50,7 @@ void BuildField(GameSceneParts& parts);
 // the field's normal goals, and obstacle layout `obstacle` (-1 none), as a match config names them.
 void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
-void BuildOpponent(GameSceneParts& parts);        // the computer's character
+void BuildOpponent(GameSceneParts& parts);        // the computer's character, or player 2's
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
 
 // The score board at the top of the match: the clock between both sides' goals, and each side's

@@ -4,6 +4,7 @@
 #include "app/Loadding.h"
 #include "app/SelectTeam.h"
 #include "competitions/ChampionCup.h"
+#include "competitions/FriendMatchController.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
@@ -40,12 +41,17 @@ void ShowSide(Label* label, Image* picture, int headId) {
   if (picture && head) picture->sprite = head->art;
 }
 
+// A friend match's other side: the computer's head, or player 2's in a match for two.
+const std::string& SecondSideKey() {
+  return FriendMatchController::TwoPlayerMatch() ? SU::id_player2 : SU::value_team_ai_friendmatch;
+}
+
 }  // namespace
 
 GetHead_Shoe::HeadIds GetHead_Shoe::TeamsForMode(MODE mode) {
   switch (mode) {
     case MODE::WORLDCUP: return {Pref(SU::value_team_player_wc, 0), Pref(SU::value_team_ai_wc, 0)};
-    case MODE::FRIENDMATCH: return {Pref(SU::id_player, 0), Pref(SU::value_team_ai_friendmatch, 0)};
+    case MODE::FRIENDMATCH: return {Pref(SU::id_player, 0), Pref(SecondSideKey(), 0)};
     case MODE::SIRVIVAL: return {Pref(SU::id_player, 0), SurvivalOpponent()};
     case MODE::LEAGUE: return {Pref(SU::id_player, 0), Pref(SU::str_value_team_ai_league, 0)};
     case MODE::DAILY_CHALLENGE: return {Pref(SU::id_player, 0), Pref(SU::str_nunber_daily_challenge, 1) - 1};
@@ -58,7 +64,7 @@ GetHead_Shoe::HeadIds GetHead_Shoe::TeamsForMode(MODE mode) {
 GetHead_Shoe::HeadIds GetHead_Shoe::NamesForMode(MODE mode) {
   switch (mode) {
     case MODE::WORLDCUP: return {Pref(SU::value_team_player_wc, 1), Pref(SU::value_team_ai_wc, 1)};
-    case MODE::FRIENDMATCH: return {Pref(SU::id_player, 1), Pref(SU::value_team_ai_friendmatch, 1)};
+    case MODE::FRIENDMATCH: return {Pref(SU::id_player, 1), Pref(SecondSideKey(), 1)};
     case MODE::TRAINING:
       return {Pref(SU::value_team_player_friendmatch, 1), Pref(SU::value_team_ai_friendmatch, 1)};
     case MODE::SIRVIVAL: return {Pref(SU::id_player, 0), SurvivalOpponent()};

@@ -1,6 +1,8 @@
 // The match scene's HUD and scenery: the score board with the clock and both sides' names, the
 // countdown, the whistle, the golden-goal panel, the item buttons, the on-screen controls, the
 // pause button and panel, the survival objects, and the helicopters over the stadium.
+#include <algorithm>
+
 #include "app/Settings.h"
 #include "app/UIBuilder.h"
 #include "match/Character2DController.h"
@@ -148,6 +150,87 @@ void BuildControls(GameObject& canvas, Character2DController* human) {
   GameObject& fireObj = fire.gameObject();
   fire.onPress.Add([human] { human->Shoot2(); });
   fire.onRelease.Add([human, &fireObj] { human->StopShoot(fireObj); });
+}
+
+// A friend match for two on one device: each half of the screen holds one person's controls,
+// from its outer edge inward — the run buttons, the fire shot in its charge ring, kick and jump
+// along the bottom, and that person's two item buttons in the half's top corner. Player 2's set
+// is player 1's mirror image on the right half; its tags and item names end in the second
+// player's suffix. On a screen narrower than 16:9 the row shrinks to stay inside its half.
+constexpr float kRowWidth = 594;  // a half's row of controls at full size, from the edge
+
+void BuildHalfControls(GameObject& canvas, Character2DController& human, const std::string& suffix, bool rightHalf,
+                       GameObject*& itemGroup) {
+  const float f = std::clamp((Canvas::Size().x / 2 - 24) / kRowWidth, 0.7f, 1.0f);
+  const float size = 104 * f, edge = 14 * f, step = 112 * f;
+  const Vec2 anchor = rightHalf ? kBottomRight : kBottomLeft;
+  const float out = rightHalf ? -1.0f : 1.0f;  // from the half's outer edge towards the middle
+  const auto control = [&](const std::string& tag, const char* sprite, float x, float side, float y) -> Button& {
+    Button& button = MakeButton(canvas, tag + suffix, sprite, "", anchor, {out * x, y}, {side, side});
+    button.gameObject().tag = tag + suffix;
+    button.pressedScale = 1;
+    return button;
+  };
+  // Player 2's run buttons read left to right like player 1's: its left button is the inner one.
+  Button& left = control("ControlButtonLeft", "control_left", rightHalf ? edge + step : edge, size, edge);
+  Button& right = control("ControlButtonRight", "control_right", rightHalf ? edge : edge + step, size, edge);
+  Image& ring = MakeImage(canvas, "ControlButtonImageLoading" + suffix, "charge_ring", anchor,
+                          {out * (edge + 2 * step + 12 * f), edge - 6 * f}, {116 * f, 116 * f});
+  ring.gameObject().tag = "ControlButtonImageLoading" + suffix;
+  ring.fillMethod = FillMethod::Radial360;
+  ring.fillAmount = 0;
+  ring.raycastTarget = false;
+  Button& fire = control("ControlButtonShootLow", "button_round_red", edge + 2 * step + 26 * f, 88 * f,
+                         edge + 8 * f);  // in its ring
+  Icon(fire.gameObject(), "Icon", "icon_fire", {58 * f, 58 * f});
+  Button& shoot = control("ControlButtonShoot", "control_kick", edge + 3 * step + 28 * f, size, edge);
+  Button& jump = control("ControlButtonJump", "control_jump", edge + 4 * step + 28 * f, size, edge);
+
+  // The items in the half's top corner, under the side's name, clear of the goal mouth.
+  GameObject& items = MakeGroup(canvas, "item" + suffix, rightHalf ? kTopRight : kTopLeft, {out * 20, -112}, {184, 84});
+  const auto item = [&](const std::string& name, const char* icon, float x) -> Button& {
+    Button& button = MakeButton(items, name + suffix, "item_frame", "", rightHalf ? kRight : kLeft, {out * x, 0},
+                                {84, 84});
+    Image& fillImg = MakeImage(button.gameObject(), "item_fill", "item_fill", kCenter, {}, {84, 84});
+    fillImg.fillMethod = FillMethod::Radial360;
+    fillImg.fillAmount = 0;
+    fillImg.raycastTarget = false;
+    Icon(button.gameObject(), "Icon", icon, {52, 52});
+    button.gameObject().GetComponent<Image>()->color = kWaiting;
+    return button;
+  };
+  Button& x2 = item("btn_x2", "icon_x2", 0);
+  Button& ice = item("btn_ice", "icon_ice", 96);
+  itemGroup = &items;
+
+  Character2DController* h = &human;
+  GameObject& x2Obj = x2.gameObject();
+  GameObject& iceObj = ice.gameObject();
+  x2.onClick.Add([h, &x2Obj] { h->ButtonX2Player(x2Obj); });
+  ice.onClick.Add([h, &iceObj] { h->ButtonItemIce(iceObj); });
+  left.onPress.Add([h] { h->Move(-1); });
+  left.onRelease.Add([h] { h->StopMoveLeft(); });
+  right.onPress.Add([h] { h->Move(1); });
+  right.onRelease.Add([h] { h->StopMoveRigh(); });
+  jump.onPress.Add([h] { h->Jump(); });
+  jump.onRelease.Add([h] { h->StopJump(); });
+  GameObject& shootObj = shoot.gameObject();
+  shoot.onPress.Add([h] { h->Shoot(); });
+  shoot.onRelease.Add([h, &shootObj] { h->StopShoot(shootObj); });
+  GameObject& fireObj = fire.gameObject();
+  fire.onPress.Add([h] { h->Shoot2(); });
+  fire.onRelease.Add([h, &fireObj] { h->StopShoot(fireObj); });
+}
+
+void BuildTwoPlayerControls(GameObject& canvas, GameSceneParts& parts) {
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  BuildHalfControls(canvas, *parts.human, "", false, first);
+  BuildHalfControls(canvas, *parts.secondHuman, kSecondPlayerSuffix, true, second);
+  if (parts.controller) {
+    parts.controller->item = first;
+    parts.controller->secondItem = second;
+  }
 }
 
 void BuildPause(GameObject& canvas, GameController* gc, UIManager& menu, PressButton& press) {
@@ -319,8 +402,12 @@ void BuildMatchHud(GameSceneParts& parts) {
   DressCharacters(parts, dress);
 
   // Later siblings draw on top: the play controls first, the panels last.
-  BuildControls(canvas, parts.human);
-  BuildItems(canvas, gc, parts.human);
+  if (parts.secondHuman && parts.human) {
+    BuildTwoPlayerControls(canvas, parts);
+  } else {
+    BuildControls(canvas, parts.human);
+    BuildItems(canvas, gc, parts.human);
+  }
   WireScoreBoard(BuildScoreBoard(canvas), parts, dress);
   BuildSurvival(canvas, gc, dress);
   if (gc) BuildMatchSignals(canvas, *gc);

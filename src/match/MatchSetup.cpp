@@ -1,6 +1,7 @@
 #include "match/MatchSetup.h"
 
 #include "app/Loadding.h"
+#include "competitions/FriendMatchController.h"
 #include "match/AIPlayer.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
@@ -13,9 +14,14 @@ MatchChoices MatchChoices::FromScene(int matchSeconds, int goalVariant, int obst
   c.humanOnLeft = Loadding::leftOrRight != 0;
   c.playerHead = p.GetInt(SU::id_player, 17);
   c.opponentHead = Loadding::teamAI;
-  const int i = c.playerHead - 1;
-  c.values = {p.GetFloat(SU::Key(SU::str_speed, i)), p.GetFloat(SU::Key(SU::str_shoot, i)),
-              p.GetFloat(SU::Key(SU::str_jump, i)), p.GetFloat(SU::Key(SU::str_angle_shoot, i))};
+  const auto valuesOf = [&p](int head) {
+    const int i = head - 1;
+    return sim::HeadValues{p.GetFloat(SU::Key(SU::str_speed, i)), p.GetFloat(SU::Key(SU::str_shoot, i)),
+                           p.GetFloat(SU::Key(SU::str_jump, i)), p.GetFloat(SU::Key(SU::str_angle_shoot, i))};
+  };
+  c.values = valuesOf(c.playerHead);
+  c.twoPlayers = FriendMatchController::TwoPlayerMatch();
+  if (c.twoPlayers) c.secondValues = valuesOf(c.opponentHead);
   c.levelUser = p.GetInt(SU::level_user, 1);
   c.win = p.GetInt(SU::win, 0);
   c.draw = p.GetInt(SU::draw, 0);
@@ -46,6 +52,10 @@ sim::MatchConfig MatchSetup::ConfigFor(const MatchChoices& c) {
   const AIPlayer::Difficulty d = AIPlayer::DifficultyFor(c.mode, c.levelUser, c.win, c.draw, c.lose);
   computer.speedFactor = d.velocity;
   computer.jumpFactor = d.jump;
+  if (c.twoPlayers) {
+    // Player 2 is a person with the head's own values; no computer plays.
+    computer = {.side = computer.side, .head = computer.head, .kind = sim::PlayerKind::Person, .values = c.secondValues};
+  }
   config.goalVariant = c.goalVariant;
   config.obstacle = c.obstacle;
   config.matchSeconds = c.matchSeconds;

@@ -11,6 +11,10 @@ struct MatchChoices {
   bool humanOnLeft = true;
   int playerHead = 1, opponentHead = 2;
   sim::HeadValues values;           // the player's head values from the roster
+  // A friend match for two people on this device: the opponent's side is player 2, a person
+  // playing the opponent head with its values from the roster.
+  bool twoPlayers = false;
+  sim::HeadValues secondValues;
   int levelUser = 1, win = 0, draw = 0, lose = 0;
   int worldCupStage = 1;            // the stage of this World Cup match (knock-out from 5)
   int survivalMatchesWon = 0, lives = 3;

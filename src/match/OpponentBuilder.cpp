@@ -1,6 +1,9 @@
 // The computer's character in the match scene: the shared rig with its kick zone and heading
 // zone, a defence point, tagged "AIPlayer" so the ball and the match find it, driven by AIPlayer.
+// In a friend match for two it is player 2's character, driven by player 2's controls.
 #include "app/Loadding.h"
+#include "competitions/FriendMatchController.h"
+#include "match/Character2DController.h"
 #include "match/AIPlayer.h"
 #include "match/CharacterRig.h"
 #include "match/GameScene.h"
@@ -18,6 +21,20 @@ void BuildOpponent(GameSceneParts& parts) {
     // On the simulation the computer's decisions are the simulation's opponent's; the rig is
     // placed from the match's state.
     parts.opponentObject = rig.root;
+    if (FriendMatchController::TwoPlayerMatch()) {
+      // Player 2's keys, pad and controls make this character's commands instead.
+      Character2DController& c = rig.root->AddComponent<Character2DController>();
+      c.onSim = true;
+      c.inputPlayer = 1;
+      c.controlSuffix = kSecondPlayerSuffix;
+      c._ball = parts.ballObject;
+      c._animator = rig.animator;
+      c.shadow = rig.shadow;
+      c.eff_x2_player = rig.effX2;
+      c.eff_ice_block = rig.effIceBlock;
+      c.eff_explo_ice = rig.effIceShatter;
+      parts.secondHuman = &c;
+    }
     return;
   }
   AddKickZone(rig, "Shoot2", rig::kKickReachX, rig::kKickBehindHeel);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/UIBuilder.h"
 #include "match/GameController.h"
@@ -11,17 +12,19 @@
 using namespace ui;
 
 const Color PlayerMarker::kYouColour = Color::FromHex("#ffd43b");
+const Color PlayerMarker::kSecondColour = Color::FromHex("#74c0fc");
 
 namespace {
 
 constexpr Vec2 kMarkerSize{120, 96};
 
 // "YOU" over an arrow pointing down at the character (or up, out of the screen).
-GameObject& BuildPointer(GameObject& canvas, const char* name, bool up) {
+GameObject& BuildPointer(GameObject& canvas, const std::string& name, bool up, const std::string& text = "YOU",
+                         Color colour = PlayerMarker::kYouColour) {
   GameObject& group = MakeGroup(canvas, name, kBottomLeft, {}, kMarkerSize);
   RectTransform::Of(group).pivot = {0.5f, up ? 1.0f : 0.0f};
-  Label& you = MakeLabel(group, "txt_you", "YOU", up ? kBottom : kTop, {}, {kMarkerSize.x, 44}, 40, TextFont::Display);
-  you.color = PlayerMarker::kYouColour;
+  Label& you = MakeLabel(group, "txt_you", text, up ? kBottom : kTop, {}, {kMarkerSize.x, 44}, 40, TextFont::Display);
+  you.color = colour;
   you.outlineWidth = 3;
   you.outlineColor = Color::FromHex("#23304f");
   Image& arrow = MakeImage(group, "img_arrow", "icon_back", up ? kTop : kBottom, {}, {46, 46});
@@ -29,7 +32,7 @@ GameObject& BuildPointer(GameObject& canvas, const char* name, bool up) {
   RectTransform& turn = RectTransform::Of(arrow.gameObject());  // turned about its own centre
   turn.anchoredPosition.y += up ? -23.0f : 23.0f;
   turn.pivot = {0.5f, 0.5f};
-  arrow.color = PlayerMarker::kYouColour;
+  arrow.color = colour;
   arrow.raycastTarget = false;
   group.Hide();
   return group;
@@ -46,14 +49,38 @@ PlayerMarker& PlayerMarker::Add(GameObject& player, GameObject& opponent, Label*
   m.nameRight = nameRight;
   m.marker = &BuildPointer(canvas, "obj_you", false);
   m.edgeArrow = &BuildPointer(canvas, "obj_you_above", true);
+  m.onLeft = GameController::HumanOnLeft();
   return m;
+}
+
+void PlayerMarker::AddForTwo(GameObject& first, GameObject& second, Label* nameLeft, Label* nameRight) {
+  struct Mark {
+    GameObject &target, &other;
+    const char* text;
+    Color colour;
+    std::string suffix;
+    bool onLeft;
+  };
+  for (const Mark& k : {Mark{first, second, "P1", kYouColour, "", true},
+                        Mark{second, first, "P2", kSecondColour, "_P2", false}}) {
+    GameObject& canvas = MakeCanvas("CanvasYou" + k.suffix, -1);
+    PlayerMarker& m = canvas.AddComponent<PlayerMarker>();
+    m.target = &k.target;
+    m.other = &k.other;
+    m.nameLeft = nameLeft;
+    m.nameRight = nameRight;
+    m.colour = k.colour;
+    m.onLeft = k.onLeft;
+    m.marker = &BuildPointer(canvas, "obj_you" + k.suffix, false, k.text, k.colour);
+    m.edgeArrow = &BuildPointer(canvas, "obj_you_above" + k.suffix, true, k.text, k.colour);
+  }
 }
 
 void PlayerMarker::OnStart() {
   shownFor_ = kShowAtStart;
   // The player's side name in the marker's colour; the computer's keeps the board's white.
-  Label* mine = GameController::HumanOnLeft() ? nameLeft : nameRight;
-  if (mine) mine->color = kYouColour;
+  Label* mine = onLeft ? nameLeft : nameRight;
+  if (mine) mine->color = colour;
 }
 
 void PlayerMarker::OnFrame() {

@@ -26,6 +26,12 @@ class PlayerMarker : public Component {
 
   // Builds the marker for the player's character on a canvas of its own, under the HUD's.
   static PlayerMarker& Add(GameObject& player, GameObject& opponent, Label* nameLeft, Label* nameRight);
+  // A friend match for two on one device: "P1" over player 1 (on the left) and "P2", in a colour
+  // of its own, over player 2; each side's name in its marker's colour.
+  static void AddForTwo(GameObject& first, GameObject& second, Label* nameLeft, Label* nameRight);
+  static const Color kSecondColour;
+  Color colour = kYouColour;
+  bool onLeft = true;  // the marked character's half, whose name takes the marker's colour
 
  private:
   void OnStart() override;

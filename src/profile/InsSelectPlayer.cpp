@@ -60,8 +60,8 @@ void InsSelectPlayer::OnStart() {
       setup->txt_name_player->text = "Select Player";
   } else if (scene == "FriendMatch") {
     if (FriendMatchController* friendMatch = FriendMatchController::instance) {
-      if (friendMatch->txt_name_player) friendMatch->txt_name_player->text = "Select Player";
-      if (friendMatch->txt_name_ai) friendMatch->txt_name_ai->text = "Select Computer";
+      if (friendMatch->txt_name_player) friendMatch->txt_name_player->text = FriendMatchController::PlayerSideTitle();
+      if (friendMatch->txt_name_ai) friendMatch->txt_name_ai->text = FriendMatchController::SecondSideTitle();
     }
   }
 }

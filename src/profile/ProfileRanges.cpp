@@ -16,6 +16,7 @@ std::vector<ProfileRanges::Range> ProfileRanges::All(const GameContent& content)
   std::vector<Range> ranges{
       {SU::str_money, 0, INT_MAX},
       {SU::id_player, 1, kHeads},
+      {SU::id_player2, 1, kHeads},
       {SU::id_ball, 0, double(content.balls.size()) - 1},
       {SU::id_stadium, 0, double(content.stadiums.size()) - 1},
       {SU::level_user, 1, kCounterMax},

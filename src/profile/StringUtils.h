@@ -10,6 +10,7 @@ class StringUtils {
   // Profile, settings and record.
   static inline const std::string str_money = "money";
   static inline const std::string id_player = "IDPlayer";
+  static inline const std::string id_player2 = "IDPlayer2";  // player 2's head in a friend match for two
   static inline const std::string id_ball = "indexBall";
   static inline const std::string id_stadium = "index_Stadium";
   static inline const std::string win = "win";

@@ -139,6 +139,10 @@ TEST_F(ProgramTest, BadStartsSayWhatIsWrongInOneLine) {
       {"stages without the automatic player", {"--headless", "--mode", "SIRVIVAL", "--stages", "2"}, {}, 2,
        "--stages goes with --autoplay"},
       {"no stages", {"--headless", "--autoplay", "--stages", "0"}, {}, 2, "--stages needs a positive whole number"},
+      {"two players in another mode", {"--headless", "--two-players", "--mode", "LEAGUE"}, {}, 2,
+       "--two-players goes with a friend match"},
+      {"two players on a chosen side", {"--headless", "--two-players", "--side", "right"}, {}, 2,
+       "--two-players puts player 1 on the left"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

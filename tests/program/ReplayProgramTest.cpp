@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "sim/AutoPilot.h"
@@ -105,6 +107,7 @@ TEST_F(ReplayProgram, ARecordedGameMatchReplaysToTheSameScore) {
       {"friend match, on the left", "--side left --seed 3"},
       {"friend match, on the right", "--side right --player 20 --seed 4"},
       {"survival stage", "--mode SIRVIVAL --stages 1 --seed 5"},
+      {"friend match for two", "--mode FRIENDMATCH --two-players --seed 6"},  // last: read back below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,6 +124,18 @@ TEST_F(ReplayProgram, ARecordedGameMatchReplaysToTheSameScore) {
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(replayed.out, scoreLine);
   }
+  // The match for two (the automatic player at both characters) holds both people's commands.
+  std::string error;
+  const std::optional<sim::Replay> two = sim::Replay::Load((dir_ / "game.replay").string(), &error);
+  ASSERT_TRUE(two) << error;
+  ASSERT_EQ(two->config.players.size(), 2u);
+  for (const sim::PlayerConfig& p : two->config.players) EXPECT_EQ(p.kind, sim::PlayerKind::Person);
+  std::array<int, 2> pressed{};
+  for (const std::vector<sim::PlayerCommand>& step : two->steps)
+    for (size_t p = 0; p < 2; ++p) pressed[p] += step[p].run != 0;
+  EXPECT_GT(pressed[0], 0);
+  EXPECT_GT(pressed[1], 0);
+
   // A recording goes with a match only.
   const ProgramRun wrong = Brovanta("--headless --scene Gallery --record " + (dir_ / "x.replay").string());
   EXPECT_EQ(wrong.exitCode, 2);

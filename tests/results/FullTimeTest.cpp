@@ -11,6 +11,7 @@
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
+#include "competitions/FriendMatchController.h"
 #include "competitions/FullTime.h"
 #include "match/GameController.h"
 #include "platform/SceneManager.h"
@@ -260,3 +261,37 @@ TEST_F(FullTimeTest, TheSpaceKeyReplaysOnlyMatchesThatStandAlone) {
 }
 
 }  // namespace
+
+// A friendly between two people on one device shows the winner by side and settles nothing.
+TEST_F(FullTimeTest, AFriendlyForTwoShowsTheWinnerBySideAndPaysNothing) {
+  struct Case {
+    int left, right;
+    const char* shown;
+  };
+  for (const Case& c : {Case{3, 1, "LEFT WINS - PLAYER 1"}, Case{0, 2, "RIGHT WINS - PLAYER 2"}, Case{15, 15, "DRAW"}}) {
+    SCOPED_TRACE(c.shown);
+    game.prefs().SetInt(SU::str_money, 1000);
+    game.prefs().SetInt(SU::id_player2, 4);
+    FriendMatchController::twoPlayers = true;
+    Finish({.goals = c.left, .conceded = c.right, .player = 2, .opponent = 4});
+    EXPECT_EQ(game.LabelText("txt_friendly_result"), c.shown);
+    EXPECT_EQ(game.LabelText("text_resultGoal"), std::to_string(c.left) + " - " + std::to_string(c.right));
+    const SelectTeam& cat = *SelectTeam::Instance;
+    EXPECT_EQ(game.LabelText("text_TeamNameLeft"), GameContent::DisplayName(cat.AI_Head[1].name));
+    EXPECT_EQ(game.LabelText("text_TeamNameRight"), GameContent::DisplayName(cat.AI_Head[3].name));
+    EXPECT_EQ(game.Find("objMoneyMatch"), nullptr);
+    EXPECT_EQ(game.Find("btnx2"), nullptr);
+    EXPECT_EQ(game.Find("img_Result"), nullptr);
+    EXPECT_NE(game.Find("txt_friendly_note"), nullptr);
+    EXPECT_EQ(FullTime::instance->amountMoneyMatch, 0);
+    game.RunFrames(2);
+    EXPECT_EQ(Pref(SU::str_money), 1000);
+    for (const std::string& key : {SU::win, SU::draw, SU::lose, SU::kn_user, SU::str_keep_goal, SU::Key(SU::str_win_ai, 3)})
+      EXPECT_EQ(Pref(key), 0) << key;
+    for (int id : {5, 21, 25, 26, 27}) EXPECT_EQ(Achievement(id), 0) << id;
+    EXPECT_TRUE(game.Tap("btn_continue"));
+    game.RunFrames(2);
+    EXPECT_EQ(Pref(SU::str_money), 1000);
+  }
+  FriendMatchController::twoPlayers = false;
+}

@@ -1,6 +1,8 @@
 #include "app/GameContent.h"
+#include "app/Loadding.h"
 #include "app/SelectTeam.h"
 #include "competitions/FriendMatchController.h"
+#include "match/GameController.h"
 #include "profile/StringUtils.h"
 #include "SetupFixture.h"
 
@@ -139,3 +141,62 @@ TEST_P(FriendMatchDifficulty, ReachesTheMatchWithTheChosenDifficulty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, FriendMatchDifficulty, ::testing::Values("NORMAL", "HARD"));
+
+// "2 players": the second side is player 2's, kept apart from the computer's head, and the way
+// into the match opens a match for two with player 1 on the left.
+TEST_F(FriendMatch, TwoPlayersPickTheirHeadsAndPlayEachOther) {
+  game.prefs().SetInt(StringUtils::value_team_ai_friendmatch, 4);  // the computer's, from an earlier match
+  game.prefs().SetInt(StringUtils::id_player2, 3);
+  OpenFriendMatch();
+  EXPECT_FALSE(FriendMatchController::twoPlayers);
+  EXPECT_EQ(Picture("btn_one_player"), "button_green");
+  Tap("btn_two_players");
+  EXPECT_TRUE(FriendMatchController::twoPlayers);
+  EXPECT_EQ(Picture("btn_two_players"), "button_green");
+  EXPECT_EQ(Picture("btn_one_player"), "button_blue");
+  EXPECT_EQ(game.LabelText("txt_name_player"), "Select Player 1");
+
+  Tap("Head2");
+  Tap("btn_select_player");
+  EXPECT_EQ(game.LabelText("txt_name_ai"), "Select Player 2");
+  EXPECT_EQ(FriendMatchController::id_head, 3);  // player 2's stored head is offered first
+  Tap("Head7");  // not owned: player 2 plays an owned head
+  EXPECT_FALSE(Shown("btn_select_com"));
+  Tap("Head5");
+  EXPECT_EQ(game.LabelText("txt_name_ai"), HeadName(5));
+  Tap("btn_select_com");
+  EXPECT_EQ(game.prefs().GetInt(StringUtils::id_player2), 5);
+  EXPECT_EQ(game.prefs().GetInt(StringUtils::value_team_ai_friendmatch), 4);  // the computer's is kept
+
+  // Back to one player: player 2's confirmation is undone and the computer's side waits again.
+  Tap("btn_one_player");
+  EXPECT_FALSE(FriendMatchController::twoPlayers);
+  EXPECT_FALSE(Shown("btn_start"));
+  EXPECT_EQ(game.LabelText("txt_name_ai"), "Select Computer");
+  Tap("btn_two_players");
+  Tap("Head5");
+  Tap("btn_select_com");
+
+  Tap("btn_start");
+  ASSERT_EQ(Scene(), "SetupStadium");
+  Tap("btn_start");
+  ASSERT_EQ(Scene(), "Loading");
+  EXPECT_EQ(Loadding::leftOrRight, 1);
+  EXPECT_EQ(Loadding::teamPlayer, 2);
+  EXPECT_EQ(Loadding::teamAI, 5);
+  ASSERT_TRUE(game.RunUntil([] { return Scenes().activeScene() == "Game"; }, 6));
+  game.RunFrames(2);
+  GameController& match = *GameController::Instance;
+  ASSERT_TRUE(match.twoPlayers());
+  for (const sim::PlayerConfig& p : match.sim()->config().players) EXPECT_EQ(p.kind, sim::PlayerKind::Person);
+  EXPECT_EQ(match.sim()->config().players[1].head, 5);
+  // The score board names player 2's head on the right, not the computer's.
+  EXPECT_EQ(game.LabelText("nameTeamAI"), HeadName(2));
+  EXPECT_EQ(game.LabelText("nameTeamPlayer"), HeadName(5));
+
+  // Reopening the screen starts again with one person.
+  game.Load("FriendMatch");
+  game.RunFrames(2);
+  EXPECT_FALSE(FriendMatchController::twoPlayers);
+  EXPECT_EQ(game.LabelText("txt_name_player"), "Select Player");
+}
