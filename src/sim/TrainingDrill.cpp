@@ -303,6 +303,7 @@ void TrainingDrill::ThrowBall(Vec2 at, Vec2 velocity) {
   impl_->ball->SetLinearVelocity({velocity.x, velocity.y});
   impl_->WriteState();
 }
+void TrainingDrill::SetShotAngle(float degrees) { impl_->config.shotAngle = degrees; }
 void TrainingDrill::PushBall(Vec2 force) { impl_->ball->ApplyForceToCenter({force.x, force.y}, true); }
 const DrillState& TrainingDrill::state() const { return impl_->s; }
 const DrillConfig& TrainingDrill::config() const { return impl_->config; }

@@ -82,6 +82,8 @@ class TrainingDrill {
   // The ball at `at`, held as `hold` until the character touches it; `stop` also stops it
   // (otherwise it keeps its velocity along what the hold leaves free).
   void PlaceBall(Vec2 at, BallHold hold, bool stop);
+  // The rise of the kicks from now on, in degrees.
+  void SetShotAngle(float degrees);
   // A force on the ball over the next step (the course's opening pop, as the match's ball gets
   // when it first appears: pitch::kBallStartForce upwards).
   void PushBall(Vec2 force);
