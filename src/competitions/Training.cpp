@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/Menu.h"
 #include "app/SoundManager.h"
 #include "match/Ball.h"
-#include "match/Pitch.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
 #include "profile/StringUtils.h"
+#include "sim/PitchGeometry.h"
 
 using SU = StringUtils;
 
@@ -33,19 +33,21 @@ struct Step {
   bool facingRight;
   Vec2 ball;
   unsigned buttons;
-  unsigned ballConstraints;  // until the character touches the ball
+  sim::BallHold hold;  // until the character touches the ball
 };
+
+using sim::BallHold;
 
 // Steps 0 to 7; step 8 starts the friend match.
 constexpr std::array<Step, 8> kSteps{{
-    {"Move to the ball.", 5, false, {0, -1}, kLeft, kFreezePositionX},
-    {"Move to the ball.", 5, false, {-5, -1}, kLeft, kFreezePositionX},
-    {"Move to the ball.", -5, true, {0, -1}, kRight, kFreezePositionX},
-    {"Move to the ball.", -5, true, {5, -1}, kRight, kFreezePositionX},
-    {"Shot on the goal.", 5, false, {3.5f, -1}, kShoot, kFreezePositionX},
-    {"Shot on the goal.", 5, false, {0, -1}, kLeft | kRight | kShoot, kFreezePositionX},
-    {"Shot on the goal.", -5, true, {5, -1}, kLeft | kRight | kShoot, kFreezePositionX},
-    {"To head the ball.", -5, true, {-4.5f, 1}, kJump, kFreezeAll},  // held in the air
+    {"Move to the ball.", 5, false, {0, -1}, kLeft, BallHold::OnItsLine},
+    {"Move to the ball.", 5, false, {-5, -1}, kLeft, BallHold::OnItsLine},
+    {"Move to the ball.", -5, true, {0, -1}, kRight, BallHold::OnItsLine},
+    {"Move to the ball.", -5, true, {5, -1}, kRight, BallHold::OnItsLine},
+    {"Shot on the goal.", 5, false, {3.5f, -1}, kShoot, BallHold::OnItsLine},
+    {"Shot on the goal.", 5, false, {0, -1}, kLeft | kRight | kShoot, BallHold::OnItsLine},
+    {"Shot on the goal.", -5, true, {5, -1}, kLeft | kRight | kShoot, BallHold::OnItsLine},
+    {"To head the ball.", -5, true, {-4.5f, 1}, kJump, BallHold::Fixed},  // held in the air
 }};
 static_assert(kSteps[4].characterX - kSteps[4].ball.x == Training::kFirstShotDistance,
               "the course's kick zone reaches the first shot's ball");
@@ -86,22 +88,34 @@ void Training::OnStart() {
   level_training = 0;
   isPerfect = is_headshot_training = canShoot = grounded = isJump = isMove = isShoot = false;
   horizontalAxis = 0;
-  transform().localScale = {kCharacterScale, kCharacterScale, 1};
-  Place(kSteps[0].characterX, kSteps[0].facingRight);
+  jumpPressed_ = kickPressed_ = false;
+  // The course's character with its own numbers, at its start on the match's pitch; the ball
+  // starts with the pop the match's ball gets when it first appears.
+  drill_.emplace(sim::DrillConfig{.runSpeed = _velocity,
+                                  .jumpSpeed = _jumpForce * 1.75f,
+                                  .shotImpulse = _shoot,
+                                  .kickReach = kKickReach,
+                                  .scale = kCharacterScale,
+                                  .characterX = kSteps[0].characterX,
+                                  .facingRight = kSteps[0].facingRight});
+  drill_->PushBall({0, sim::pitch::kBallStartForce});
+  presenter.DressBall();
   SetTraining();
 }
 
 void Training::Place(float x, bool facingRight) {
-  transform().SetPosition({x, pitch::kCharacterY, 0});
-  transform().localEulerAngles = {0, facingRight ? 180.0f : 0.0f, 0};
-  if (_rigidbody) _rigidbody->SetVelocity({0, 0});
+  if (drill_) drill_->PlaceCharacter(x, facingRight);
 }
 
-void Training::PlaceBall(Vec2 at, unsigned constraints) {
-  if (!_ball || !ballBody) return;
-  ballBody->SetConstraints(constraints);
-  _ball->transform.SetPosition({at.x, at.y, 0});
-  if (level_training > 0) ballBody->SetVelocity({0, 0});
+void Training::PlaceBall(Vec2 at, BallHold hold) {
+  if (drill_) drill_->PlaceBall({at.x, at.y}, hold, level_training > 0);
+}
+
+void Training::Present() {
+  if (!drill_) return;
+  const sim::DrillState& s = drill_->state();
+  presenter.PresentBall(s.ball);
+  for (CharacterRig& rig : presenter.characters) presenter.PresentCharacter(rig, s.character);
 }
 
 // ---- Steps ----
@@ -114,7 +128,7 @@ void Training::SetTraining() {
   const Step& step = kSteps[size_t(level_training)];
   if (txt_training) txt_training->text = step.instruction;
   Place(step.characterX, step.facingRight);
-  PlaceBall(step.ball, step.ballConstraints);
+  PlaceBall(step.ball, step.hold);
   ShowControl(btnLeft, step.buttons & kLeft);
   ShowControl(btnRight, step.buttons & kRight);
   ShowControl(btnJump, step.buttons & kJump);
@@ -122,7 +136,7 @@ void Training::SetTraining() {
   // A button hidden while held leaves the character running.
   horizontalAxis = 0;
   isMove = false;
-  if (_animator) _animator->SetBool(moveHash, false);
+  Present();
 }
 
 Sequence Training::LoadPanelTraining() {
@@ -186,20 +200,49 @@ void Training::StartFriendMatch() {
 
 void Training::OnFrame() {
   ReadKeyboard();
-  if (grounded) {
-    isJump = false;
-    if (_animator) _animator->SetBool(headShootHash, false);
-  } else {
-    isJump = true;
-    if (_animator) _animator->SetBool(moveHash, false);
-  }
-  if (_rigidbody) _rigidbody->SetGravityScale(grounded ? 2.0f : _rigidbody->velocity().y >= 0 ? 4.0f : 5.0f);
+  isJump = !grounded;
+  Present();
 }
 
+// One step of the drill per physics step, with the run held and the presses since the last one.
 void Training::OnPhysicsStep() {
-  if (_rigidbody) _rigidbody->SetVelocity({horizontalAxis * Time::fixedDeltaTime() * _velocity, _rigidbody->velocity().y});
-  grounded = checkGround &&
-             Physics2D::OverlapCircle(checkGround->transform.position().xy(), 0.25f, ground_layers) != nullptr;
+  if (!drill_) return;
+  const sim::PlayerCommand command{.run = int8_t(horizontalAxis < 0 ? -1 : horizontalAxis > 0 ? 1 : 0),
+                                   .jump = std::exchange(jumpPressed_, false),
+                                   .kick = std::exchange(kickPressed_, false)};
+  drill_->Step(command);
+  const sim::CharacterState& c = drill_->state().character;
+  grounded = c.grounded;
+  canShoot = c.canShoot;
+  OnDrillEvents();
+}
+
+void Training::OnDrillEvents() {
+  SoundManager& sounds = Sounds();
+  for (const sim::DrillEvent& e : drill_->state().events) {
+    switch (e.type) {
+      case sim::DrillEventType::Jump: sounds.Play(sounds.jump); break;
+      case sim::DrillEventType::Shot:
+      case sim::DrillEventType::Header: sounds.Play(sounds.ballKick); break;
+      case sim::DrillEventType::Bounce: sounds.Play(sounds.ballHit); break;
+      default: break;
+    }
+    if (e.type == sim::DrillEventType::Header) is_headshot_training = true;
+    if (isPerfect) continue;  // the step is done: the next one is being laid out
+    switch (sim::JudgeStep(level_training, is_headshot_training, e)) {
+      case sim::StepOutcome::None: break;
+      case sim::StepOutcome::Completed:
+        if (e.type == sim::DrillEventType::Goal) {
+          sounds.Play(sounds.goal1);
+          sounds.Play(sounds.goal2);
+          if (Ball* ball = presenter.ball) ball->showGoalEffect();
+        }
+        CompleteStep();
+        break;
+      case sim::StepOutcome::Repeated: RepeatStep(); break;
+      case sim::StepOutcome::CourseOver: StartFriendMatch(); return;
+    }
+  }
 }
 
 void Training::OnDisable() {
@@ -234,50 +277,40 @@ void Training::ReadKeyboard() {
   }
 }
 
-bool Training::InTheAir() const { return isJump || (_rigidbody && _rigidbody->velocity().y > 0); }
-
 void Training::Move(int value) {
   if (value == 1 || value == -1) isMove = true;
-  if (_animator && !isJump) _animator->SetBool(moveHash, true);
   horizontalAxis = float(value);
   Pressed(value == 1 ? btnRight : btnLeft);
 }
 
 void Training::StopMoveLeft() {
   isMove = false;
-  if (_animator) _animator->SetBool(moveHash, false);
   horizontalAxis = 0;
   Released(btnLeft);
 }
 
 void Training::StopMoveRigh() {
   isMove = false;
-  if (_animator) _animator->SetBool(moveHash, false);
   horizontalAxis = 0;
   Released(btnRight);
 }
 
+// The jump and the kick act on the drill's next step; a jump pressed in the air and a kick out of
+// reach of the ball only sound and show the press.
 void Training::Jump() {
-  Sounds().Play(Sounds().jump);
   isJump = true;
   Pressed(btnJump);
-  if (grounded && _rigidbody) _rigidbody->SetVelocity({_rigidbody->velocity().x, _jumpForce * 1.75f});
+  jumpPressed_ = true;
 }
 
 void Training::StopJump() { Released(btnJump); }
 
 void Training::Shoot() {
   Pressed(btnShoot);
-  if (_animator) _animator->SetTrigger(shootTrigger);
-  if (!canShoot || !ballBody || !_ball) return;
-  isShoot = true;
-  Sounds().Play(Sounds().ballKick);
-  if (_animator) _animator->SetBool(moveHash, false);
-  ballBody->SetVelocity({0, 0});
-  const bool rightOfBall = transform().position().x > _ball->transform.position().x;
-  const float angle = Ball::instance ? Ball::instance->angleOrientBall : 0;
-  ballBody->AddForce({rightOfBall ? -_shoot : _shoot, _shoot * std::tan(angle * 3.14159265f / 180)},
-                     ForceMode2D::Impulse);
+  kickPressed_ = true;
+  if (canShoot) isShoot = true;
+  // The rise of the course's kick is the ball's aiming angle.
+  if (Ball* ball = presenter.ball; ball && drill_) drill_->SetShotAngle(ball->angleOrientBall);
 }
 
 void Training::StopShoot() {

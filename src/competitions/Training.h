@@ -1,15 +1,19 @@
 #pragma once
 // The training course: eight short steps that teach running to the ball both ways, shooting at
-// each goal and heading, each showing only the buttons it needs under an instruction line. It
-// drives its own simple character; the ball and the head report touches, goals and headers,
-// which complete or repeat a step. After the header it hands over to a first friend match.
+// each goal and heading, each showing only the buttons it needs under an instruction line. Its
+// simple character plays on a drill of the match simulation (sim::TrainingDrill: the match's
+// character motor, pitch and ball, without an opponent or a clock); the drill reports touches,
+// goals and headers, which complete or repeat a step. After the header it hands over to a first
+// friend match.
+#include <optional>
 #include <string_view>
 
-#include "platform/Physics2D.h"
+#include "match/MatchPresenter.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "sim/TrainingDrill.h"
 
 class Training : public Component {
  public:
@@ -38,12 +42,9 @@ class Training : public Component {
   float _velocity = 420, _jumpForce = 10.25f, _shoot = 9.827906f;
 
   // Set by the scene.
-  Rigidbody2D* _rigidbody = nullptr;
   ObjectRef _ball;
-  Rigidbody2D* ballBody = nullptr;
-  ObjectRef checkGround;
-  int ground_layers = 0;
   Animator* _animator = nullptr;
+  MatchPresenter presenter;  // the ball and the character's rig, drawn from the drill
   ObjectRef btnLeft, btnRight, btnJump, btnShoot;  // each shown and hidden through its parent
   Label* txt_training = nullptr;
   ObjectRef load_panel_black;
@@ -59,15 +60,15 @@ class Training : public Component {
   void Shoot();
   void StopShoot();
 
-  // In the air, for a header: also the first moments of a jump, while the ground probe still
-  // touches the ground and the head already meets a ball held just above it.
-  bool InTheAir() const;
+  // The course's drill, there from the course's start, and its state after its last step.
+  sim::TrainingDrill& drill() { return *drill_; }
+  const sim::DrillState& state() const { return drill_->state(); }
 
   void SetTraining();  // lays out the step level_training
   Sequence LoadPanelTraining();
 
-  // What the ball and the head report: the step is done (the next one follows) or must be
-  // played again; both show the transition. Reports are ignored once the step is done.
+  // What the drill reports: the step is done (the next one follows) or must be played again;
+  // both show the transition. Reports are ignored once the step is done.
   void CompleteStep();
   void RepeatStep();
   // The course is over: a first friend match against head 2.
@@ -87,6 +88,13 @@ class Training : public Component {
   bool ControlShown(const ObjectRef& button) const;
   Sequence FadeBackIn();
   void Place(float x, bool facingRight);
-  void PlaceBall(Vec2 at, unsigned constraints);
+  void PlaceBall(Vec2 at, sim::BallHold hold);
   void StartTransition(bool repeat);
+  // What a step of the drill reported: sounds, and the step completed or repeated.
+  void OnDrillEvents();
+  void Present();
+
+  std::optional<sim::TrainingDrill> drill_;
+  // Presses wait for the next step of the drill.
+  bool jumpPressed_ = false, kickPressed_ = false;
 };

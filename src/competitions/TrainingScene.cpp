@@ -1,4 +1,4 @@
-// The scene "Training": the match pitch with its ball, the course's own character, one control
+// The scene "Training": the match's pitch and ball drawn, the course's own character, one control
 // per action (each in a group the course shows and hides), the instruction line, the pause panel
 // with home, an exit control, and the black panel that covers the change between steps.
 #include "app/EscapeKey.h"
@@ -8,8 +8,6 @@
 #include "match/Ball.h"
 #include "match/CharacterRig.h"
 #include "match/GameScene.h"
-#include "match/HeadPlayer.h"
-#include "match/Pitch.h"
 #include "match/UIManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
@@ -83,22 +81,22 @@ void BuildPause(GameObject& canvas, UIManager& menu) {
 
 void Training::BuildScene() {
   EnsureKeptObjects();
+  // The pitch is only drawn: the course's drill owns the pitch, the ball and the character.
   GameSceneParts parts;
+  parts.physics = false;
   BuildField(parts);
   parts.ball->angleOrientBall = kShotAngle;
+  parts.ball->SetEnabled(false);  // its picture and effects only
 
-  CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Prefs().GetInt(StringUtils::id_player, 1), 0));
+  CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Prefs().GetInt(StringUtils::id_player, 1), 0),
+                                       /*physics=*/false);
   rig.root->tag = "Player";
-  AddKickZone(rig, "Player", Training::kKickReach);
   rig.shadow->Hide();  // the course's character casts none
-  rig.head->AddComponent<HeadPlayer>()._ball = parts.ballObject;
   Training& course = rig.root->AddComponent<Training>();
-  course._rigidbody = rig.rigidbody;
   course._ball = parts.ballObject;
-  course.ballBody = parts.ball->rigid2D;
-  course.checkGround = rig.checkGround;
-  course.ground_layers = pitch::kGroundMask;
   course._animator = rig.animator;
+  course.presenter.ball = parts.ball;
+  course.presenter.characters = {rig};
 
   GameObject& canvas = MakeCanvas("Canvas");
   UIManager& menu = canvas.AddComponent<UIManager>();

@@ -5,7 +5,6 @@
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "app/SoundManager.h"
-#include "competitions/Training.h"
 #include "match/AIPlayer.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
@@ -41,10 +40,8 @@ void Ball::OnDestroy() {
 void Ball::OnStart() {
   rigid2D->AddForce({0, 150});
   player = FindWithTag("Player");
-  if (Menu::mode != MODE::TRAINING) {
-    _AIPlayer = FindWithTag("AIPlayer");
-    if (AIPlayer::instance) AIPlayer::instance->_ball = FindWithTag("Ball");
-  }
+  _AIPlayer = FindWithTag("AIPlayer");
+  if (AIPlayer::instance) AIPlayer::instance->_ball = FindWithTag("Ball");
   const auto& balls = SelectTeam::Instance->sp_ball;
   const size_t index = size_t(Prefs().GetInt(StringUtils::id_ball, 0));
   if (SpriteRenderer* picture = gameObject().GetComponent<SpriteRenderer>(); picture && index < balls.size())
@@ -70,7 +67,7 @@ void Ball::OnFrame() {
     shadow->transform.localScale = p.y < -0.5f ? Vec3{-0.035f * p.y, 0.035f * p.y, 0} : Vec3{0, 0, 0};
   }
 
-  if (Menu::mode != MODE::TRAINING && Menu::mode != MODE::ONLINE_MODE && _AIPlayer)
+  if (Menu::mode != MODE::ONLINE_MODE && _AIPlayer)
     dirAITarget = std::abs(p.x - _AIPlayer->transform.position().x);
 
   PointFlame(v);
@@ -116,10 +113,7 @@ void Ball::OnTriggerBegin(Collider2D& other) {
     rigid2D->SetVelocity({0, 0});
     Sounds().Play(Sounds().ballHit);
   }
-  if (Menu::mode == MODE::TRAINING)
-    TrainingTrigger(tag);
-  else
-    MatchTrigger(tag);
+  MatchTrigger(tag);
 }
 
 // What the nets and kick zones mean in a match.
@@ -141,46 +135,10 @@ void Ball::MatchTrigger(const std::string& tag) {
   if (tag == "Shoot2" && AIPlayer::instance) AIPlayer::instance->canShoot = true;
 }
 
-// What the nets and the kick zone mean in the training course: a goal in the step's net or a
-// touch in the walking steps completes the step, a goal in the other net repeats it.
-void Ball::TrainingTrigger(const std::string& tag) {
-  Training* course = Training::instance;
-  if (!course) return;
-  const int level = course->level_training;
-  if (tag == "RightNet") {
-    if (!course->isPerfect && level == 6) {
-      Sounds().Play(Sounds().goal1);
-      Sounds().Play(Sounds().goal2);
-      showGoalEffect();
-      course->CompleteStep();
-    } else if (!course->isPerfect && (level == 4 || level == 5)) {
-      course->RepeatStep();
-    }
-    // A header into the net before the header itself was counted ends the course as well.
-    if (course->level_training == 7 && !course->isPerfect && course->is_headshot_training) course->StartFriendMatch();
-  }
-  if (tag == "LeftNet" && !course->isPerfect) {
-    if (level == 4 || level == 5) {
-      showGoalEffect();
-      Sounds().Play(Sounds().goal1);
-      Sounds().Play(Sounds().goal2);
-      course->CompleteStep();
-    } else if (level == 6 || level == 8) {
-      course->RepeatStep();
-    }
-  }
-  if (tag == "Player") {
-    course->canShoot = true;
-    rigid2D->SetConstraints(kConstraintsNone);
-    if (level <= 3 && !course->isPerfect) course->CompleteStep();
-  }
-}
-
 void Ball::OnTriggerEnd(Collider2D& other) {
   const std::string& tag = TagOf(other);
   if (tag == "CheckHead" && AIPlayer::instance) AIPlayer::instance->canHead = false;
-  if (tag == "Player" && Menu::mode == MODE::TRAINING && Training::instance) Training::instance->canShoot = false;
-  if (tag == "Player" && Menu::mode != MODE::TRAINING && Character2DController::instance)
+  if (tag == "Player" && Character2DController::instance)
     Character2DController::instance->canShoot = false;
   if (tag == "Shoot2" && AIPlayer::instance) AIPlayer::instance->canShoot = false;
 }

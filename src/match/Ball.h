@@ -55,5 +55,4 @@ class Ball : public Component {
   void OnDestroy() override;
 
   void MatchTrigger(const std::string& tag);
-  void TrainingTrigger(const std::string& tag);
 };

@@ -44,7 +44,7 @@ void BuildGameScene();
 // The parts, in the order BuildGameScene calls them.
 void BuildPitch(GameSceneParts& parts);           // camera, background, ground, walls, goals, ball
 // The pitch without a match controller (camera, background, ground, walls, goals, ball); the
-// match's pitch is built on it, and the training course plays on it alone.
+// match's pitch is built on it, and the training course's is drawn with it.
 void BuildField(GameSceneParts& parts);
 // The goal variant (0 normal, 1 left low and right tall, 2 left tall and right low) in place of
 // the field's normal goals, and obstacle layout `obstacle` (-1 none), as a match config names them.

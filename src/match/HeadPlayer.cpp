@@ -2,7 +2,6 @@
 
 #include "app/Menu.h"
 #include "app/SoundManager.h"
-#include "competitions/Training.h"
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
@@ -21,14 +20,6 @@ void HeadPlayer::OnTriggerBegin(Collider2D& other) {
     Sounds().Play(Sounds().ballKick);
     return;
   }
-  if (Menu::mode == Menu::MODE::TRAINING) {
-    Training* course = Training::instance;
-    if (course && course->InTheAir()) {
-      Sounds().Play(Sounds().ballKick);
-      if (course->_animator) course->_animator->SetBool(Training::headShootHash, true);
-    }
-    return;
-  }
   Character2DController* c = Character();
   if (c && c->isJump) {
     Sounds().Play(Sounds().ballKick);
@@ -38,10 +29,6 @@ void HeadPlayer::OnTriggerBegin(Collider2D& other) {
 
 void HeadPlayer::OnContactBegin(const Collision2D& contact) {
   if (contact.other->tag != "Ball") return;
-  if (Menu::mode == Menu::MODE::TRAINING) {
-    TrainingHeader();
-    return;
-  }
   if (GameController::Instance && GameController::Instance->Scored) return;
   Ball* ball = Ball::instance;
   Character2DController* c = Character();
@@ -58,16 +45,6 @@ void HeadPlayer::OnContactBegin(const Collision2D& contact) {
   if (GameController::HumanOnLeft() && ballX >= headX) ball->rigid2D->SetVelocity({10, 5});
   if (!GameController::HumanOnLeft() && ballX <= headX) ball->rigid2D->SetVelocity({-10, 5});
   if (ball->rigid2D->velocity() != Vec2{0, 0} && ball->eff_head) Spawn(ball->eff_head, _ball->transform.position());
-}
-
-// A header in the training course frees the ball and completes the heading step.
-void HeadPlayer::TrainingHeader() {
-  Training* course = Training::instance;
-  if (!course || !course->InTheAir()) return;
-  if (course->_animator) course->_animator->SetBool(Training::headShootHash, true);
-  if (Ball::instance) Ball::instance->rigid2D->SetConstraints(kConstraintsNone);
-  course->is_headshot_training = true;
-  if (course->level_training == 7 && !course->isPerfect) course->CompleteStep();
 }
 
 void HeadPlayer::OnContactEnd(const Collision2D& contact) {

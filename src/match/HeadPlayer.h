@@ -17,5 +17,4 @@ class HeadPlayer : public Component {
   void OnContactEnd(const Collision2D& c) override;
 
   Character2DController* Character() const;
-  void TrainingHeader();
 };

@@ -3,13 +3,16 @@
 #include <string>
 #include <utility>
 
+#include "app/SelectTeam.h"
 #include "app/SoundManager.h"
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/GetHead_Shoe.h"
 #include "match/Pitch.h"
 #include "platform/Rendering.h"
+#include "platform/SettingsStore.h"
 #include "platform/UI.h"
+#include "profile/StringUtils.h"
 
 void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
   for (size_t i = 0; i < config.players.size(); ++i) {
@@ -39,47 +42,58 @@ void MatchPresenter::Dress(const sim::MatchConfig& config) {
   }
 }
 
+void MatchPresenter::DressBall() {
+  if (!ball || !SelectTeam::Instance) return;
+  const auto& balls = SelectTeam::Instance->sp_ball;
+  const size_t index = size_t(Prefs().GetInt(StringUtils::id_ball, 0));
+  if (auto* picture = ball->gameObject().GetComponent<SpriteRenderer>(); picture && index < balls.size())
+    picture->sprite = balls[index].art;
+}
+
 void MatchPresenter::Present(const sim::MatchState& s) {
-  if (ball) {
-    GameObject& b = ball->gameObject();
-    b.SetActive(s.ball.inPlay);
-    b.transform.SetPosition({s.ball.position.x, s.ball.position.y, 0});
-    b.transform.localEulerAngles = {0, 0, s.ball.rotation};
-    if (ball->shadow) {
-      const float y = s.ball.position.y;
-      ball->shadow->transform.SetPosition({s.ball.position.x, pitch::kShadowY, 0});
-      ball->shadow->transform.localScale = y < -0.5f && s.ball.inPlay ? Vec3{-0.035f * y, 0.035f * y, 0} : Vec3{};
-    }
-    if (s.ball.onFire != onFire_) {
-      onFire_ = s.ball.onFire;
-      ball->SetFireLook(onFire_);
-    }
-    if (onFire_) ball->PointFlame({s.ball.velocity.x, s.ball.velocity.y});
-  }
-  for (size_t i = 0; i < characters.size() && i < size_t(s.playerCount); ++i) {
-    const sim::CharacterState& c = s.players[i];
-    CharacterRig& rig = characters[i];
-    rig.root->transform.SetPosition({c.position.x, c.position.y, 0});
-    // The rig looks towards -x; turned round it looks towards +x.
-    rig.root->transform.localEulerAngles = {0, c.facingRight ? 180.0f : 0.0f, 0};
-    rig.root->transform.localScale = {c.scale, c.scale, 0};
-    if (rig.animator) {
-      rig.animator->SetBool(Character2DController::moveHash, c.walking);
-      rig.animator->SetBool(Character2DController::celebrateHash, c.celebrate);
-      rig.animator->SetBool(Character2DController::headShootHash, c.headShoot);
-      if (c.kicking) rig.animator->SetTrigger(Character2DController::shootTrigger);
-      rig.animator->SetEnabled(!c.frozen);
-    }
-    if (rig.effIceBlock) rig.effIceBlock->SetActive(c.frozen);
-    if (rig.effX2 && c.big && !rig.effX2->activeSelf()) rig.effX2->Show();
-    if (rig.shadow) {
-      rig.shadow->transform.SetPosition({c.position.x, pitch::kShadowY, 0});
-      rig.shadow->transform.localScale = Character2DController::ShadowScale(c.position.y, c.scale, true);
-    }
-  }
+  PresentBall(s.ball);
+  for (size_t i = 0; i < characters.size() && i < size_t(s.playerCount); ++i) PresentCharacter(characters[i], s.players[i]);
   if (board.clock) board.clock->text = firstGoalDecides_ ? "---" : std::to_string(s.secondsLeft);
   if (board.goalsLeft) board.goalsLeft->text = std::to_string(s.score[0]);
   if (board.goalsRight) board.goalsRight->text = std::to_string(s.score[1]);
+}
+
+void MatchPresenter::PresentBall(const sim::BallState& state) {
+  if (!ball) return;
+  GameObject& b = ball->gameObject();
+  b.SetActive(state.inPlay);
+  b.transform.SetPosition({state.position.x, state.position.y, 0});
+  b.transform.localEulerAngles = {0, 0, state.rotation};
+  if (ball->shadow) {
+    const float y = state.position.y;
+    ball->shadow->transform.SetPosition({state.position.x, pitch::kShadowY, 0});
+    ball->shadow->transform.localScale = y < -0.5f && state.inPlay ? Vec3{-0.035f * y, 0.035f * y, 0} : Vec3{};
+  }
+  if (state.onFire != onFire_) {
+    onFire_ = state.onFire;
+    ball->SetFireLook(onFire_);
+  }
+  if (onFire_) ball->PointFlame({state.velocity.x, state.velocity.y});
+}
+
+void MatchPresenter::PresentCharacter(CharacterRig& rig, const sim::CharacterState& c) {
+  rig.root->transform.SetPosition({c.position.x, c.position.y, 0});
+  // The rig looks towards -x; turned round it looks towards +x.
+  rig.root->transform.localEulerAngles = {0, c.facingRight ? 180.0f : 0.0f, 0};
+  rig.root->transform.localScale = {c.scale, c.scale, 0};
+  if (rig.animator) {
+    rig.animator->SetBool(Character2DController::moveHash, c.walking);
+    rig.animator->SetBool(Character2DController::celebrateHash, c.celebrate);
+    rig.animator->SetBool(Character2DController::headShootHash, c.headShoot);
+    if (c.kicking) rig.animator->SetTrigger(Character2DController::shootTrigger);
+    rig.animator->SetEnabled(!c.frozen);
+  }
+  if (rig.effIceBlock) rig.effIceBlock->SetActive(c.frozen);
+  if (rig.effX2 && c.big && !rig.effX2->activeSelf()) rig.effX2->Show();
+  if (rig.shadow) {
+    rig.shadow->transform.SetPosition({c.position.x, pitch::kShadowY, 0});
+    rig.shadow->transform.localScale = Character2DController::ShadowScale(c.position.y, c.scale, true);
+  }
 }
 
 void MatchPresenter::PlayEvents(const sim::MatchState& state) {

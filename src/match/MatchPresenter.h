@@ -23,9 +23,16 @@ class MatchPresenter {
   // when it starts, after the scene was built, so this runs from a component's start.
   void Dress(const sim::MatchConfig& config);
 
+  // Puts the ball chosen on the stadium screen on the ball.
+  void DressBall();
+
   // Every frame: the ball, the characters and their shadows where the state has them, and the
   // score board's clock and goals (a survival stage has no clock: "---").
   void Present(const sim::MatchState& state);
+  // The pieces of Present, for what shows a ball and characters that are not a match's (the
+  // training course): the ball with its shadow and flame, and one character's rig.
+  void PresentBall(const sim::BallState& ball);
+  void PresentCharacter(CharacterRig& rig, const sim::CharacterState& character);
   // After every step: the sounds and effects of its events.
   void PlayEvents(const sim::MatchState& state);
   // A paused match holds its characters' poses and the ball's trail and flame where they are.

@@ -21,8 +21,8 @@ bool Online() { return Menu::mode == Menu::MODE::ONLINE_MODE; }
 
 void Click() { Sounds().Play(Sounds().buttonClick); }
 
-// The pause holds the match on its own clock. The training course, on the engine's physics, has
-// no match: it stops the game's time instead.
+// The pause holds the match on its own clock. The training course has no match: it stops the
+// game's time instead.
 void HoldPlay(bool paused) {
   if (GameController::Instance)
     GameController::Instance->PauseMatch(paused);

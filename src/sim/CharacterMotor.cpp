@@ -85,9 +85,13 @@ void CharacterMotor::BuildFixtures() {
 }
 
 bool CharacterMotor::KickZoneTouches(b2Vec2 centre, float radius) const {
+  return KickZoneTouches(centre, radius, kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach);
+}
+
+bool CharacterMotor::KickZoneTouches(b2Vec2 centre, float radius, float unscaledReach) const {
   // The zone: from the feet forward, up to knee height and a little more. Like a polygon in Box2D
   // it has a thin skin of b2_polygonRadius.
-  const float s = scale_, reach = (kind_ == PlayerKind::Person ? kPersonKickReach : kComputerKickReach) * s;
+  const float s = scale_, reach = unscaledReach * s;
   const b2Vec2 feet = body_->GetPosition();
   const b2Vec2 mid{feet.x + forward() * reach / 2, feet.y + kKickZoneY * s};
   const b2Vec2 half{reach / 2, kKickZoneH * s / 2};

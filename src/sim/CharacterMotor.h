@@ -50,6 +50,8 @@ class CharacterMotor {
   float scale() const { return scale_; }
   void Place(b2Vec2 feet) { body_->SetTransform(feet, 0); }
   void SetEnabled(bool on) { body_->SetEnabled(on); }
+  // Turns the character to look the way of `side`'s attack (its kick zone goes with it).
+  void Face(Side side) { side_ = side; }
   bool enabled() const { return body_->IsEnabled(); }
 
   // Some ground or goal collider overlaps the probe circle at the feet. `ground` lists the static
@@ -80,6 +82,9 @@ class CharacterMotor {
   // A ball (a circle) overlaps the kick zone ahead of the feet, or the head's reach, a little
   // larger than the head.
   bool KickZoneTouches(b2Vec2 centre, float radius) const;
+  // The same with a kick zone `reach` long in the character's frame (the training course's
+  // character reaches farther than a match's).
+  bool KickZoneTouches(b2Vec2 centre, float radius, float reach) const;
   bool HeadReachTouches(b2Vec2 centre, float radius) const;
 
  private:

@@ -98,10 +98,11 @@ class TrainingCourse : public ::testing::Test {
 
   // Puts the ball into a net, as a shot that went there would.
   void DropBallInto(float x) {
-    Ball::instance->rigid2D->SetConstraints(kConstraintsNone);
-    Ball::instance->transform().SetPosition({x, -1.5f, 0});
+    course().drill().ThrowBall({x, -1.5f}, {0, 0});
     game.RunFrames(3);
   }
+
+  float CharacterVelocityY() const { return course().state().character.velocity.y; }
 };
 
 TEST_F(TrainingCourse, EnteringMarksTheCourseOnceAndSetsTheTrainingFlag) {
@@ -133,7 +134,7 @@ TEST_F(TrainingCourse, EveryStepPlayedThroughItsControlsLeadsToTheNextAndTheFrie
   HoldUntil("btnRight", [&] { return course().canShoot; });
   Shoot();  // into the right net
   ExpectTransitionTo(7);
-  EXPECT_EQ(Ball::instance->rigid2D->constraints(), unsigned(kFreezeAll)) << "the ball waits in the air";
+  EXPECT_EQ(course().state().hold, sim::BallHold::Fixed) << "the ball waits in the air";
 
   game.RunFor(0.3f);  // standing under it
   HoldUntil("btnJump", [&] { return course().is_headshot_training; }, 2);
@@ -213,11 +214,11 @@ TEST_F(TrainingCourse, AJumpInTheAirDoesNotJumpAgain) {
   course().Jump();
   game.RunFor(0.1f);
   ASSERT_FALSE(course().grounded);
-  const float rising = course()._rigidbody->velocity().y;
+  const float rising = CharacterVelocityY();
   course().Jump();
-  EXPECT_LE(course()._rigidbody->velocity().y, rising);
+  EXPECT_LE(CharacterVelocityY(), rising);
   game.RunFrames(1);
-  EXPECT_LT(course()._rigidbody->velocity().y, rising);
+  EXPECT_LT(CharacterVelocityY(), rising);
 }
 
 // The keyboard plays the course as it plays a match, one control of the step at a time.
