@@ -319,7 +319,7 @@ void BM_SeatingsAtASteadyRate(benchmark::State& state) {
   state.counters["redirected"] = double(redirects) / double(std::max<int64_t>(1, seatings));
   state.counters["refused"] = double(failed);
 }
-BENCHMARK(BM_SeatingsAtASteadyRate)->Arg(5000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeatingsAtASteadyRate)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,18 @@
 
 namespace rooms {
 
+void RoomDirectory::Run(std::vector<DirectoryCall>& calls) {
+  for (DirectoryCall& c : calls) {
+    switch (c.op) {
+      case DirectoryCall::Op::TakeByName: c.placement = TakeByName(c.room, c.seatId, c.expires); break;
+      case DirectoryCall::Op::TakeById: c.placement = TakeById(c.roomId, c.seatId, c.expires); break;
+      case DirectoryCall::Op::Open: c.ok = Open(c.room); break;
+      case DirectoryCall::Op::Close: Close(c.roomId); break;
+      case DirectoryCall::Op::Redeem: c.ok = Redeem(c.roomId, c.seatId); break;
+    }
+  }
+}
+
 Placement MemoryDirectory::TakeByName(const DirectoryRoom& room, const std::string&, int64_t) {
   auto pool = open_.find(room.name);
   if (pool != open_.end())

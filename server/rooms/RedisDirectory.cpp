@@ -254,31 +254,38 @@ void RedisDirectory::Up() {
   if (saidDown_.exchange(false)) ++generation_, log_.Warn(Where() + " answers again; matchmaking is open");
 }
 
-redisReply* RedisDirectory::EvalOn(redisContext*& ctx, int timeoutMs, const char* script,
-                                   const std::vector<std::string>& args) {
-  if (!ctx) {
-    ctx = redisConnectWithTimeout(opt_.redis.host.c_str(), opt_.redis.port, Millis(timeoutMs));
-    if (!ctx || ctx->err) {
-      Down(ctx ? ctx->errstr : "no memory for the connection");
-      if (ctx) redisFree(ctx);
-      ctx = nullptr;
-      return nullptr;
-    }
-    redisSetTimeout(ctx, Millis(timeoutMs));
+bool RedisDirectory::Connected(redisContext*& ctx, int timeoutMs) {
+  if (ctx) return true;
+  ctx = redisConnectWithTimeout(opt_.redis.host.c_str(), opt_.redis.port, Millis(timeoutMs));
+  if (!ctx || ctx->err) {
+    Down(ctx ? ctx->errstr : "no memory for the connection");
+    if (ctx) redisFree(ctx);
+    ctx = nullptr;
+    return false;
   }
+  redisSetTimeout(ctx, Millis(timeoutMs));
+  return true;
+}
+
+void RedisDirectory::Append(redisContext* ctx, const char* script, const std::vector<std::string>& args) {
   std::vector<const char*> argv = {"EVAL", script, "0"};
   std::vector<size_t> lens = {4, std::strlen(script), 1};
   for (const std::string& a : args) {
     argv.push_back(a.data());
     lens.push_back(a.size());
   }
-  auto* reply = static_cast<redisReply*>(redisCommandArgv(ctx, int(argv.size()), argv.data(), lens.data()));
-  if (!reply) {
+  redisAppendCommandArgv(ctx, int(argv.size()), argv.data(), lens.data());
+}
+
+redisReply* RedisDirectory::Read(redisContext*& ctx) {
+  void* raw = nullptr;
+  if (redisGetReply(ctx, &raw) != REDIS_OK || !raw) {
     Down(ctx->err ? ctx->errstr : "no answer");
     redisFree(ctx);
     ctx = nullptr;
     return nullptr;
   }
+  auto* reply = static_cast<redisReply*>(raw);
   if (reply->type == REDIS_REPLY_ERROR) {
     // A Redis that wants a password, is read-only, or out of memory: as good as not answering.
     Down("it answered: " + std::string(reply->str, std::min<size_t>(reply->len, 200)));
@@ -286,6 +293,13 @@ redisReply* RedisDirectory::EvalOn(redisContext*& ctx, int timeoutMs, const char
     return nullptr;
   }
   return reply;
+}
+
+redisReply* RedisDirectory::EvalOn(redisContext*& ctx, int timeoutMs, const char* script,
+                                   const std::vector<std::string>& args) {
+  if (!Connected(ctx, timeoutMs)) return nullptr;
+  Append(ctx, script, args);
+  return Read(ctx);
 }
 
 redisReply* RedisDirectory::Eval(const char* script, const std::vector<std::string>& args) {
@@ -354,28 +368,85 @@ Placement RedisDirectory::ToPlacement(redisReply* r, const std::string& name) {
   return p;
 }
 
+std::pair<const char*, std::vector<std::string>> RedisDirectory::Script(const DirectoryCall& c) const {
+  using Op = DirectoryCall::Op;
+  const DirectoryRoom& room = c.room;
+  switch (c.op) {
+    case Op::TakeByName:
+      return {kTakeByName, {kPrefix, room.name, opt_.process, room.id, std::to_string(room.capacity), c.seatId,
+                            std::to_string(c.expires), room.byId ? "1" : "0"}};
+    case Op::TakeById: return {kTakeById, {kPrefix, c.roomId, opt_.process, c.seatId, std::to_string(c.expires)}};
+    case Op::Open:
+      return {kOpen, {kPrefix, room.id, room.name, opt_.process, std::to_string(room.capacity),
+                      std::to_string(room.seated), room.listed ? "1" : "0", room.byId ? "1" : "0"}};
+    case Op::Close: return {kClose, {kPrefix, c.roomId}};
+    case Op::Redeem: return {kRedeem, {kPrefix, c.roomId, c.seatId}};
+  }
+  return {kRedeem, {kPrefix, c.roomId, c.seatId}};
+}
+
+void RedisDirectory::Answer(DirectoryCall& c, redisReply* r) {
+  switch (c.op) {
+    case DirectoryCall::Op::TakeByName: c.placement = ToPlacement(r, c.room.name); return;
+    case DirectoryCall::Op::TakeById: c.placement = ToPlacement(r, {}); return;
+    case DirectoryCall::Op::Open: c.ok = r != nullptr; break;
+    case DirectoryCall::Op::Close: break;
+    case DirectoryCall::Op::Redeem: c.ok = r && r->type == REDIS_REPLY_INTEGER && r->integer == 1; break;
+  }
+  if (r) freeReplyObject(r);
+}
+
+void RedisDirectory::Run(std::vector<DirectoryCall>& calls) {
+  if (calls.empty()) return;
+  // While Redis is down only the heartbeat tries it (see Eval()).
+  if (!up_ || !Connected(ctx_, kCommandTimeoutMs)) {
+    for (DirectoryCall& c : calls) Answer(c, nullptr);
+    return;
+  }
+  // All the scripts go out in one write and their answers come back in order: one round trip for
+  // the batch. Each script still runs alone in Redis, as it would sent by itself.
+  for (const DirectoryCall& c : calls) {
+    const auto [script, args] = Script(c);
+    Append(ctx_, script, args);
+  }
+  for (DirectoryCall& c : calls) Answer(c, ctx_ ? Read(ctx_) : nullptr);
+}
+
 Placement RedisDirectory::TakeByName(const DirectoryRoom& room, const std::string& seatId, int64_t expires) {
-  return ToPlacement(Eval(kTakeByName, {kPrefix, room.name, opt_.process, room.id, std::to_string(room.capacity),
-                                        seatId, std::to_string(expires), room.byId ? "1" : "0"}),
-                     room.name);
+  std::vector<DirectoryCall> one(1);
+  one[0].op = DirectoryCall::Op::TakeByName;
+  one[0].room = room;
+  one[0].seatId = seatId;
+  one[0].expires = expires;
+  Run(one);
+  return one[0].placement;
 }
 
 Placement RedisDirectory::TakeById(const std::string& roomId, const std::string& seatId, int64_t expires) {
-  return ToPlacement(Eval(kTakeById, {kPrefix, roomId, opt_.process, seatId, std::to_string(expires)}), {});
+  std::vector<DirectoryCall> one(1);
+  one[0].op = DirectoryCall::Op::TakeById;
+  one[0].roomId = roomId;
+  one[0].seatId = seatId;
+  one[0].expires = expires;
+  Run(one);
+  return one[0].placement;
 }
 
 bool RedisDirectory::Open(const DirectoryRoom& room) {
-  redisReply* r = Eval(kOpen, {kPrefix, room.id, room.name, opt_.process, std::to_string(room.capacity),
-                               std::to_string(room.seated), room.listed ? "1" : "0", room.byId ? "1" : "0"});
-  if (!r) return false;
-  freeReplyObject(r);
-  return true;
+  std::vector<DirectoryCall> one(1);
+  one[0].op = DirectoryCall::Op::Open;
+  one[0].room = room;
+  Run(one);
+  return one[0].ok;
 }
 
 void RedisDirectory::Close(const std::string& roomId) {
   // While Redis does not answer, the room stays listed there until Sync() once it answers again
   // (meanwhile a seat handed out for it is refused here as a room that is gone).
-  if (redisReply* r = Eval(kClose, {kPrefix, roomId})) freeReplyObject(r);
+  std::vector<DirectoryCall> one(1);
+  one[0].op = DirectoryCall::Op::Close;
+  one[0].roomId = roomId;
+  Run(one);
 }
 
 void RedisDirectory::Sync(const std::vector<DirectoryRoom>& open) {
@@ -388,10 +459,12 @@ void RedisDirectory::Sync(const std::vector<DirectoryRoom>& open) {
 }
 
 bool RedisDirectory::Redeem(const std::string& roomId, const std::string& seatId) {
-  redisReply* r = Eval(kRedeem, {kPrefix, roomId, seatId});
-  const bool held = r && r->type == REDIS_REPLY_INTEGER && r->integer == 1;
-  if (r) freeReplyObject(r);
-  return held;
+  std::vector<DirectoryCall> one(1);
+  one[0].op = DirectoryCall::Op::Redeem;
+  one[0].roomId = roomId;
+  one[0].seatId = seatId;
+  Run(one);
+  return one[0].ok;
 }
 
 std::vector<ListedRoom> RedisDirectory::List(const std::string& name) {

@@ -15,7 +15,7 @@
 //   order          counter giving each listed room its place
 //
 // The server's thread talks to Redis only when it seats someone or closes a room, with a short
-// time-out; the heartbeat has a thread and a connection of its own. While Redis does not answer,
+// time-out, and sends what one receiving pass asks of the directory as one batch (Run()); the heartbeat has a thread and a connection of its own. While Redis does not answer,
 // matchmaking is refused (one line says so, and one when it answers again); the rooms already
 // running go on, since nothing in a tick waits for the directory.
 #include <atomic>
@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rooms/Log.h"
@@ -63,6 +64,8 @@ class RedisDirectory final : public RoomDirectory {
   bool Open(const DirectoryRoom& room) override;
   void Close(const std::string& roomId) override;
   bool Redeem(const std::string& roomId, const std::string& seatId) override;
+  // One round trip for the whole batch (hiredis pipelining).
+  void Run(std::vector<DirectoryCall>& calls) override;
   std::vector<ListedRoom> List(const std::string& name) override;
   void SetLoad(int players, int rooms) override {
     players_ = players;
@@ -78,6 +81,16 @@ class RedisDirectory final : public RoomDirectory {
   // Runs a script on the server thread's connection; nullptr when Redis did not answer.
   redisReply* Eval(const char* script, const std::vector<std::string>& args);
   redisReply* EvalOn(redisContext*& ctx, int timeoutMs, const char* script, const std::vector<std::string>& args);
+  // Connects ctx if it is not; false (and Down()) when Redis does not answer.
+  bool Connected(redisContext*& ctx, int timeoutMs);
+  // Queues one script on ctx without waiting; Read() takes the answers in the order they were queued.
+  static void Append(redisContext* ctx, const char* script, const std::vector<std::string>& args);
+  // The next answer on ctx; nullptr (and Down(), and ctx closed when the connection failed) when
+  // Redis did not answer or answered with an error.
+  redisReply* Read(redisContext*& ctx);
+  // The script and arguments of a call, and its answer taken from a reply (freed; nullptr: not answered).
+  std::pair<const char*, std::vector<std::string>> Script(const DirectoryCall& c) const;
+  void Answer(DirectoryCall& c, redisReply* reply);
   Placement ToPlacement(redisReply* reply, const std::string& name);
   void Beat();
   void HeartbeatLoop();

@@ -41,6 +41,17 @@ struct ListedRoom {
   int free = 0;
 };
 
+// One request in a batch for RoomDirectory::Run(), with its answer.
+struct DirectoryCall {
+  enum class Op { TakeByName, TakeById, Open, Close, Redeem } op = Op::Close;
+  DirectoryRoom room;    // TakeByName (the room opened when none has a free seat), Open
+  std::string roomId;    // TakeById, Close, Redeem
+  std::string seatId;    // TakeByName, TakeById, Redeem
+  int64_t expires = 0;   // TakeByName, TakeById
+  Placement placement;   // the answer of TakeByName and TakeById
+  bool ok = false;       // the answer of Open and Redeem
+};
+
 class RoomDirectory {
  public:
   virtual ~RoomDirectory() = default;
@@ -60,6 +71,11 @@ class RoomDirectory {
   // A reservation taken by another process for a room here arrives: true while its seat is held
   // (it was not given back on expiry). Each seat redeems once.
   virtual bool Redeem(const std::string& roomId, const std::string& seatId) = 0;
+
+  // Carries out the calls in their order, each exactly as its own method would, and fills in
+  // their answers. A shared directory sends them all at once and waits for the answers once, so a
+  // batch costs one round trip; another process's calls may still come between two of them.
+  virtual void Run(std::vector<DirectoryCall>& calls);
 
   // Open listed rooms of that name on live processes, oldest first.
   virtual std::vector<ListedRoom> List(const std::string& name) = 0;

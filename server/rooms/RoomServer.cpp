@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <thread>
 
 #include "net/Payloads.h"
@@ -71,6 +72,7 @@ struct RoomServer::Client {
   ENetPeer* peer = nullptr;
   size_t host = 0;              // which of the server's hosts the peer is on
   std::vector<uint32_t> rooms;  // match rooms and tournaments, by ref
+  int joining = 0;              // joins waiting for the directory's answer
   RateLimit packets{120, 240}, requests{5, 10}, commands{30, 60}, chat{2, 5};
   uint32_t malformed = 0;
 };
@@ -162,12 +164,15 @@ void RoomServer::Run() {
       }
       events.clear();
     }
+    RunDirectory(false);  // the pass's directory calls in one round trip, then the answers
     if (early) {
       pool_.Run(hosts_.size(), [&](size_t i) { hosts_.Flush(i); });
+      RunDirectory(true);  // the rooms that filled leave the directory after the answers went out
       continue;
     }
     Tick();
     stats_->tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    RunDirectory(true);  // rooms that closed in the tick leave the directory after the state went out
     if (stats_->tickMs.size() > kTickWindow) stats_->tickMs.pop_front();
     next += step;
     if (Clock::now() > next + step * 5) next = Clock::now() + step;  // far behind: do not try to catch up
@@ -320,7 +325,8 @@ TournamentRoom* RoomServer::TournamentById(const std::string& id) {
   return nullptr;
 }
 
-bool RoomServer::Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name) {
+bool RoomServer::Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name,
+                        const std::string& seatId) {
   switch (p.where) {
     case Placement::Where::Unavailable:
       Refuse(c, requestId, kMatchmakingDown, "matchmaking is unavailable");
@@ -331,7 +337,7 @@ bool RoomServer::Placed(Client& c, uint32_t requestId, const Placement& p, const
     case Placement::Where::Elsewhere: {
       // The seat is held in the directory under the reservation's seat id until it expires.
       const net::SeatReservation seat =
-          seats_.Issue(p.roomId, p.roomName, p.address, name, UnixNow(), pendingSeat_);
+          seats_.Issue(p.roomId, p.roomName, p.address, name, UnixNow(), seatId);
       SendTo(c, net::Encode(net::ServerPacket{net::SeatElsewhereAnswer{requestId, net::ToJson(seat)}}));
       ++stats_->redirected;
       return true;
@@ -340,27 +346,38 @@ bool RoomServer::Placed(Client& c, uint32_t requestId, const Placement& p, const
   }
 }
 
+// A join waiting for the directory: what the player asked for was checked before the directory was
+// asked; the answer is acted on once the whole pass's batch has come back (RunDirectory()).
+struct RoomServer::Joining {
+  enum class What { ById, Tournament, ByName } what = What::ByName;
+  uint32_t client = 0, requestId = 0;
+  std::string target, name;
+  std::string seat;  // the id a seat found on another process travels under
+  int64_t expires = 0;
+  int attempt = 0;
+  int fee = 0;
+  bool tablet = false;
+  MatchRoomOptions options;  // ByName: the room opened here when none has a free seat
+  int capacity = 2;
+};
+
 void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
-  if (int(c.rooms.size()) >= kMaxRoomsPerClient)
+  if (int(c.rooms.size()) + c.joining >= kMaxRoomsPerClient)
     return Refuse(c, r.requestId, kTooManyRooms, "already in two rooms");
   std::string rawName = "player";
   if (!Option(r.options, "name", rawName)) return Refuse(c, r.requestId, kBadRequest, "option name: a text");
-  const std::string name = CleanName(rawName);
+  auto j = std::make_shared<Joining>();
+  j->client = c.id;
+  j->requestId = r.requestId;
+  j->target = r.target;
+  j->name = CleanName(rawName);
   // A seat found elsewhere travels as a reservation under this seat id.
-  pendingSeat_ = RandomId(16);
-  const int64_t expires = UnixNow() + SeatBook::kLifetime;
+  j->seat = RandomId(16);
+  j->expires = UnixNow() + SeatBook::kLifetime;
 
   if (r.kind == net::Kind::JoinById) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const Placement p = directory_->TakeById(r.target, pendingSeat_, expires);
-      if (Placed(c, r.requestId, p, name)) return;
-      auto it = byId_.find(p.roomId);
-      MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
-      if (room && !room->options().tournament && room->Joinable())
-        return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
-      Forget(p.roomId);  // listed but no longer open here
-    }
-    return Refuse(c, r.requestId, kRoomNotFound, "no open room with that id");
+    j->what = Joining::What::ById;
+    return AskSeat(c, std::move(j));
   }
 
   RoomKind kind;
@@ -369,21 +386,10 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
     int fee = kind.amount;
     if (!Option(r.options, "fee", fee) || fee != kind.amount || r.kind != net::Kind::JoinOrCreate)
       return Refuse(c, r.requestId, kBadRequest, "a tournament is joined by its fee");
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const Placement p = directory_->TakeByName({NewRoomId(), r.target, 4, true, false}, pendingSeat_, expires);
-      if (Placed(c, r.requestId, p, name)) return;
-      TournamentRoom* t = TournamentById(p.roomId);
-      if (p.where == Placement::Where::Opened) {
-        const uint32_t ref = nextRoom_++;
-        auto room = std::make_unique<TournamentRoom>(ref, p.roomId, r.target, fee, kind.tablet, log_);
-        t = room.get();
-        tournaments_[ref] = std::move(room);
-        listed_.insert(p.roomId);
-      }
-      if (t && t->Joinable()) return SeatTournament(c, r.requestId, *t, UniqueName(name, t->Names()));
-      Forget(p.roomId);
-    }
-    return Refuse(c, r.requestId, kRoomNotFound, "no open tournament");
+    j->what = Joining::What::Tournament;
+    j->fee = fee;
+    j->tablet = kind.tablet;
+    return AskSeat(c, std::move(j));
   }
 
   int coins = kind.amount;
@@ -392,36 +398,159 @@ void RoomServer::OnJoin(Client& c, const net::JoinRequest& r) {
       !Option(r.options, "is2v2", is2v2) || coins != kind.amount || is2v2 != (kind.type == RoomKind::TwoVsTwo))
     return Refuse(c, r.requestId, kBadRequest, "options do not match the room name");
 
-  MatchRoomOptions o;
+  MatchRoomOptions& o = j->options;
   o.name = r.target;
   o.isPrivate = isPrivate;
   o.is2v2 = is2v2;
   o.isTablet = kind.tablet;
   o.amountCoins = coins;
-  const int capacity = is2v2 ? 4 : 2;
-  if (r.kind != net::Kind::JoinOrCreate || isPrivate) {
-    // A new room: private ones are found only by their id.
-    o.id = NewRoomId();
-    if (!directory_->Open({o.id, o.name, capacity, !isPrivate, true}))
-      return Refuse(c, r.requestId, kMatchmakingDown, "matchmaking is unavailable");
-    listed_.insert(o.id);
-    MatchRoom& room = NewMatchRoom(o);
-    return Seat(c, r.requestId, room, name);
-  }
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const Placement p = directory_->TakeByName({NewRoomId(), r.target, capacity, true, true}, pendingSeat_, expires);
-    if (Placed(c, r.requestId, p, name)) return;
-    if (p.where == Placement::Where::Opened) {
-      o.id = p.roomId;
-      listed_.insert(o.id);
-      return Seat(c, r.requestId, NewMatchRoom(o), name);
+  j->capacity = is2v2 ? 4 : 2;
+  if (r.kind == net::Kind::JoinOrCreate && !isPrivate) return AskSeat(c, std::move(j));
+
+  // A new room: private ones are found only by their id.
+  o.id = NewRoomId();
+  DirectoryCall call;
+  call.op = DirectoryCall::Op::Open;
+  call.room = {o.id, o.name, j->capacity, !isPrivate, true};
+  ++c.joining;
+  Ask(std::move(call), [this, j](const DirectoryCall& answer) {
+    auto it = clients_.find(j->client);
+    if (it == clients_.end()) {
+      // Gone before the answer came: the room is not opened after all.
+      if (answer.ok) CloseRoom(j->options.id);
+      return;
     }
-    auto it = byId_.find(p.roomId);
-    MatchRoom* room = it == byId_.end() ? nullptr : rooms_.count(it->second) ? rooms_[it->second].get() : nullptr;
-    if (room && room->OpenForMatchmaking()) return Seat(c, r.requestId, *room, UniqueName(name, room->Names()));
-    Forget(p.roomId);
+    Client& c = *it->second;
+    --c.joining;
+    if (!answer.ok) return Refuse(c, j->requestId, kMatchmakingDown, "matchmaking is unavailable");
+    listed_.insert(j->options.id);
+    Seat(c, j->requestId, NewMatchRoom(j->options), j->name);
+  });
+}
+
+void RoomServer::AskSeat(Client& c, std::shared_ptr<Joining> j) {
+  DirectoryCall call;
+  call.seatId = j->seat;
+  call.expires = j->expires;
+  switch (j->what) {
+    case Joining::What::ById:
+      call.op = DirectoryCall::Op::TakeById;
+      call.roomId = j->target;
+      break;
+    case Joining::What::Tournament:
+      call.op = DirectoryCall::Op::TakeByName;
+      call.room = {NewRoomId(), j->target, 4, true, false};
+      break;
+    case Joining::What::ByName:
+      call.op = DirectoryCall::Op::TakeByName;
+      call.room = {NewRoomId(), j->target, j->capacity, true, true};
+      break;
   }
-  Refuse(c, r.requestId, kRoomNotFound, "no open room");
+  ++c.joining;
+  Ask(std::move(call), [this, j](const DirectoryCall& answer) { OnSeatFound(j, answer.placement); });
+}
+
+void RoomServer::OnSeatFound(const std::shared_ptr<Joining>& j, const Placement& p) {
+  auto it = clients_.find(j->client);
+  if (it == clients_.end()) return GiveBack(p);
+  Client& c = *it->second;
+  --c.joining;
+  if (Placed(c, j->requestId, p, j->name, j->seat)) return;
+  // Here or Opened: seated now, unless the room stopped taking players here before the directory
+  // heard of it; then it leaves the directory and the directory is asked again.
+  switch (j->what) {
+    case Joining::What::ById: {
+      auto r = byId_.find(p.roomId);
+      MatchRoom* room = r == byId_.end() ? nullptr : rooms_.count(r->second) ? rooms_[r->second].get() : nullptr;
+      if (room && !room->options().tournament && room->Joinable())
+        return Seat(c, j->requestId, *room, UniqueName(j->name, room->Names()));
+      break;
+    }
+    case Joining::What::Tournament: {
+      TournamentRoom* t = TournamentById(p.roomId);
+      if (p.where == Placement::Where::Opened) {
+        const uint32_t ref = nextRoom_++;
+        auto room = std::make_unique<TournamentRoom>(ref, p.roomId, j->target, j->fee, j->tablet, log_);
+        t = room.get();
+        tournaments_[ref] = std::move(room);
+        listed_.insert(p.roomId);
+      }
+      if (t && t->Joinable()) return SeatTournament(c, j->requestId, *t, UniqueName(j->name, t->Names()));
+      break;
+    }
+    case Joining::What::ByName: {
+      if (p.where == Placement::Where::Opened) {
+        MatchRoomOptions o = j->options;
+        o.id = p.roomId;
+        listed_.insert(o.id);
+        return Seat(c, j->requestId, NewMatchRoom(o), j->name);
+      }
+      auto r = byId_.find(p.roomId);
+      MatchRoom* room = r == byId_.end() ? nullptr : rooms_.count(r->second) ? rooms_[r->second].get() : nullptr;
+      if (room && room->OpenForMatchmaking()) return Seat(c, j->requestId, *room, UniqueName(j->name, room->Names()));
+      break;
+    }
+  }
+  Forget(p.roomId);  // listed but no longer open here
+  if (++j->attempt < 3) return AskSeat(c, j);
+  Refuse(c, j->requestId, kRoomNotFound,
+         j->what == Joining::What::ById         ? "no open room with that id"
+         : j->what == Joining::What::Tournament ? "no open tournament"
+                                                : "no open room");
+}
+
+void RoomServer::GiveBack(const Placement& p) {
+  // The player left before the directory answered. A room opened for them is not opened; a seat
+  // taken for them in a room here is counted free again; one held on another process lapses with
+  // its reservation.
+  if (p.where == Placement::Where::Opened) CloseRoom(p.roomId);
+  else if (p.where == Placement::Where::Here) Recount(p.roomId);
+}
+
+void RoomServer::Recount(const std::string& id) {
+  if (!listed_.count(id)) return;
+  DirectoryCall call;
+  call.op = DirectoryCall::Op::Open;  // a room the directory holds has its free seats counted again
+  auto it = byId_.find(id);
+  if (it != byId_.end() && rooms_.count(it->second)) {
+    const MatchRoom& room = *rooms_[it->second];
+    if (!room.Joinable()) return;
+    call.room = {id, room.name(), room.capacity(), !room.options().isPrivate, true, room.seated()};
+  } else if (const TournamentRoom* t = TournamentById(id); t && t->Joinable()) {
+    call.room = {id, t->name(), 4, true, false, t->seated()};
+  } else {
+    return;
+  }
+  Ask(std::move(call));
+}
+
+void RoomServer::CloseRoom(const std::string& id) {
+  DirectoryCall call;
+  call.op = DirectoryCall::Op::Close;
+  call.roomId = id;
+  Ask(std::move(call));
+}
+
+void RoomServer::Ask(DirectoryCall call, std::function<void(const DirectoryCall&)> then) {
+  asked_.push_back(std::move(call));
+  then_.push_back(std::move(then));
+}
+
+void RoomServer::RunDirectory(bool all) {
+  // What the pass asked goes to the directory as one batch, in the order it was asked; acting on
+  // the answers may ask again (a retry, a room that filled and closes), which is the next batch.
+  // Calls nobody waits for (closes) may wait for the next batch unless `all`, so the answers
+  // already made go out first.
+  while (!asked_.empty() &&
+         (all || std::any_of(then_.begin(), then_.end(), [](const auto& f) { return bool(f); }))) {
+    std::vector<DirectoryCall> calls;
+    std::vector<std::function<void(const DirectoryCall&)>> then;
+    calls.swap(asked_);
+    then.swap(then_);
+    directory_->Run(calls);
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (then[i]) then[i](calls[i]);
+  }
 }
 
 void RoomServer::Seat(Client& c, uint32_t requestId, MatchRoom& room, const std::string& name) {
@@ -450,7 +579,7 @@ void RoomServer::SeatTournament(Client& c, uint32_t requestId, TournamentRoom& r
 }
 
 void RoomServer::OnReservation(Client& c, const net::ReservationRequest& r) {
-  if (int(c.rooms.size()) >= kMaxRoomsPerClient)
+  if (int(c.rooms.size()) + c.joining >= kMaxRoomsPerClient)
     return Refuse(c, r.requestId, kTooManyRooms, "already in two rooms");
   const auto seat = net::ParseSeatReservation(r.reservation);
   if (!seat) return Refuse(c, r.requestId, kBadRequest, "not a seat reservation");
@@ -486,10 +615,31 @@ void RoomServer::OnReservation(Client& c, const net::ReservationRequest& r) {
     return Refuse(c, r.requestId, kRoomNotFound, "the reserved room is gone");
   }
   if (!directory_->available()) return Refuse(c, r.requestId, kMatchmakingDown, "matchmaking is unavailable");
-  if (!directory_->Redeem(seat->roomId, seat->sessionId))
-    return Refuse(c, r.requestId, kSeatExpired, "the reservation has expired");
-  if (t) return SeatTournament(c, r.requestId, *t, UniqueName(seat->playerName, t->Names()));
-  Seat(c, r.requestId, *room, UniqueName(seat->playerName, room->Names()));
+  DirectoryCall call;
+  call.op = DirectoryCall::Op::Redeem;
+  call.roomId = seat->roomId;
+  call.seatId = seat->sessionId;
+  ++c.joining;
+  Ask(std::move(call), [this, id = c.id, requestId = r.requestId, seat = *seat, ours](const DirectoryCall& answer) {
+    auto it = clients_.find(id);
+    if (it == clients_.end()) {
+      if (answer.ok) Recount(seat.roomId);  // the seat it held is free again
+      return;
+    }
+    Client& c = *it->second;
+    --c.joining;
+    if (!answer.ok) return Refuse(c, requestId, kSeatExpired, "the reservation has expired");
+    // The room may have stopped taking players while the directory answered.
+    auto r = byId_.find(seat.roomId);
+    TournamentRoom* t = r == byId_.end() ? TournamentById(seat.roomId) : nullptr;
+    MatchRoom* room = t || r == byId_.end() || !rooms_.count(r->second) ? nullptr : rooms_[r->second].get();
+    if (t ? !t->Joinable() : !room || !room->Joinable()) {
+      if (ours) Forget(seat.roomId);
+      return Refuse(c, requestId, kRoomNotFound, "the reserved room is gone");
+    }
+    if (t) return SeatTournament(c, requestId, *t, UniqueName(seat.playerName, t->Names()));
+    Seat(c, requestId, *room, UniqueName(seat.playerName, room->Names()));
+  });
 }
 
 void RoomServer::OnLeave(Client& c, uint32_t ref) {
@@ -597,6 +747,7 @@ void RoomServer::Unlist(uint32_t ref) {
 void RoomServer::ReopenListed() {
   // The directory may have forgotten our waiting rooms (Redis restarted, or our heartbeat ran out
   // while it did not answer), or still list rooms closed meanwhile: it hears again what is open.
+  RunDirectory(true);  // what was asked before goes first
   directoryGeneration_ = directory_->generation();
   std::vector<DirectoryRoom> open;
   for (auto& [ref, room] : rooms_)
@@ -610,11 +761,11 @@ void RoomServer::ReopenListed() {
 
 void RoomServer::Forget(const std::string& id) {
   listed_.erase(id);
-  directory_->Close(id);
+  CloseRoom(id);
 }
 
 void RoomServer::CloseListed(const std::string& id) {
-  if (listed_.erase(id)) directory_->Close(id);
+  if (listed_.erase(id)) CloseRoom(id);
 }
 
 void RoomServer::Tick() {

@@ -6,6 +6,7 @@
 // seat and the room's phase, and each client is held to rate limits.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -91,13 +92,25 @@ class RoomServer {
   TournamentRoom* TournamentById(const std::string& id);
   // Answers a join the directory placed nowhere here (refused, or a seat elsewhere); false when
   // the seat is here and the caller seats the player.
-  bool Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name);
+  bool Placed(Client& c, uint32_t requestId, const Placement& p, const std::string& name, const std::string& seatId);
   // The room no longer takes anyone: out of the directory (once).
   void CloseListed(const std::string& id);
   // The directory offered a room that is not open here (any more): out of it, whatever we thought.
   void Forget(const std::string& id);
   void ReopenListed();
   void Unlist(uint32_t ref);
+  // The directory's side of matchmaking. Calls are queued with what to do with their answers and
+  // sent together by RunDirectory(), once a receiving pass has been handled: one round trip for
+  // the pass however many joins it holds. Without `all`, calls nobody waits for may stay queued
+  // for the next batch (they go first in it).
+  struct Joining;
+  void Ask(DirectoryCall call, std::function<void(const DirectoryCall&)> then = {});
+  void RunDirectory(bool all);
+  void AskSeat(Client& c, std::shared_ptr<Joining> j);
+  void OnSeatFound(const std::shared_ptr<Joining>& j, const Placement& p);
+  void GiveBack(const Placement& p);       // a seat taken for a client that left meanwhile
+  void Recount(const std::string& id);     // the directory counts the room's free seats again
+  void CloseRoom(const std::string& id);
   void Tick();
   void AfterTick();
   void StartPairings(TournamentRoom& t);
@@ -125,7 +138,8 @@ class RoomServer {
   std::unordered_map<std::string, uint32_t> byId_;
   std::unique_ptr<RoomDirectory> directory_;
   std::unordered_set<std::string> listed_;  // rooms of ours the directory lists as taking players
-  std::string pendingSeat_;                 // the seat id of the join being answered
+  std::vector<DirectoryCall> asked_;        // queued for the next RunDirectory()
+  std::vector<std::function<void(const DirectoryCall&)>> then_;
   uint64_t directoryGeneration_ = 0;
   struct Reserved {
     uint32_t tournament = 0;

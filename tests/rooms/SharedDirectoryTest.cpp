@@ -11,6 +11,7 @@
 
 #include "RedisServerProcess.h"
 #include "RoomTestSupport.h"
+#include "rooms/MemoryDirectory.h"
 #include "rooms/RedisDirectory.h"
 #include "rooms/SeatBook.h"
 
@@ -186,6 +187,33 @@ TEST_F(SharedDirectoryTest, AThousandPlayersAskingThreeProcessesAreAllSeatedInFu
     total += stats["seated"].get<int>();
   }
   EXPECT_EQ(total, int(players.size()));
+}
+
+TEST_F(SharedDirectoryTest, PlayersAskingOneProcessAtOnceForTheLastSeatTakeItOnceAndPairUpOtherwise) {
+  // One player waits on process 0; nine ask process 1 for the same room at the same moment, so
+  // process 1 sends their seats to the directory together. One of them gets the waiting player's
+  // seat (through process 0), the other eight fill four rooms of two.
+  NetClient& waiting = Connect(0);
+  const uint32_t first = waiting.JoinOrCreate("1v1_3", Options("1v1_3", "w"));
+  ASSERT_NE(Answer(waiting, first).ref, 0u);
+  ASSERT_EQ(Listing(redis_->port(), "1v1_3").size(), 1u);
+  std::vector<NetClient*> rush;
+  for (int i = 0; i < 9; ++i) rush.push_back(&Connect(1));
+  std::vector<uint32_t> requests;
+  for (int i = 0; i < 9; ++i) requests.push_back(rush[i]->JoinOrCreate("1v1_3", Options("1v1_3", "r" + std::to_string(i))));
+  std::map<std::string, int> seatedIn;  // room id -> players
+  for (int i = 0; i < 9; ++i) {
+    const NetClient::JoinAnswer a = Answer(*rush[i], requests[i]);
+    ASSERT_NE(a.ref, 0u) << "refused: " << a.code << " " << a.message;
+    ASSERT_EQ(rush[i]->rooms().size(), 1u);
+    ++seatedIn[rush[i]->rooms().begin()->second.roomId];
+  }
+  const std::string waitingRoom = waiting.rooms().begin()->second.roomId;
+  EXPECT_EQ(seatedIn[waitingRoom], 1) << "the last seat went to exactly one of them";
+  EXPECT_EQ(seatedIn.size(), 5u);
+  for (const auto& [id, n] : seatedIn)
+    if (id != waitingRoom) EXPECT_EQ(n, 2) << "room " << id;
+  EXPECT_TRUE(Listing(redis_->port(), "1v1_3").empty()) << "every room is full";
 }
 
 TEST_F(SharedDirectoryTest, PrivateRoomsAndTournamentsAreFoundFromAnyProcess) {
@@ -504,4 +532,90 @@ TEST_F(RedisDirectoryTest, ASeatHandedOutElsewhereIsRedeemedOnceOrGivenBackWhenI
   dirs_[0]->Close("room0000000c");
   EXPECT_TRUE(dirs_[0]->List("1v1_8").empty());
   EXPECT_EQ(dirs_[1]->TakeById("room0000000c", "y", Now() + 30).where, rooms::Placement::Where::NotFound);
+}
+
+TEST_F(RedisDirectoryTest, ABatchIsCarriedOutInOrderAsItsCallsWouldBeOneByOne) {
+  // The same batch for a process alone and for one sharing Redis: two takes racing for the last
+  // seat of a room get it once, the second opens a new room, which a take by id later in the
+  // batch finds; a room closed earlier in the batch is found neither by name nor by id.
+  using Op = rooms::DirectoryCall::Op;
+  using Where = rooms::Placement::Where;
+  rooms::MemoryDirectory memory;
+  for (rooms::RoomDirectory* dir : {static_cast<rooms::RoomDirectory*>(&memory), static_cast<rooms::RoomDirectory*>(dirs_[0].get())}) {
+    SCOPED_TRACE(dir->kind());
+    ASSERT_TRUE(dir->Open({"lastseat0001", "1v1_4", 2, true, true, 1}));
+    ASSERT_TRUE(dir->Open({"closing00001", "2v2_4", 4, true, true, 1}));
+    auto take = [](const std::string& newId, const std::string& name, int capacity) {
+      rooms::DirectoryCall c;
+      c.op = Op::TakeByName;
+      c.room = {newId, name, capacity, true, true};
+      c.seatId = "seat-" + newId;
+      c.expires = Now() + 30;
+      return c;
+    };
+    auto byId = [](Op op, const std::string& id) {
+      rooms::DirectoryCall c;
+      c.op = op;
+      c.roomId = id;
+      c.seatId = "seat-by-id-" + id;
+      c.expires = Now() + 30;
+      return c;
+    };
+    std::vector<rooms::DirectoryCall> batch = {
+        take("racer0000001", "1v1_4", 2), take("racer0000002", "1v1_4", 2), byId(Op::TakeById, "racer0000002"),
+        byId(Op::Close, "closing00001"), take("after0000001", "2v2_4", 4), byId(Op::TakeById, "closing00001")};
+    dir->Run(batch);
+    EXPECT_EQ(batch[0].placement.where, Where::Here);
+    EXPECT_EQ(batch[0].placement.roomId, "lastseat0001");
+    EXPECT_EQ(batch[1].placement.where, Where::Opened) << "the seat is gone, so a room opens";
+    EXPECT_EQ(batch[1].placement.roomId, "racer0000002");
+    EXPECT_EQ(batch[2].placement.where, Where::Here);
+    EXPECT_EQ(batch[2].placement.roomId, "racer0000002");
+    EXPECT_EQ(batch[4].placement.where, Where::Opened) << "the closed room is not offered";
+    EXPECT_EQ(batch[5].placement.where, Where::NotFound);
+    EXPECT_TRUE(dir->List("1v1_4").empty()) << "both rooms of two are full";
+    const auto fours = dir->List("2v2_4");
+    ASSERT_EQ(fours.size(), 1u);
+    EXPECT_EQ(fours[0].id, "after0000001");
+    EXPECT_EQ(fours[0].free, 3);
+  }
+}
+
+TEST_F(RedisDirectoryTest, BatchesFromSeveralProcessesAtOnceNeverShareASeat) {
+  // Three processes each send their takes in batches of different sizes at the same moment:
+  // other processes' scripts run between a batch's, but every take stays one atomic step.
+  constexpr int kRounds = 200;
+  const int sizes[] = {1, 3, 8};
+  std::vector<std::vector<rooms::Placement>> got(3);
+  std::vector<std::thread> threads;
+  for (int d = 0; d < 3; ++d)
+    threads.emplace_back([&, d] {
+      for (int round = 0; round < kRounds; ++round) {
+        std::vector<rooms::DirectoryCall> batch(sizes[d]);
+        for (rooms::DirectoryCall& c : batch) {
+          c.op = rooms::DirectoryCall::Op::TakeByName;
+          c.room = {rooms::RandomId(12), "1v1_6", 2, true, true};
+          c.seatId = rooms::RandomId(16);
+          c.expires = Now() + 30;
+        }
+        dirs_[d]->Run(batch);
+        for (const rooms::DirectoryCall& c : batch) got[d].push_back(c.placement);
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::map<std::string, int> seats;
+  size_t takes = 0;
+  for (const auto& placements : got)
+    for (const rooms::Placement& p : placements) {
+      ASSERT_NE(p.where, rooms::Placement::Where::Unavailable);
+      ++seats[p.roomId];
+      ++takes;
+    }
+  int partly = 0;
+  for (const auto& [room, n] : seats) {
+    EXPECT_LE(n, 2) << "room " << room << ": no seat handed out twice";
+    partly += n < 2;
+  }
+  EXPECT_LE(partly, 1) << "no two rooms half full";
+  EXPECT_EQ(seats.size(), (takes + 1) / 2);
 }
