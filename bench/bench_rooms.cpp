@@ -2,7 +2,8 @@
 // two players press random buttons at the load generator's pace (one command every 0.1 to 0.4 s),
 // each ticked every 0.02 s with its state written at 25 Hz. "rooms/s" is room ticks a second of one
 // thread: 50 of them a second are one room in play, so rooms/s / 50 is the rooms a core could step
-// if it did nothing else.
+// if it did nothing else. In the server the network's work between two ticks pushes the rooms out
+// of the caches; THRASH_MB=N sweeps that many megabytes between ticks (untimed) to show it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
