@@ -1,7 +1,9 @@
 #include "rooms/MatchRoom.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 
 #include "net/Payloads.h"
 
@@ -41,6 +43,7 @@ const std::vector<uint16_t>& MatchLeaves(int players) {
         out.push_back(uint16_t(PlayerLeaf(p, f)));
     for (size_t f : {ballX, ballY, rotation, isOnFire}) out.push_back(uint16_t(BallLeaf(f)));
     for (size_t f : {seconds_left, goals_left, goals_right, waitingForGoldenGoal}) out.push_back(uint16_t(RoomLeaf(f)));
+    std::sort(out.begin(), out.end());  // the patch encoder reads them in rising order
     return out;
   };
   static const std::vector<uint16_t> two = make(2), four = make(4);
@@ -357,7 +360,9 @@ void MatchRoom::SendState() {
   bool onlyVolatile = true, tooMany = false;
   auto compare = [&](size_t i) {
     const net::Leaf &a = state_[i], &b = lastSent_[i];
-    if (a.number != b.number || a.boolean != b.boolean || a.text != b.text) {
+    // Numbers bit for bit, as the encoder compares them.
+    if (std::bit_cast<uint32_t>(a.number) != std::bit_cast<uint32_t>(b.number) || a.boolean != b.boolean ||
+        a.text != b.text) {
       if (changed < std::size(changedAt)) changedAt[changed] = uint16_t(i);
       else tooMany = true;
       ++changed;
@@ -381,7 +386,8 @@ void MatchRoom::SendState() {
   net::BeginState(w, false, ref_, stateSeq_);
   if (onlyVolatile && ++statesSinceReliable_ < kReliableEvery) {
     if (!changed) return;
-    net::EncodeRecord(w, state_, &lastSent_);
+    if (tooMany) net::EncodeRecord(w, state_, &lastSent_);
+    else net::EncodeChangedRecord(w, state_, lastSent_, std::span<const uint16_t>(changedAt, changed));
     Post(outbox_, w.Take(), 0, 0, net::kChannelState, false);
   } else {
     statesSinceReliable_ = 0;
