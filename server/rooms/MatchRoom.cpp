@@ -1,7 +1,9 @@
 #include "rooms/MatchRoom.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 
 #include "net/Payloads.h"
 
@@ -26,6 +28,26 @@ bool Volatile(size_t i) {
   }
   if (i < 4 * kPlayerLeaves + kBallLeaves) return i != BallLeaf(isOnFire);
   return i == RoomLeaf(seconds_left);
+}
+
+// The leaves RoomMatch::WriteState writes for a match of `players` (positions, item flags, the
+// ball, the clock, the score, the golden goal; the constant collider figures are written once when
+// the match starts, and a full comparison follows then). In play nothing else changes unless a
+// player joins, leaves or sends a message, so an update compares only these.
+const std::vector<uint16_t>& MatchLeaves(int players) {
+  static const auto make = [](int n) {
+    std::vector<uint16_t> out;
+    for (int p = 0; p < n; ++p)
+      for (size_t f : {xPos, yPos, hasUsedIce, hasUsedX2, isFrozen, isBig, isWalkingLeft, isWalkingRight,
+                       isShootingBall, canShootFire})
+        out.push_back(uint16_t(PlayerLeaf(p, f)));
+    for (size_t f : {ballX, ballY, rotation, isOnFire}) out.push_back(uint16_t(BallLeaf(f)));
+    for (size_t f : {seconds_left, goals_left, goals_right, waitingForGoldenGoal}) out.push_back(uint16_t(RoomLeaf(f)));
+    std::sort(out.begin(), out.end());  // the patch encoder reads them in rising order
+    return out;
+  };
+  static const std::vector<uint16_t> two = make(2), four = make(4);
+  return players == 4 ? four : two;
 }
 
 const int32_t* IntOf(const net::Payload& p) { return std::get_if<int32_t>(&p); }
@@ -111,6 +133,7 @@ int MatchRoom::Join(uint32_t client, const std::string& name) {
   int slot = 0;
   while (slot < capacity() && seats_[slot].client) ++slot;
   if (slot >= capacity()) return -1;
+  roomChanged_ = true;
   Seat& seat = seats_[slot];
   seat = Seat{};
   seat.client = client;
@@ -135,6 +158,7 @@ int MatchRoom::Join(uint32_t client, const std::string& name) {
 void MatchRoom::Leave(uint32_t client) {
   const int slot = SlotOf(client);
   if (slot < 0) return;
+  roomChanged_ = true;
   const std::string name = seats_[slot].name;
   seats_[slot] = Seat{};
   someoneLeft_ = true;
@@ -182,6 +206,7 @@ void MatchRoom::StartMatch() {
     return;
   }
   match_->WriteState(state_);
+  roomChanged_ = true;
   std::uniform_real_distribution<double> first(8, 15);
   nextHelicopter_ = first(rng_);
   if (!RoomMatch::Simulates())
@@ -211,6 +236,7 @@ MessageOutcome MatchRoom::OnMessage(uint32_t client, const net::MessagePacket& m
     match_->Apply(slot, command);
     return MessageOutcome::Accepted;
   }
+  roomChanged_ = true;  // whatever the message is, the next update compares everything
   if (t == "send_message" || t == "send_emoji") {
     const int32_t* i = IntOf(m.payload);
     if (!i || *i < 0 || *i > kMaxTextIndex) return MessageOutcome::Refused;
@@ -328,18 +354,26 @@ std::vector<uint8_t> MatchRoom::FullState() const {
 void MatchRoom::SendState() {
   // One pass finds what changed since the last update; afterwards only those leaves are copied
   // into lastSent_ (a whole copy of the state each update cost more than the encoding).
-  const size_t leaves = state_.leaves.size();
+  // In play, with nothing but the match changing, only the match's leaves are compared.
   uint16_t changedAt[256];
   size_t changed = 0;
   bool onlyVolatile = true, tooMany = false;
-  for (size_t i = 0; i < leaves; ++i) {
+  auto compare = [&](size_t i) {
     const net::Leaf &a = state_[i], &b = lastSent_[i];
-    if (a.number != b.number || a.boolean != b.boolean || a.text != b.text) {
+    // Numbers bit for bit, as the encoder compares them.
+    if (std::bit_cast<uint32_t>(a.number) != std::bit_cast<uint32_t>(b.number) || a.boolean != b.boolean ||
+        a.text != b.text) {
       if (changed < std::size(changedAt)) changedAt[changed] = uint16_t(i);
       else tooMany = true;
       ++changed;
       if (!Volatile(i)) onlyVolatile = false;
     }
+  };
+  if (roomChanged_ || !match_) {
+    for (size_t i = 0; i < state_.leaves.size(); ++i) compare(i);
+    roomChanged_ = false;
+  } else {
+    for (uint16_t i : MatchLeaves(capacity())) compare(i);
   }
   if (!changed && statesSinceReliable_ + 1 < kReliableEvery) {
     ++statesSinceReliable_;
@@ -352,7 +386,8 @@ void MatchRoom::SendState() {
   net::BeginState(w, false, ref_, stateSeq_);
   if (onlyVolatile && ++statesSinceReliable_ < kReliableEvery) {
     if (!changed) return;
-    net::EncodeRecord(w, state_, &lastSent_);
+    if (tooMany) net::EncodeRecord(w, state_, &lastSent_);
+    else net::EncodeChangedRecord(w, state_, lastSent_, std::span<const uint16_t>(changedAt, changed));
     Post(outbox_, w.Take(), 0, 0, net::kChannelState, false);
   } else {
     statesSinceReliable_ = 0;

@@ -111,6 +111,9 @@ class MatchRoom {
   int host_ = -1;
   bool someoneLeft_ = false;
   net::FlatState state_, lastSent_, lastReliable_;
+  // A leaf the match does not write (seats, set-up, phase) may have changed since the last update:
+  // the next one compares every leaf, not only the match's.
+  bool roomChanged_ = true;
   uint32_t stateSeq_ = 0;
   double sinceState_ = 0;
   int statesSinceReliable_ = 0;

@@ -154,6 +154,17 @@ bool SameLeaf(WireType t, const Leaf& a, const Leaf& b) {
   return true;
 }
 
+void WriteLeaf(Writer& out, size_t index, WireType type, const Leaf& c) {
+  out.U8(uint8_t(index));
+  out.U8(uint8_t(type));
+  switch (type) {
+    case WireType::Number: out.F32(c.number); break;
+    case WireType::Boolean: out.U8(c.boolean ? 1 : 0); break;
+    case WireType::String: out.Str(c.text.size() > kMaxStateText ? c.text.substr(0, kMaxStateText) : c.text); break;
+    case WireType::Ref: break;
+  }
+}
+
 bool EncodeFields(Writer& out, const Schema& schema, const Leaf* cur, const Leaf* prev) {
   bool any = false;
   for (size_t i = 0; i < schema.fields.size(); ++i) {
@@ -172,14 +183,39 @@ bool EncodeFields(Writer& out, const Schema& schema, const Leaf* cur, const Leaf
     }
     const Leaf& c = cur[f.leaf];
     if (prev && SameLeaf(f.type, c, prev[f.leaf])) continue;
-    out.U8(uint8_t(i));
-    out.U8(uint8_t(f.type));
-    switch (f.type) {
-      case WireType::Number: out.F32(c.number); break;
-      case WireType::Boolean: out.U8(c.boolean ? 1 : 0); break;
-      case WireType::String: out.Str(c.text.size() > kMaxStateText ? c.text.substr(0, kMaxStateText) : c.text); break;
-      case WireType::Ref: break;
+    WriteLeaf(out, i, f.type, c);
+    any = true;
+  }
+  out.U8(kEndOfRecord);
+  return any;
+}
+
+// EncodeFields for a patch, reading only the leaves listed from `at` on (absolute leaf numbers in
+// rising order; `base` is the first leaf of this record).
+bool EncodeListedFields(Writer& out, const Schema& schema, const Leaf* cur, const Leaf* prev, size_t base,
+                        const uint16_t*& at, const uint16_t* end) {
+  bool any = false;
+  for (size_t i = 0; i < schema.fields.size(); ++i) {
+    const Field& f = schema.fields[i];
+    const size_t first = base + f.leaf;
+    while (at != end && *at < first) ++at;
+    if (at == end) break;
+    if (f.type == WireType::Ref) {
+      if (*at >= first + f.child->leafCount) continue;  // nothing listed inside it
+      const size_t mark = out.size();
+      out.U8(uint8_t(i));
+      out.U8(uint8_t(f.type));
+      if (!EncodeListedFields(out, *f.child, cur + f.leaf, prev + f.leaf, first, at, end)) {
+        out.Truncate(mark);
+        continue;
+      }
+      any = true;
+      continue;
     }
+    if (*at != first) continue;
+    const Leaf& c = cur[f.leaf];
+    if (SameLeaf(f.type, c, prev[f.leaf])) continue;
+    WriteLeaf(out, i, f.type, c);
     any = true;
   }
   out.U8(kEndOfRecord);
@@ -190,6 +226,11 @@ bool EncodeFields(Writer& out, const Schema& schema, const Leaf* cur, const Leaf
 
 bool EncodeRecord(Writer& out, const FlatState& cur, const FlatState* prev) {
   return EncodeFields(out, *cur.schema, cur.leaves.data(), prev ? prev->leaves.data() : nullptr);
+}
+
+bool EncodeChangedRecord(Writer& out, const FlatState& cur, const FlatState& prev, std::span<const uint16_t> changed) {
+  const uint16_t* at = changed.data();
+  return EncodeListedFields(out, *cur.schema, cur.leaves.data(), prev.leaves.data(), 0, at, at + changed.size());
 }
 
 bool DecodeRecord(Reader& in, const Schema& schema, StateRecord& changes) {

@@ -9,6 +9,7 @@
 // (StateRecord) that the room client hands to the game.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,10 @@ struct FlatState {
 // from prev (a ref only when something inside it differs). Returns whether any field was written;
 // the closing mark is always written.
 bool EncodeRecord(Writer& out, const FlatState& cur, const FlatState* prev);
+// The same bytes as EncodeRecord(out, cur, &prev) when `changed` lists, in rising order, every leaf
+// whose value differs between the two (it may list more), but only the listed leaves are read: a
+// room whose update changes a few positions does not walk its whole state twice.
+bool EncodeChangedRecord(Writer& out, const FlatState& cur, const FlatState& prev, std::span<const uint16_t> changed);
 
 // Reads one record of the given schema into changes (only the fields present). Refuses an index
 // the schema does not declare, a wire type that differs from the declared one, indices out of

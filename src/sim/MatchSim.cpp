@@ -1016,3 +1016,12 @@ uint64_t MatchSim::Hash() const { return impl_->Hash(); }
 Side MatchSim::personSide() const { return impl_->personSide(); }
 
 }  // namespace sim
+
+// Box2D times each part of every world step with the wall clock for its profile
+// (b2World::GetProfile), a dozen clock reads a step, which came to some 5 % of a room server's
+// time. Nothing in this program reads the profile, so its timers read no clock: these definitions
+// stand in for the library's own (Box2D calls them through the dynamic symbol table, and a static
+// Box2D takes the first definition it meets). What a step computes never depended on them.
+b2Timer::b2Timer() { Reset(); }
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }

@@ -80,6 +80,46 @@ TEST(RoomStateCodingTest, AFullStateThenPatchesRebuildTheServersState) {
   EXPECT_EQ(none.size(), 1u);
 }
 
+// The server writes a room's patch from the list of leaves it found changed; the bytes must be
+// those of the whole-state comparison, whatever the list holds besides the changes.
+TEST(RoomStateCodingTest, APatchFromTheChangedLeavesIsTheWholeComparisonsPatch) {
+  using namespace leaf;
+  const FlatState before(OneVSOneRoomStateSchema());
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> changes;  // leaves given a new value
+    std::vector<uint16_t> listed;   // what the list holds (the changes and perhaps more)
+  };
+  const uint16_t x0 = PlayerLeaf(0, xPos), name3 = PlayerLeaf(3, playerName), ball = BallLeaf(rotation),
+                 clock = RoomLeaf(seconds_left), last = RoomLeaf(FootSensorX) + 3;
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one position", {x0}, {x0}},
+      {"in two records and the room", {x0, ball, clock}, {x0, ball, clock}},
+      {"listed but unchanged, inside and outside a record", {clock}, {x0, PlayerLeaf(2, isBig), clock, last}},
+      {"a name in the last player record", {name3}, {name3}},
+      {"the last leaf", {last}, {last}},
+      {"a record listed whole, one leaf changed", {PlayerLeaf(1, isFrozen)},
+       [] {
+         std::vector<uint16_t> all;
+         for (size_t f = 0; f < kPlayerLeaves; ++f) all.push_back(uint16_t(PlayerLeaf(1, f)));
+         return all;
+       }()},
+  };
+  for (const Case& c : cases) {
+    FlatState after = before;
+    for (uint16_t i : c.changes) {
+      after[i].number = 3.25f;
+      after[i].boolean = true;
+      after[i].text = "zed";
+    }
+    Writer whole, listed;
+    const bool wholeAny = EncodeRecord(whole, after, &before);
+    EXPECT_EQ(EncodeChangedRecord(listed, after, before, c.listed), wholeAny) << c.what;
+    EXPECT_EQ(listed.bytes(), whole.bytes()) << c.what;
+  }
+}
+
 TEST(RoomStateCodingTest, MalformedRecordsAreRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   uint8_t nanBytes[4];
