@@ -62,6 +62,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   if (retainedAllowed_) {
     SDL_AddEventWatch(&SdlRenderDevice::WatchResets, this);
     watchingResets_ = true;
+    backBufferKept_ = BackBufferKeptOverPresent();
+    inWindow_ = backBufferKept_;
   }
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
@@ -101,6 +103,33 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
     return nullptr;
   }
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
+}
+
+bool SdlRenderDevice::BackBufferKeptOverPresent() {
+  // Three near-black screens shown one after the other, then the screen read back without
+  // drawing: a renderer that shows a frame by copying it out (a software rasteriser's window)
+  // still holds the last one; one that swaps buffers holds an older one or nothing defined.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  constexpr std::array<Uint8, 3> kShades{3, 6, 9};
+  for (Uint8 shade : kShades) {
+    SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+  const std::array<SDL_Rect, 3> samples{{{0, 0, 1, 1}, {w / 2, h / 2, 1, 1}, {w - 1, h - 1, 1, 1}}};
+  for (const SDL_Rect& at : samples) {
+    Uint8 rgba[4] = {};
+    if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return false;
+    if (rgba[0] != kShades.back() || rgba[1] != kShades.back() || rgba[2] != kShades.back()) return false;
+  }
+  return true;
+}
+
+void SdlRenderDevice::KeepFrameInWindow(bool on) {
+  if (on == inWindow_ || (on && !backBufferKept_)) return;
+  inWindow_ = on;
+  ForgetRetained();
 }
 
 int SdlRenderDevice::WatchResets(void* device, SDL_Event* event) {
@@ -695,6 +724,7 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
   // call, so that call must paint the whole screen over (a clear, an opaque picture).
   const Command& base = kept_.empty() ? Command{} : kept_.front().command;
   const bool fromScratch = !kept_.empty() && !kept_.front().clipped && CoversScreen(base, w, h);
+  if (inWindow_ && retainedAllowed_) return DrawInWindow(dirty, dirtyArea, screenArea, fromScratch, h, stats);
   const double retainedCost = dirtyArea / screenArea * stats.pixels + screenArea;
   const bool worth = fromScratch && dirtyArea <= 0.5 * screenArea && retainedCost <= 0.9 * stats.pixels;
   if (!worth || !retainedAllowed_) {
@@ -730,28 +760,7 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     // GL keeps a texture's rows bottom up and SDL turns its picture over for it, which would move
     // edges that fall exactly between two rows by one row. So the kept frame is drawn upside
     // down, where every call lands on the same GL pixels as in the window, and shown turned back.
-    auto turn = [h](SDL_Rect r) { return SDL_Rect{r.x, h - r.y - r.h, r.w, r.h}; };
-    for (const SDL_Rect& part : dirty)
-      for (const KeptCall& k : kept_) {
-        if (Empty(Cut(k.area, part))) continue;
-        const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (k.command.kind == Command::Kind::Clear) {
-          // A clear ignores the clip: paint the part instead, replacing what is there.
-          const SDL_Color& c = k.command.color;
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRect(renderer_, &clip);
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-          continue;
-        }
-        Command c = k.command;
-        c.dst.y = float(h) - c.dst.y - c.dst.h;
-        c.flip ^= SDL_FLIP_VERTICAL;
-        for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
-        Draw(c);
-      }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    RedrawParts(dirty, h, true);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
   retainedValid_ = true;
@@ -759,6 +768,51 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
   stats.redrawn = dirtyArea / screenArea;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopyEx(renderer_, retained_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+  return true;
+}
+
+void SdlRenderDevice::RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown) {
+  auto turn = [h, upsideDown](SDL_Rect r) { return upsideDown ? SDL_Rect{r.x, h - r.y - r.h, r.w, r.h} : r; };
+  for (const SDL_Rect& part : parts)
+    for (const KeptCall& k : kept_) {
+      if (Empty(Cut(k.area, part))) continue;
+      const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
+      SDL_RenderSetClipRect(renderer_, &clip);
+      if (k.command.kind == Command::Kind::Clear) {
+        // A clear ignores the clip: paint the part instead, replacing what is there.
+        const SDL_Color& c = k.command.color;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        continue;
+      }
+      if (!upsideDown) {
+        Draw(k.command);
+        continue;
+      }
+      Command c = k.command;
+      c.dst.y = float(h) - c.dst.y - c.dst.h;
+      c.flip ^= SDL_FLIP_VERTICAL;
+      for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
+      Draw(c);
+    }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderDevice::DrawInWindow(const std::vector<SDL_Rect>& dirty, double dirtyArea, double screenArea,
+                                   bool fromScratch, int h, FrameStats& stats) {
+  // The window still shows the last frame (kept_ before this frame's calls replaced it), so only
+  // the parts that differ are drawn again, straight into it: no copy of the whole screen. A frame
+  // that changed nearly everywhere is cheaper drawn whole; it then leaves the window holding
+  // exactly this frame's calls when its first call paints the whole screen over.
+  if (!retainedValid_ || !fromScratch || dirtyArea > 0.9 * screenArea) {
+    retainedValid_ = fromScratch;
+    return false;
+  }
+  if (!dirty.empty()) RedrawParts(dirty, h, false);
+  stats.retained = true;
+  stats.redrawn = dirtyArea / screenArea;
   return true;
 }
 

@@ -8,8 +8,9 @@
 // moved next to earlier draws of the same texture where nothing drawn between them overlaps, so
 // SDL sends them to the GPU as one; and a large picture drawn smaller than it is, at the same size
 // two frames running, is drawn from a copy made once at that size. A frame that differs from the
-// one before only in part of the screen is drawn into a kept copy of that frame, in that part
-// only, and the copy is put on screen.
+// one before only in part of the screen is drawn again in that part only: straight into the
+// window where the window keeps its picture from one frame to the next, otherwise into a kept
+// copy of the frame before, which is then put on screen.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -52,7 +53,7 @@ class SdlRenderDevice final : public RenderDevice {
   struct FrameStats {
     int calls = 0, drawn = 0, runs = 0, prescaled = 0;
     double pixels = 0;  // area of what was drawn, clipped to the screen
-    bool retained = false;  // drawn into the kept copy of the last frame, then shown from it
+    bool retained = false;  // drawn over the last frame (in the window or in its kept copy)
     double redrawn = 1;     // share of the screen drawn (again, when retained)
   };
   const FrameStats& lastFrame() const { return lastFrame_; }
@@ -61,6 +62,12 @@ class SdlRenderDevice final : public RenderDevice {
   // Keeps a copy of the next frame just before it is shown, for SaveScreenshot: a window's
   // picture is not readable once presented.
   void CaptureNextPresent() { captureRequested_ = true; }
+  // Whether a frame changed in part is redrawn straight into the window, which then still holds
+  // the frame before (a renderer that shows a frame by copying it out keeps it), rather than into
+  // a kept copy that is then put on screen whole. On where the device found the window keeps its
+  // picture; turning it on elsewhere does nothing. Off, the kept copy is used (tests use both).
+  void KeepFrameInWindow(bool on);
+  bool keepsFrameInWindow() const { return inWindow_; }
   // While off, drawing calls are skipped (pictures still load and text still measures): a
   // headless screenshot run draws only the frame it keeps.
   void SetDrawing(bool on) { drawing_ = on; }
@@ -121,6 +128,14 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Rect area{};  // the pixels it may touch
   };
   static bool SameCall(const KeptCall& a, const KeptCall& b);
+  // Draws the kept calls again inside each part (turned upside down for the kept copy).
+  void RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown);
+  // The retained frame drawn in the window itself; false when the caller must draw it whole.
+  bool DrawInWindow(const std::vector<SDL_Rect>& dirty, double dirtyArea, double screenArea, bool fromScratch,
+                    int h, FrameStats& stats);
+  // Shows a few plain screens and reads the last back: whether the window keeps its picture
+  // from one frame to the next.
+  bool BackBufferKeptOverPresent();
   void ForgetRetained();
   static int WatchResets(void* device, SDL_Event* event);
 
@@ -163,7 +178,9 @@ class SdlRenderDevice final : public RenderDevice {
   long flushes_ = 0;   // frames handed to SDL
   FrameStats lastFrame_;
   SDL_Texture* retained_ = nullptr;  // the last frame as drawn (window size), null: none
-  bool retainedValid_ = false;       // retained_ holds exactly what kept_ draws
+  bool retainedValid_ = false;       // retained_ (or the window, inWindow_) holds exactly what kept_ draws
+  bool backBufferKept_ = false;      // the window's picture survives showing it
+  bool inWindow_ = false;            // frames changed in part are redrawn in the window itself
   int retainedW_ = 0, retainedH_ = 0;
   bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
   bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
