@@ -55,9 +55,10 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   // worked out: a GPU renderer's scissor does; SDL's software renderer maps a clipped, scaled copy
   // afresh, a texel off here and there, so it always draws whole frames.
   SDL_RendererInfo info{};
-  retainedAllowed_ = !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                     !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
-                     std::string_view(info.name) != "software";
+  const bool gotInfo = SDL_GetRendererInfo(renderer_, &info) == 0;
+  softwareRenderer_ = surface_ || !gotInfo || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                      std::string_view(info.name) == "software";
+  retainedAllowed_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
   // A renderer that loses its target textures (a device reset) loses the kept frame with them.
   if (retainedAllowed_) {
     SDL_AddEventWatch(&SdlRenderDevice::WatchResets, this);
@@ -595,6 +596,10 @@ void SdlRenderDevice::Flush() {
     clip_ = 0;
   }
   TrimScaledCopies();
+  if (stats.calls > 0) {  // (a frame read back before it is shown is flushed a second time, empty)
+    outlinesSeen_.swap(outlinesSeenNow_);
+    outlinesSeenNow_.clear();
+  }
   ++flushes_;
   TrimTextCache();
 }
@@ -840,32 +845,177 @@ Vec2 SdlRenderDevice::MeasureText(FontKind font, int pixelSize, std::string_view
   return {float(widest), float((lines - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f))};
 }
 
-SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h) {
-  // Drawn once in white and tinted at draw time, so fades and colour changes reuse the texture.
-  std::string key = std::to_string(int(font)) + ':' + std::to_string(pixelSize) + ':';
-  key.append(utf8);
-  if (auto found = textIndex_.find(key); found != textIndex_.end()) {
-    texts_.splice(texts_.begin(), texts_, found->second);
-    *w = found->second->width, *h = found->second->height;
-    return found->second->texture;
-  }
+SDL_Surface* SdlRenderDevice::TextSurface(FontKind font, int pixelSize, std::string_view utf8) {
   TTF_Font* f = Font(font, pixelSize);
   if (!f) return nullptr;
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
-                                                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+  return text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+}
+
+SDL_Texture* SdlRenderDevice::CachedText(const std::string& key, int* w, int* h) {
+  auto found = textIndex_.find(key);
+  if (found == textIndex_.end()) return nullptr;
+  texts_.splice(texts_.begin(), texts_, found->second);
+  *w = found->second->width, *h = found->second->height;
+  return found->second->texture;
+}
+
+SDL_Texture* SdlRenderDevice::CacheText(std::string key, SDL_Surface* surface, int* w, int* h) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  texts_.push_front({key, texture, surface->w, surface->h});
-  textIndex_[key] = texts_.begin();
+  texts_.push_front({std::move(key), texture, surface->w, surface->h});
+  textIndex_[texts_.front().key] = texts_.begin();
   *w = surface->w, *h = surface->h;
   SDL_FreeSurface(surface);
   return texture;
+}
+
+SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h) {
+  // Drawn once in white and tinted at draw time, so fades and colour changes reuse the texture.
+  std::string key = std::to_string(int(font)) + ':' + std::to_string(pixelSize) + ':';
+  key.append(utf8);
+  if (SDL_Texture* cached = CachedText(key, w, h)) return cached;
+  return CacheText(std::move(key), TextSurface(font, pixelSize, utf8), w, h);
+}
+
+namespace {
+
+// The text ringed by its outline as one picture, as the screen shows it drawn at a place whose
+// fraction of a pixel is (fx, fy): the eight outline copies, each moved by the outline width, then
+// the text, each sampled between texels the way smooth scaling samples a picture drawn between
+// pixels, and laid over each other the way the screen blends them one by one. Worked out with
+// the colours weighted by their opacity and stored unweighted, so the picture drawn blended on
+// whole pixels gives what the nine copies give.
+SDL_Surface* ComposeOutlined(SDL_Surface* glyphs, int outline, float fx, float fy, SDL_Color text, SDL_Color ring) {
+  SDL_Surface* white = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!white) return nullptr;
+  const int gw = white->w, gh = white->h, w = gw + 2 * outline + 1, h = gh + 2 * outline + 1;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out || gw <= 0 || gh <= 0) {
+    SDL_FreeSurface(white);
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  // Premultiplied colour and opacity of each pixel, built up layer by layer.
+  std::vector<std::array<float, 4>> acc(size_t(w) * size_t(h), {0, 0, 0, 0});
+  auto texel = [&](int x, int y) {  // clamped at the edges, as the texture is sampled
+    x = std::clamp(x, 0, gw - 1), y = std::clamp(y, 0, gh - 1);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) + y * white->pitch);
+    return float(row[x] >> 24) / 255.0f;
+  };
+  // A copy whose left top lies (ox + fx, oy + fy) from the picture's: pixel k is covered when its
+  // centre falls inside the copy, and its value mixes the texels on either side of that centre.
+  auto layer = [&](int ox, int oy, SDL_Color c) {
+    const float ca = float(c.a) / 255.0f, cr = float(c.r) / 255.0f, cg = float(c.g) / 255.0f,
+                cb = float(c.b) / 255.0f;
+    for (int y = 0; y < h; ++y) {
+      const float cy = float(y - oy) + 0.5f - fy;  // the pixel centre in texels of the copy
+      if (cy < 0 || cy >= float(gh)) continue;
+      const int ty = int(std::floor(cy - 0.5f));
+      const float wy = cy - 0.5f - float(ty);
+      for (int x = 0; x < w; ++x) {
+        const float cx = float(x - ox) + 0.5f - fx;
+        if (cx < 0 || cx >= float(gw)) continue;
+        const int tx = int(std::floor(cx - 0.5f));
+        const float wx = cx - 0.5f - float(tx);
+        const float cover = (texel(tx, ty) * (1 - wx) + texel(tx + 1, ty) * wx) * (1 - wy) +
+                            (texel(tx, ty + 1) * (1 - wx) + texel(tx + 1, ty + 1) * wx) * wy;
+        const float a = cover * ca;
+        if (a <= 0) continue;
+        auto& p = acc[size_t(y) * size_t(w) + size_t(x)];
+        p = {cr * a + p[0] * (1 - a), cg * a + p[1] * (1 - a), cb * a + p[2] * (1 - a), a + p[3] * (1 - a)};
+      }
+    }
+  };
+  if (ring.a > 0)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx || dy) layer(outline + dx * outline, outline + dy * outline, ring);
+  layer(outline, outline, text);
+  SDL_FreeSurface(white);
+  auto byte = [](float v) { return Uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      const auto& p = acc[size_t(y) * size_t(w) + size_t(x)];
+      const float a = p[3];
+      row[x] = a <= 0 ? 0 : byte(a) << 24 | byte(p[0] / a) << 16 | byte(p[1] / a) << 8 | byte(p[2] / a);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlRenderDevice::DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c,
+                                       Color outlineColor, float outline) {
+  if (!drawing_ || utf8.empty() || c.a <= 0) return;
+  const SDL_Color text = ToSdl(c), ring = ToSdl(outlineColor);
+  const int ringPx = int(std::lround(outline));
+  // One picture for the nine copies, for opaque text ringed by a whole number of pixels; text
+  // being faded, or an outline of part pixels, is drawn copy by copy.
+  if (!shortcuts_ || text.a != 255 || ringPx < 1 || ringPx > 32 || std::fabs(outline - float(ringPx)) > 1e-3f) {
+    RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+    return;
+  }
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  // The picture depends on where between pixels the text falls (to a 256th of a pixel, finer than
+  // the screen resolves a texel's weight); it is drawn on the whole pixel at or before that. SDL's
+  // software renderer instead drops the fraction of a place (towards zero), so there the copies
+  // land on whole pixels: the picture is the same for every place, as long as none of the copies
+  // lies left of or above the screen's edge.
+  constexpr int kSteps = 256;
+  long px = 0, py = 0;
+  int phaseX = 0, phaseY = 0;
+  if (softwareRenderer_) {
+    if (pos.x - float(ringPx) < 0 || pos.y - float(ringPx) < 0) {
+      RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+      return;
+    }
+    px = long(pos.x), py = long(pos.y);
+  } else {
+    const long qx = std::lround(double(pos.x) * kSteps), qy = std::lround(double(pos.y) * kSteps);
+    px = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
+    py = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
+    phaseX = int(qx - px * kSteps), phaseY = int(qy - py * kSteps);
+  }
+  char head[96];
+  std::snprintf(head, sizeof head, "o%d:%d:%d:%d:%d:%02x%02x%02x:%02x%02x%02x%02x:", int(font), pixelSize, ringPx,
+                phaseX, phaseY, text.r, text.g, text.b, ring.r, ring.g, ring.b, ring.a);
+  std::string key(head);
+  key.append(utf8);
+  int w = 0, h = 0;
+  SDL_Texture* texture = CachedText(key, &w, &h);
+  // Text that moves falls somewhere else between pixels every frame: only text drawn at the same
+  // place two frames running is made into its picture.
+  if (!texture && outlinesSeen_.contains(key)) {
+    SDL_Surface* glyphs = TextSurface(font, pixelSize, utf8);
+    SDL_Surface* composed =
+        glyphs ? ComposeOutlined(glyphs, ringPx, float(phaseX) / kSteps, float(phaseY) / kSteps, text, ring)
+               : nullptr;
+    SDL_FreeSurface(glyphs);
+    texture = composed ? CacheText(key, composed, &w, &h) : nullptr;
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // drawn on whole pixels only
+  }
+  if (!texture) {
+    outlinesSeenNow_.insert(std::move(key));
+    RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+    return;
+  }
+  Command cmd;
+  cmd.kind = Command::Kind::Copy;
+  cmd.texture = texture;
+  cmd.color = {255, 255, 255, 255};
+  cmd.src = {0, 0, w, h};
+  cmd.dst = {float(px - ringPx), float(py - ringPx), float(w), float(h)};
+  cmd.bounds = {cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+  Queue(cmd);
 }
 
 void SdlRenderDevice::TrimTextCache() {

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/RenderDevice.h"
@@ -43,6 +44,9 @@ class SdlRenderDevice final : public RenderDevice {
   void FillQuad(const Affine2D& toScreen, Color c) override;
   Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) override;
   void DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) override;
+  // With the shortcuts on, opaque text with a whole-pixel outline is one cached picture.
+  void DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c, Color outlineColor,
+                        float outline) override;
   void SetClip(std::optional<RectF> screen) override;
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath, std::string* error) override;
@@ -85,6 +89,12 @@ class SdlRenderDevice final : public RenderDevice {
   int AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface,
                  const std::string& problem);
   SDL_Texture* TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h);
+  // The text in white on nothing (null when the font is missing).
+  SDL_Surface* TextSurface(FontKind font, int pixelSize, std::string_view utf8);
+  // A text picture by its cache key (moved to the front), or null.
+  SDL_Texture* CachedText(const std::string& key, int* w, int* h);
+  // Makes a texture of the surface (freed) and caches it under the key.
+  SDL_Texture* CacheText(std::string key, SDL_Surface* surface, int* w, int* h);
   SDL_Surface* ReadPixels(std::string* error);
 
   // One drawing call, kept until the frame is shown.
@@ -183,9 +193,12 @@ class SdlRenderDevice final : public RenderDevice {
   bool inWindow_ = false;            // frames changed in part are redrawn in the window itself
   int retainedW_ = 0, retainedH_ = 0;
   bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
+  bool softwareRenderer_ = false;    // SDL's own: pictures land on whole pixels, unsmoothed
   bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
   std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
   int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
+  // Outlined texts (by their picture's key) drawn copy by copy this frame and the frame before.
+  std::unordered_set<std::string> outlinesSeen_, outlinesSeenNow_;
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };
