@@ -155,6 +155,7 @@ class GameObject {
   bool pendingDestroy_ = false;
   bool keptForRun_ = false;
   bool staged_ = false;  // built by a background load that has not been activated yet
+  bool unlinked_ = false;  // destroyed and out of the world; freed when the destroying pass ends
   float destroyTimer_ = -1;
   // activeInHierarchy as of activeGen_: asked for many times a frame, it changes rarely.
   mutable bool activeCached_ = false;
