@@ -182,7 +182,7 @@ namespace {
 
 // Whether every pixel of the picture is opaque. Only pictures large enough to cover a screen are
 // looked at: a smaller one never hides everything drawn before it.
-bool Opaque(SDL_Surface* surface) {
+bool AllOpaque(SDL_Surface* surface) {
   if (!surface || surface->w * surface->h < 640 * 360 || SDL_HasColorKey(surface)) return false;
   if (surface->format->Amask == 0) return surface->format->palette == nullptr || surface->format->BitsPerPixel > 8;
   if (surface->format->BytesPerPixel != 4) return false;
@@ -212,7 +212,7 @@ int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& p
     LoadedTexture loaded;
     loaded.texture = texture;
     loaded.width = surface->w, loaded.height = surface->h;
-    loaded.opaque = Opaque(surface);
+    loaded.opaque = AllOpaque(surface);
     textures_.push_back(loaded);
     id = int(textures_.size());
   } else if (path.empty()) {

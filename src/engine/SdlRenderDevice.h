@@ -51,6 +51,9 @@ class SdlRenderDevice final : public RenderDevice {
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath, std::string* error) override;
   void SetShortcuts(bool on) override { shortcuts_ = on; }
+  bool Opaque(const Texture& tex) const override {
+    return tex.id > 0 && size_t(tex.id) <= textures_.size() && textures_[size_t(tex.id - 1)].opaque;
+  }
 
   // What the last frame handed to SDL: the calls made, those drawn, in how many runs of one
   // texture, and how many large pictures came from their copies at the shown size.
