@@ -107,9 +107,19 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
 }
 
 bool SdlRenderDevice::BackBufferKeptOverPresent() {
+  // Only a software rasteriser in a window is trusted with it: it shows a frame by copying its
+  // picture out, every time. A GPU driver may copy in a window and swap buffers in full screen.
+  if (!SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string_view rasteriser = name ? reinterpret_cast<const char*>(name) : "";
+  if (rasteriser.find("llvmpipe") == std::string_view::npos && rasteriser.find("softpipe") == std::string_view::npos)
+    return false;
   // Three near-black screens shown one after the other, then the screen read back without
-  // drawing: a renderer that shows a frame by copying it out (a software rasteriser's window)
-  // still holds the last one; one that swaps buffers holds an older one or nothing defined.
+  // drawing: a window that keeps its picture still holds the last one; one that swaps buffers
+  // holds an older one or nothing defined.
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   constexpr std::array<Uint8, 3> kShades{3, 6, 9};

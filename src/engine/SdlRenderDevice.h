@@ -72,7 +72,8 @@ class SdlRenderDevice final : public RenderDevice {
   // Whether a frame changed in part is redrawn straight into the window, which then still holds
   // the frame before (a renderer that shows a frame by copying it out keeps it), rather than into
   // a kept copy that is then put on screen whole. On where the device found the window keeps its
-  // picture; turning it on elsewhere does nothing. Off, the kept copy is used (tests use both).
+  // picture (a software rasteriser's window, checked when the device starts); turning it on
+  // elsewhere does nothing. Off, the kept copy is used (tests use both).
   void KeepFrameInWindow(bool on);
   bool keepsFrameInWindow() const { return inWindow_; }
   // While off, drawing calls are skipped (pictures still load and text still measures): a
