@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -270,7 +271,7 @@ void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
 }
 
 Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
-  auto it = textureIds_.find(std::string(artName));
+  auto it = textureIds_.find(artName);
   if (it == textureIds_.end()) {  // first request: load it now
     const std::string name(artName), path = FindArtFile(artName);
     std::string problem;
@@ -888,10 +889,13 @@ SDL_Texture* SdlRenderDevice::CacheText(std::string key, SDL_Surface* surface, i
 
 SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h) {
   // Drawn once in white and tinted at draw time, so fades and colour changes reuse the texture.
-  std::string key = std::to_string(int(font)) + ':' + std::to_string(pixelSize) + ':';
-  key.append(utf8);
-  if (SDL_Texture* cached = CachedText(key, w, h)) return cached;
-  return CacheText(std::move(key), TextSurface(font, pixelSize, utf8), w, h);
+  textKey_.clear();
+  char digits[16];
+  textKey_.append(digits, std::to_chars(digits, digits + sizeof digits, int(font)).ptr).push_back(':');
+  textKey_.append(digits, std::to_chars(digits, digits + sizeof digits, pixelSize).ptr).push_back(':');
+  textKey_.append(utf8);
+  if (SDL_Texture* cached = CachedText(textKey_, w, h)) return cached;
+  return CacheText(textKey_, TextSurface(font, pixelSize, utf8), w, h);
 }
 
 namespace {

@@ -181,7 +181,13 @@ class SdlRenderDevice final : public RenderDevice {
   bool drawing_ = true;
   bool shortcuts_ = true;
   bool ttfStarted_ = false;
-  std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)
+  // Looked up by a string_view, so a draw by art name makes no string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  NameMap textureIds_;  // art name -> index + 1 into textures_ (0: missing)
   std::vector<LoadedTexture> textures_;
   std::vector<Scaled> scaled_;
   int scaledMadeThisFrame_ = 0;
@@ -205,4 +211,5 @@ class SdlRenderDevice final : public RenderDevice {
   std::unordered_set<std::string> outlinesSeen_, outlinesSeenNow_;
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  std::string textKey_;  // the key of the text being drawn, kept to spare an allocation a draw
 };

@@ -13,7 +13,7 @@ bool Usable(const InputField* f) { return f && f->interactable && f->isActiveAnd
 
 template <class T>
 T* EnabledComponent(const GameObject& obj) {
-  T* c = obj.GetComponent<T>();
+  T* c = UIKinds::First<T>(obj);
   return c && c->enabled() ? c : nullptr;
 }
 
@@ -21,10 +21,9 @@ T* EnabledComponent(const GameObject& obj) {
 bool IsTarget(const GameObject& obj) {
   for (auto& c : obj.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->raycastTarget) return true;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const InputField*>(c.get()) ||
-        dynamic_cast<const ScrollList*>(c.get()))
-      return true;
+    const uint8_t kind = UIKinds::Of(*c);
+    if ((kind & UIKinds::kGraphic) && static_cast<const UIGraphic&>(*c).raycastTarget) return true;
+    if (kind & (UIKinds::kButton | UIKinds::kField | UIKinds::kScroll)) return true;
   }
   return false;
 }
@@ -100,7 +99,10 @@ void UISystem::Render() {
     if (!SameClip(clip, node.clip)) device.SetClip(clip = node.clip);
     const Color tint = tints[i];
     for (auto& c : node.object->components())
-      if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->enabled()) g->Draw(node.toScreen, node.rect, tint);
+      if (UIKinds::Of(*c) & UIKinds::kGraphic) {
+        const auto* g = static_cast<const UIGraphic*>(c.get());
+        if (g->enabled()) g->Draw(node.toScreen, node.rect, tint);
+      }
   }
   if (clip) device.SetClip(std::nullopt);
 }
@@ -136,7 +138,7 @@ UISystem::Target UISystem::HitTest(Vec2 screen) const {
     if (!node.rect.Contains(m.Inverse().Apply(screen))) continue;
     Target t;
     t.object = node.object;
-    for (GameObject* o = node.object; o && !o->GetComponent<Canvas>(); o = o->transform.parent()) {
+    for (GameObject* o = node.object; o && !UIKinds::First<Canvas>(*o); o = o->transform.parent()) {
       if (!t.button && !t.field) {
         t.button = EnabledComponent<Button>(*o);
         if (!t.button) t.field = EnabledComponent<InputField>(*o);

@@ -220,8 +220,10 @@ class Component {
   friend class World;
   friend struct SequenceRunner;
   friend class WorldRenderSystem;
+  friend struct UIKinds;
   GameObject* owner_ = nullptr;
   uint8_t drawKind_ = 0;  // what the world renderer does with it, found once (0: not yet)
+  mutable uint8_t uiKind_ = 0;  // which UI classes it is, found once (0: not yet)
   uint8_t noCallback_ = 0;  // World::kNo* bits: callbacks this component's class leaves empty
   bool enabled_ = true;
   bool created_ = false;
