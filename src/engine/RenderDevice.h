@@ -64,6 +64,9 @@ class RenderDevice {
   // labels keep their layout until it changes. Off, every call is drawn as it comes (the screen
   // comparison test draws each frame both ways). On by default where a device has them.
   virtual void SetShortcuts(bool /*on*/) {}
+  // Whether every pixel of the picture is opaque, as far as the device knows (it looks only at
+  // pictures large enough to cover a screen): drawn at full opacity, it hides what lies under it.
+  virtual bool Opaque(const Texture& /*tex*/) const { return false; }
   virtual bool shortcuts() const { return false; }
 };
 

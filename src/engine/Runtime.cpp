@@ -64,7 +64,11 @@ double ProcessCpuMs() {
 }
 
 // The floor under every frame: clearing and presenting an empty picture, timed the same way.
+// The device's shortcuts are off meanwhile, so every empty frame is really cleared (kept, an
+// unchanged empty frame would draw nothing at all).
 std::vector<double> EmptyFrameMs(int frames) {
+  const bool shortcuts = Renderer().shortcuts();
+  Renderer().SetShortcuts(false);
   std::vector<double> ms;
   for (int i = 0; i < frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
@@ -72,6 +76,7 @@ std::vector<double> EmptyFrameMs(int frames) {
     Renderer().Present();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  Renderer().SetShortcuts(shortcuts);
   std::sort(ms.begin(), ms.end());
   return ms;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -55,13 +56,16 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   // worked out: a GPU renderer's scissor does; SDL's software renderer maps a clipped, scaled copy
   // afresh, a texel off here and there, so it always draws whole frames.
   SDL_RendererInfo info{};
-  retainedAllowed_ = !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                     !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE) &&
-                     std::string_view(info.name) != "software";
+  const bool gotInfo = SDL_GetRendererInfo(renderer_, &info) == 0;
+  softwareRenderer_ = surface_ || !gotInfo || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                      std::string_view(info.name) == "software";
+  retainedAllowed_ = !softwareRenderer_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
   // A renderer that loses its target textures (a device reset) loses the kept frame with them.
   if (retainedAllowed_) {
     SDL_AddEventWatch(&SdlRenderDevice::WatchResets, this);
     watchingResets_ = true;
+    backBufferKept_ = BackBufferKeptOverPresent();
+    inWindow_ = backBufferKept_;
   }
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
@@ -101,6 +105,43 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
     return nullptr;
   }
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
+}
+
+bool SdlRenderDevice::BackBufferKeptOverPresent() {
+  // Only a software rasteriser in a window is trusted with it: it shows a frame by copying its
+  // picture out, every time. A GPU driver may copy in a window and swap buffers in full screen.
+  if (!SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string_view rasteriser = name ? reinterpret_cast<const char*>(name) : "";
+  if (rasteriser.find("llvmpipe") == std::string_view::npos && rasteriser.find("softpipe") == std::string_view::npos)
+    return false;
+  // Three near-black screens shown one after the other, then the screen read back without
+  // drawing: a window that keeps its picture still holds the last one; one that swaps buffers
+  // holds an older one or nothing defined.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  constexpr std::array<Uint8, 3> kShades{3, 6, 9};
+  for (Uint8 shade : kShades) {
+    SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+  const std::array<SDL_Rect, 3> samples{{{0, 0, 1, 1}, {w / 2, h / 2, 1, 1}, {w - 1, h - 1, 1, 1}}};
+  for (const SDL_Rect& at : samples) {
+    Uint8 rgba[4] = {};
+    if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return false;
+    if (rgba[0] != kShades.back() || rgba[1] != kShades.back() || rgba[2] != kShades.back()) return false;
+  }
+  return true;
+}
+
+void SdlRenderDevice::KeepFrameInWindow(bool on) {
+  if (on == inWindow_ || (on && !backBufferKept_)) return;
+  inWindow_ = on;
+  ForgetRetained();
 }
 
 int SdlRenderDevice::WatchResets(void* device, SDL_Event* event) {
@@ -152,7 +193,7 @@ namespace {
 
 // Whether every pixel of the picture is opaque. Only pictures large enough to cover a screen are
 // looked at: a smaller one never hides everything drawn before it.
-bool Opaque(SDL_Surface* surface) {
+bool AllOpaque(SDL_Surface* surface) {
   if (!surface || surface->w * surface->h < 640 * 360 || SDL_HasColorKey(surface)) return false;
   if (surface->format->Amask == 0) return surface->format->palette == nullptr || surface->format->BitsPerPixel > 8;
   if (surface->format->BytesPerPixel != 4) return false;
@@ -182,7 +223,7 @@ int SdlRenderDevice::AddTexture(const std::string& artName, const std::string& p
     LoadedTexture loaded;
     loaded.texture = texture;
     loaded.width = surface->w, loaded.height = surface->h;
-    loaded.opaque = Opaque(surface);
+    loaded.opaque = AllOpaque(surface);
     textures_.push_back(loaded);
     id = int(textures_.size());
   } else if (path.empty()) {
@@ -230,7 +271,7 @@ void SdlRenderDevice::Preload(const std::vector<std::string>& artNames) {
 }
 
 Texture SdlRenderDevice::LoadTexture(std::string_view artName) {
-  auto it = textureIds_.find(std::string(artName));
+  auto it = textureIds_.find(artName);
   if (it == textureIds_.end()) {  // first request: load it now
     const std::string name(artName), path = FindArtFile(artName);
     std::string problem;
@@ -566,6 +607,10 @@ void SdlRenderDevice::Flush() {
     clip_ = 0;
   }
   TrimScaledCopies();
+  if (stats.calls > 0) {  // (a frame read back before it is shown is flushed a second time, empty)
+    outlinesSeen_.swap(outlinesSeenNow_);
+    outlinesSeenNow_.clear();
+  }
   ++flushes_;
   TrimTextCache();
 }
@@ -695,6 +740,7 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
   // call, so that call must paint the whole screen over (a clear, an opaque picture).
   const Command& base = kept_.empty() ? Command{} : kept_.front().command;
   const bool fromScratch = !kept_.empty() && !kept_.front().clipped && CoversScreen(base, w, h);
+  if (inWindow_ && retainedAllowed_) return DrawInWindow(dirty, dirtyArea, screenArea, fromScratch, h, stats);
   const double retainedCost = dirtyArea / screenArea * stats.pixels + screenArea;
   const bool worth = fromScratch && dirtyArea <= 0.5 * screenArea && retainedCost <= 0.9 * stats.pixels;
   if (!worth || !retainedAllowed_) {
@@ -730,28 +776,7 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     // GL keeps a texture's rows bottom up and SDL turns its picture over for it, which would move
     // edges that fall exactly between two rows by one row. So the kept frame is drawn upside
     // down, where every call lands on the same GL pixels as in the window, and shown turned back.
-    auto turn = [h](SDL_Rect r) { return SDL_Rect{r.x, h - r.y - r.h, r.w, r.h}; };
-    for (const SDL_Rect& part : dirty)
-      for (const KeptCall& k : kept_) {
-        if (Empty(Cut(k.area, part))) continue;
-        const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (k.command.kind == Command::Kind::Clear) {
-          // A clear ignores the clip: paint the part instead, replacing what is there.
-          const SDL_Color& c = k.command.color;
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRect(renderer_, &clip);
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-          continue;
-        }
-        Command c = k.command;
-        c.dst.y = float(h) - c.dst.y - c.dst.h;
-        c.flip ^= SDL_FLIP_VERTICAL;
-        for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
-        Draw(c);
-      }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    RedrawParts(dirty, h, true);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
   retainedValid_ = true;
@@ -759,6 +784,51 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
   stats.redrawn = dirtyArea / screenArea;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopyEx(renderer_, retained_, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+  return true;
+}
+
+void SdlRenderDevice::RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown) {
+  auto turn = [h, upsideDown](SDL_Rect r) { return upsideDown ? SDL_Rect{r.x, h - r.y - r.h, r.w, r.h} : r; };
+  for (const SDL_Rect& part : parts)
+    for (const KeptCall& k : kept_) {
+      if (Empty(Cut(k.area, part))) continue;
+      const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
+      SDL_RenderSetClipRect(renderer_, &clip);
+      if (k.command.kind == Command::Kind::Clear) {
+        // A clear ignores the clip: paint the part instead, replacing what is there.
+        const SDL_Color& c = k.command.color;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        continue;
+      }
+      if (!upsideDown) {
+        Draw(k.command);
+        continue;
+      }
+      Command c = k.command;
+      c.dst.y = float(h) - c.dst.y - c.dst.h;
+      c.flip ^= SDL_FLIP_VERTICAL;
+      for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
+      Draw(c);
+    }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderDevice::DrawInWindow(const std::vector<SDL_Rect>& dirty, double dirtyArea, double screenArea,
+                                   bool fromScratch, int h, FrameStats& stats) {
+  // The window still shows the last frame (kept_ before this frame's calls replaced it), so only
+  // the parts that differ are drawn again, straight into it: no copy of the whole screen. A frame
+  // that changed nearly everywhere is cheaper drawn whole; it then leaves the window holding
+  // exactly this frame's calls when its first call paints the whole screen over.
+  if (!retainedValid_ || !fromScratch || dirtyArea > 0.9 * screenArea) {
+    retainedValid_ = fromScratch;
+    return false;
+  }
+  if (!dirty.empty()) RedrawParts(dirty, h, false);
+  stats.retained = true;
+  stats.redrawn = dirtyArea / screenArea;
   return true;
 }
 
@@ -786,32 +856,180 @@ Vec2 SdlRenderDevice::MeasureText(FontKind font, int pixelSize, std::string_view
   return {float(widest), float((lines - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f))};
 }
 
-SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h) {
-  // Drawn once in white and tinted at draw time, so fades and colour changes reuse the texture.
-  std::string key = std::to_string(int(font)) + ':' + std::to_string(pixelSize) + ':';
-  key.append(utf8);
-  if (auto found = textIndex_.find(key); found != textIndex_.end()) {
-    texts_.splice(texts_.begin(), texts_, found->second);
-    *w = found->second->width, *h = found->second->height;
-    return found->second->texture;
-  }
+SDL_Surface* SdlRenderDevice::TextSurface(FontKind font, int pixelSize, std::string_view utf8) {
   TTF_Font* f = Font(font, pixelSize);
   if (!f) return nullptr;
   const std::string text(utf8);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
-                                                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+  return text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+}
+
+SDL_Texture* SdlRenderDevice::CachedText(const std::string& key, int* w, int* h) {
+  auto found = textIndex_.find(key);
+  if (found == textIndex_.end()) return nullptr;
+  texts_.splice(texts_.begin(), texts_, found->second);
+  *w = found->second->width, *h = found->second->height;
+  return found->second->texture;
+}
+
+SDL_Texture* SdlRenderDevice::CacheText(std::string key, SDL_Surface* surface, int* w, int* h) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  texts_.push_front({key, texture, surface->w, surface->h});
-  textIndex_[key] = texts_.begin();
+  texts_.push_front({std::move(key), texture, surface->w, surface->h});
+  textIndex_[texts_.front().key] = texts_.begin();
   *w = surface->w, *h = surface->h;
   SDL_FreeSurface(surface);
   return texture;
+}
+
+SDL_Texture* SdlRenderDevice::TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h) {
+  // Drawn once in white and tinted at draw time, so fades and colour changes reuse the texture.
+  textKey_.clear();
+  char digits[16];
+  textKey_.append(digits, std::to_chars(digits, digits + sizeof digits, int(font)).ptr).push_back(':');
+  textKey_.append(digits, std::to_chars(digits, digits + sizeof digits, pixelSize).ptr).push_back(':');
+  textKey_.append(utf8);
+  if (SDL_Texture* cached = CachedText(textKey_, w, h)) return cached;
+  return CacheText(textKey_, TextSurface(font, pixelSize, utf8), w, h);
+}
+
+namespace {
+
+// The text ringed by its outline as one picture, as the screen shows it drawn at a place whose
+// fraction of a pixel is (fx, fy): the eight outline copies, each moved by the outline width, then
+// the text, each sampled between texels the way smooth scaling samples a picture drawn between
+// pixels, and laid over each other the way the screen blends them one by one. Worked out with
+// the colours weighted by their opacity and stored unweighted, so the picture drawn blended on
+// whole pixels gives what the nine copies give.
+SDL_Surface* ComposeOutlined(SDL_Surface* glyphs, int outline, float fx, float fy, SDL_Color text, SDL_Color ring) {
+  SDL_Surface* white = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!white) return nullptr;
+  const int gw = white->w, gh = white->h, w = gw + 2 * outline + 1, h = gh + 2 * outline + 1;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out || gw <= 0 || gh <= 0) {
+    SDL_FreeSurface(white);
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  // Premultiplied colour and opacity of each pixel, built up layer by layer.
+  std::vector<std::array<float, 4>> acc(size_t(w) * size_t(h), {0, 0, 0, 0});
+  auto texel = [&](int x, int y) {  // clamped at the edges, as the texture is sampled
+    x = std::clamp(x, 0, gw - 1), y = std::clamp(y, 0, gh - 1);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) + y * white->pitch);
+    return float(row[x] >> 24) / 255.0f;
+  };
+  // A copy whose left top lies (ox + fx, oy + fy) from the picture's: pixel k is covered when its
+  // centre falls inside the copy, and its value mixes the texels on either side of that centre.
+  auto layer = [&](int ox, int oy, SDL_Color c) {
+    const float ca = float(c.a) / 255.0f, cr = float(c.r) / 255.0f, cg = float(c.g) / 255.0f,
+                cb = float(c.b) / 255.0f;
+    for (int y = 0; y < h; ++y) {
+      const float cy = float(y - oy) + 0.5f - fy;  // the pixel centre in texels of the copy
+      if (cy < 0 || cy >= float(gh)) continue;
+      const int ty = int(std::floor(cy - 0.5f));
+      const float wy = cy - 0.5f - float(ty);
+      for (int x = 0; x < w; ++x) {
+        const float cx = float(x - ox) + 0.5f - fx;
+        if (cx < 0 || cx >= float(gw)) continue;
+        const int tx = int(std::floor(cx - 0.5f));
+        const float wx = cx - 0.5f - float(tx);
+        const float cover = (texel(tx, ty) * (1 - wx) + texel(tx + 1, ty) * wx) * (1 - wy) +
+                            (texel(tx, ty + 1) * (1 - wx) + texel(tx + 1, ty + 1) * wx) * wy;
+        const float a = cover * ca;
+        if (a <= 0) continue;
+        auto& p = acc[size_t(y) * size_t(w) + size_t(x)];
+        p = {cr * a + p[0] * (1 - a), cg * a + p[1] * (1 - a), cb * a + p[2] * (1 - a), a + p[3] * (1 - a)};
+      }
+    }
+  };
+  if (ring.a > 0)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx || dy) layer(outline + dx * outline, outline + dy * outline, ring);
+  layer(outline, outline, text);
+  SDL_FreeSurface(white);
+  auto byte = [](float v) { return Uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      const auto& p = acc[size_t(y) * size_t(w) + size_t(x)];
+      const float a = p[3];
+      row[x] = a <= 0 ? 0 : byte(a) << 24 | byte(p[0] / a) << 16 | byte(p[1] / a) << 8 | byte(p[2] / a);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlRenderDevice::DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c,
+                                       Color outlineColor, float outline) {
+  if (!drawing_ || utf8.empty() || c.a <= 0) return;
+  const SDL_Color text = ToSdl(c), ring = ToSdl(outlineColor);
+  const int ringPx = int(std::lround(outline));
+  // One picture for the nine copies, for opaque text ringed by a whole number of pixels; text
+  // being faded, or an outline of part pixels, is drawn copy by copy.
+  if (!shortcuts_ || text.a != 255 || ringPx < 1 || ringPx > 32 || std::fabs(outline - float(ringPx)) > 1e-3f) {
+    RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+    return;
+  }
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  // The picture depends on where between pixels the text falls (to a 256th of a pixel, finer than
+  // the screen resolves a texel's weight); it is drawn on the whole pixel at or before that. SDL's
+  // software renderer instead drops the fraction of a place (towards zero), so there the copies
+  // land on whole pixels: the picture is the same for every place, as long as none of the copies
+  // lies left of or above the screen's edge.
+  constexpr int kSteps = 256;
+  long px = 0, py = 0;
+  int phaseX = 0, phaseY = 0;
+  if (softwareRenderer_) {
+    if (pos.x - float(ringPx) < 0 || pos.y - float(ringPx) < 0) {
+      RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+      return;
+    }
+    px = long(pos.x), py = long(pos.y);
+  } else {
+    const long qx = std::lround(double(pos.x) * kSteps), qy = std::lround(double(pos.y) * kSteps);
+    px = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
+    py = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
+    phaseX = int(qx - px * kSteps), phaseY = int(qy - py * kSteps);
+  }
+  char head[96];
+  std::snprintf(head, sizeof head, "o%d:%d:%d:%d:%d:%02x%02x%02x:%02x%02x%02x%02x:", int(font), pixelSize, ringPx,
+                phaseX, phaseY, text.r, text.g, text.b, ring.r, ring.g, ring.b, ring.a);
+  std::string key(head);
+  key.append(utf8);
+  int w = 0, h = 0;
+  SDL_Texture* texture = CachedText(key, &w, &h);
+  // Text that moves falls somewhere else between pixels every frame: only text drawn at the same
+  // place two frames running is made into its picture.
+  if (!texture && outlinesSeen_.contains(key)) {
+    SDL_Surface* glyphs = TextSurface(font, pixelSize, utf8);
+    SDL_Surface* composed =
+        glyphs ? ComposeOutlined(glyphs, ringPx, float(phaseX) / kSteps, float(phaseY) / kSteps, text, ring)
+               : nullptr;
+    SDL_FreeSurface(glyphs);
+    texture = composed ? CacheText(key, composed, &w, &h) : nullptr;
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // drawn on whole pixels only
+  }
+  if (!texture) {
+    outlinesSeenNow_.insert(std::move(key));
+    RenderDevice::DrawOutlinedText(font, pixelSize, utf8, pos, c, outlineColor, outline);
+    return;
+  }
+  Command cmd;
+  cmd.kind = Command::Kind::Copy;
+  cmd.texture = texture;
+  cmd.color = {255, 255, 255, 255};
+  cmd.src = {0, 0, w, h};
+  cmd.dst = {float(px - ringPx), float(py - ringPx), float(w), float(h)};
+  cmd.bounds = {cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+  Queue(cmd);
 }
 
 void SdlRenderDevice::TrimTextCache() {

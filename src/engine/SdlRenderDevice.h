@@ -8,8 +8,9 @@
 // moved next to earlier draws of the same texture where nothing drawn between them overlaps, so
 // SDL sends them to the GPU as one; and a large picture drawn smaller than it is, at the same size
 // two frames running, is drawn from a copy made once at that size. A frame that differs from the
-// one before only in part of the screen is drawn into a kept copy of that frame, in that part
-// only, and the copy is put on screen.
+// one before only in part of the screen is drawn again in that part only: straight into the
+// window where the window keeps its picture from one frame to the next, otherwise into a kept
+// copy of the frame before, which is then put on screen.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/RenderDevice.h"
@@ -42,17 +44,23 @@ class SdlRenderDevice final : public RenderDevice {
   void FillQuad(const Affine2D& toScreen, Color c) override;
   Vec2 MeasureText(FontKind font, int pixelSize, std::string_view utf8) override;
   void DrawText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c) override;
+  // With the shortcuts on, opaque text with a whole-pixel outline is one cached picture.
+  void DrawOutlinedText(FontKind font, int pixelSize, std::string_view utf8, Vec2 pos, Color c, Color outlineColor,
+                        float outline) override;
   void SetClip(std::optional<RectF> screen) override;
   void Present() override;
   bool SaveScreenshot(const std::string& pngPath, std::string* error) override;
   void SetShortcuts(bool on) override { shortcuts_ = on; }
+  bool Opaque(const Texture& tex) const override {
+    return tex.id > 0 && size_t(tex.id) <= textures_.size() && textures_[size_t(tex.id - 1)].opaque;
+  }
 
   // What the last frame handed to SDL: the calls made, those drawn, in how many runs of one
   // texture, and how many large pictures came from their copies at the shown size.
   struct FrameStats {
     int calls = 0, drawn = 0, runs = 0, prescaled = 0;
     double pixels = 0;  // area of what was drawn, clipped to the screen
-    bool retained = false;  // drawn into the kept copy of the last frame, then shown from it
+    bool retained = false;  // drawn over the last frame (in the window or in its kept copy)
     double redrawn = 1;     // share of the screen drawn (again, when retained)
   };
   const FrameStats& lastFrame() const { return lastFrame_; }
@@ -61,6 +69,13 @@ class SdlRenderDevice final : public RenderDevice {
   // Keeps a copy of the next frame just before it is shown, for SaveScreenshot: a window's
   // picture is not readable once presented.
   void CaptureNextPresent() { captureRequested_ = true; }
+  // Whether a frame changed in part is redrawn straight into the window, which then still holds
+  // the frame before (a renderer that shows a frame by copying it out keeps it), rather than into
+  // a kept copy that is then put on screen whole. On where the device found the window keeps its
+  // picture (a software rasteriser's window, checked when the device starts); turning it on
+  // elsewhere does nothing. Off, the kept copy is used (tests use both).
+  void KeepFrameInWindow(bool on);
+  bool keepsFrameInWindow() const { return inWindow_; }
   // While off, drawing calls are skipped (pictures still load and text still measures): a
   // headless screenshot run draws only the frame it keeps.
   void SetDrawing(bool on) { drawing_ = on; }
@@ -78,6 +93,12 @@ class SdlRenderDevice final : public RenderDevice {
   int AddTexture(const std::string& artName, const std::string& path, SDL_Surface* surface,
                  const std::string& problem);
   SDL_Texture* TextTexture(FontKind font, int pixelSize, std::string_view utf8, int* w, int* h);
+  // The text in white on nothing (null when the font is missing).
+  SDL_Surface* TextSurface(FontKind font, int pixelSize, std::string_view utf8);
+  // A text picture by its cache key (moved to the front), or null.
+  SDL_Texture* CachedText(const std::string& key, int* w, int* h);
+  // Makes a texture of the surface (freed) and caches it under the key.
+  SDL_Texture* CacheText(std::string key, SDL_Surface* surface, int* w, int* h);
   SDL_Surface* ReadPixels(std::string* error);
 
   // One drawing call, kept until the frame is shown.
@@ -121,6 +142,14 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Rect area{};  // the pixels it may touch
   };
   static bool SameCall(const KeptCall& a, const KeptCall& b);
+  // Draws the kept calls again inside each part (turned upside down for the kept copy).
+  void RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown);
+  // The retained frame drawn in the window itself; false when the caller must draw it whole.
+  bool DrawInWindow(const std::vector<SDL_Rect>& dirty, double dirtyArea, double screenArea, bool fromScratch,
+                    int h, FrameStats& stats);
+  // Shows a few plain screens and reads the last back: whether the window keeps its picture
+  // from one frame to the next.
+  bool BackBufferKeptOverPresent();
   void ForgetRetained();
   static int WatchResets(void* device, SDL_Event* event);
 
@@ -152,7 +181,13 @@ class SdlRenderDevice final : public RenderDevice {
   bool drawing_ = true;
   bool shortcuts_ = true;
   bool ttfStarted_ = false;
-  std::unordered_map<std::string, int> textureIds_;  // art name -> index + 1 into textures_ (0: missing)
+  // Looked up by a string_view, so a draw by art name makes no string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  NameMap textureIds_;  // art name -> index + 1 into textures_ (0: missing)
   std::vector<LoadedTexture> textures_;
   std::vector<Scaled> scaled_;
   int scaledMadeThisFrame_ = 0;
@@ -163,12 +198,18 @@ class SdlRenderDevice final : public RenderDevice {
   long flushes_ = 0;   // frames handed to SDL
   FrameStats lastFrame_;
   SDL_Texture* retained_ = nullptr;  // the last frame as drawn (window size), null: none
-  bool retainedValid_ = false;       // retained_ holds exactly what kept_ draws
+  bool retainedValid_ = false;       // retained_ (or the window, inWindow_) holds exactly what kept_ draws
+  bool backBufferKept_ = false;      // the window's picture survives showing it
+  bool inWindow_ = false;            // frames changed in part are redrawn in the window itself
   int retainedW_ = 0, retainedH_ = 0;
   bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
+  bool softwareRenderer_ = false;    // SDL's own: pictures land on whole pixels, unsmoothed
   bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
   std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
   int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
+  // Outlined texts (by their picture's key) drawn copy by copy this frame and the frame before.
+  std::unordered_set<std::string> outlinesSeen_, outlinesSeenNow_;
   std::list<TextEntry> texts_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  std::string textKey_;  // the key of the text being drawn, kept to spare an allocation a draw
 };

@@ -1,6 +1,7 @@
 #include "engine/UISystem.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/InputQueue.h"
 #include "platform/Time.h"
@@ -12,7 +13,7 @@ bool Usable(const InputField* f) { return f && f->interactable && f->isActiveAnd
 
 template <class T>
 T* EnabledComponent(const GameObject& obj) {
-  T* c = obj.GetComponent<T>();
+  T* c = UIKinds::First<T>(obj);
   return c && c->enabled() ? c : nullptr;
 }
 
@@ -20,9 +21,27 @@ T* EnabledComponent(const GameObject& obj) {
 bool IsTarget(const GameObject& obj) {
   for (auto& c : obj.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->raycastTarget) return true;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const InputField*>(c.get()) ||
-        dynamic_cast<const ScrollList*>(c.get()))
+    const uint8_t kind = UIKinds::Of(*c);
+    if ((kind & UIKinds::kGraphic) && static_cast<const UIGraphic&>(*c).raycastTarget) return true;
+    if (kind & (UIKinds::kButton | UIKinds::kField | UIKinds::kScroll)) return true;
+  }
+  return false;
+}
+
+// Whether the node paints the whole screen over with an opaque picture: then nothing drawn
+// before it can show.
+bool CoversScreen(const UINode& node, RenderDevice& device, Color tint) {
+  if (node.clip || std::fabs(node.toScreen.b) > 1e-6f || std::fabs(node.toScreen.c) > 1e-6f) return false;
+  for (auto& c : node.object->components()) {
+    if (!c->enabled() || typeid(*c) != typeid(Image)) continue;
+    const auto& image = static_cast<const Image&>(*c);
+    if (image.sprite.empty() || image.fillMethod != FillMethod::None || image.preserveAspect ||
+        image.color.a * tint.a < 1 || !device.Opaque(device.LoadTexture(image.sprite)))
+      continue;
+    constexpr float kSlack = 0.01f;  // as the device allows: layout lands a hair inside the edges
+    const RectF r = ScreenBounds(node.toScreen, node.rect);
+    if (r.x <= kSlack && r.y <= kSlack && r.x + r.w >= float(device.width()) - kSlack &&
+        r.y + r.h >= float(device.height()) - kSlack)
       return true;
   }
   return false;
@@ -62,12 +81,28 @@ void UISystem::Render() {
   RenderDevice& device = Renderer();
   if (device.headless()) return;  // nothing to see; hit tests lay the canvas out for themselves
   std::optional<RectF> clip;
-  for (const UINode& node : CollectUINodes()) {
+  const std::vector<UINode> nodes = CollectUINodes();
+  std::vector<Color> tints(nodes.size(), Color::White());
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (const Button* button = EnabledComponent<Button>(*nodes[i].object)) tints[i] = button->tint();
+  // What lies under the last opaque full-screen picture (a loading screen over the menu) is not
+  // drawn at all, unless the device is asked to draw every call.
+  size_t first = 0;
+  if (device.shortcuts())
+    for (size_t i = nodes.size(); i-- > 0;)
+      if (CoversScreen(nodes[i], device, tints[i])) {
+        first = i;
+        break;
+      }
+  for (size_t i = first; i < nodes.size(); ++i) {
+    const UINode& node = nodes[i];
     if (!SameClip(clip, node.clip)) device.SetClip(clip = node.clip);
-    const Button* button = EnabledComponent<Button>(*node.object);
-    const Color tint = button ? button->tint() : Color::White();
+    const Color tint = tints[i];
     for (auto& c : node.object->components())
-      if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->enabled()) g->Draw(node.toScreen, node.rect, tint);
+      if (UIKinds::Of(*c) & UIKinds::kGraphic) {
+        const auto* g = static_cast<const UIGraphic*>(c.get());
+        if (g->enabled()) g->Draw(node.toScreen, node.rect, tint);
+      }
   }
   if (clip) device.SetClip(std::nullopt);
 }
@@ -103,7 +138,7 @@ UISystem::Target UISystem::HitTest(Vec2 screen) const {
     if (!node.rect.Contains(m.Inverse().Apply(screen))) continue;
     Target t;
     t.object = node.object;
-    for (GameObject* o = node.object; o && !o->GetComponent<Canvas>(); o = o->transform.parent()) {
+    for (GameObject* o = node.object; o && !UIKinds::First<Canvas>(*o); o = o->transform.parent()) {
       if (!t.button && !t.field) {
         t.button = EnabledComponent<Button>(*o);
         if (!t.button) t.field = EnabledComponent<InputField>(*o);

@@ -1,5 +1,17 @@
 #include "engine/UITree.h"
 
+uint8_t UIKinds::Find(const Component& c) {
+  uint8_t k = kKnown;
+  if (dynamic_cast<const RectTransform*>(&c)) k |= kRect;
+  if (dynamic_cast<const Button*>(&c)) k |= kButton;
+  if (dynamic_cast<const ScrollList*>(&c)) k |= kScroll;
+  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas;
+  if (dynamic_cast<const UIGraphic*>(&c)) k |= kGraphic;
+  if (dynamic_cast<const InputField*>(&c)) k |= kField;
+  c.uiKind_ = k;
+  return k;
+}
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +22,7 @@ Affine2D Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
 // Lays `child` out inside its parent's node.
 UINode Child(const UINode& parent, GameObject& child) {
   // An object without a RectTransform fills its parent.
-  const RectTransform* rt = child.GetComponent<RectTransform>();
+  const RectTransform* rt = UIKinds::First<RectTransform>(child);
   const Vec2 anchorMin = rt ? rt->anchorMin : Vec2{0, 0}, anchorMax = rt ? rt->anchorMax : Vec2{1, 1};
   const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
   const Vec2 sizeDelta = rt ? rt->sizeDelta : Vec2{}, anchoredPosition = rt ? rt->anchoredPosition : Vec2{};
@@ -24,11 +36,11 @@ UINode Child(const UINode& parent, GameObject& child) {
   node.object = &child;
   node.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   Affine2D local = Translation(pivotAt) * child.transform.LocalMatrix();
-  if (const Button* b = child.GetComponent<Button>(); b && b->pressedScale != 1 && b->pressed())
+  if (const Button* b = UIKinds::First<Button>(child); b && b->pressedScale != 1 && b->pressed())
     local = local * Affine2D{b->pressedScale, 0, 0, b->pressedScale, 0, 0};
   node.toScreen = parent.toScreen * local;
   node.clip = parent.clip;
-  if (const ScrollList* list = parent.object->GetComponent<ScrollList>(); list && list->enabled()) {
+  if (const ScrollList* list = UIKinds::First<ScrollList>(*parent.object); list && list->enabled()) {
     const RectF bounds = ScreenBounds(parent.toScreen, parent.rect);
     if (!node.clip) {
       node.clip = bounds;
@@ -54,13 +66,13 @@ UINode Root(GameObject& canvasObject) {
 
 bool UnderCanvas(const GameObject& obj) {
   for (const GameObject* p = obj.transform.parent(); p; p = p->transform.parent())
-    if (p->GetComponent<Canvas>()) return true;
+    if (UIKinds::First<Canvas>(*p)) return true;
   return false;
 }
 
 void Collect(const UINode& node, std::vector<UINode>& out) {
   out.push_back(node);
-  if (ScrollList* list = node.object->GetComponent<ScrollList>(); list && list->enabled()) list->Arrange();
+  if (ScrollList* list = UIKinds::First<ScrollList>(*node.object); list && list->enabled()) list->Arrange();
   for (GameObject* child : node.object->transform.children())
     if (child->activeSelf() && !child->destroyed()) Collect(Child(node, *child), out);
 }
@@ -75,7 +87,7 @@ float CanvasScaleFor(float width, float height) {
 std::vector<UINode> CollectUINodes() {
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
   for (GameObject* obj : AllObjects())
-    if (Canvas* c = obj->GetComponent<Canvas>();
+    if (Canvas* c = UIKinds::First<Canvas>(*obj);
         c && c->enabled() && obj->activeInHierarchy() && !obj->destroyed() && !UnderCanvas(*obj))
       canvases.emplace_back(c, obj);
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -88,11 +100,11 @@ std::vector<UINode> CollectUINodes() {
 std::optional<UINode> LayOutObject(const GameObject& obj) {
   std::vector<GameObject*> chain;  // from the object up to (and with) its canvas
   GameObject* cur = const_cast<GameObject*>(&obj);
-  for (; cur && !cur->GetComponent<Canvas>(); cur = cur->transform.parent()) chain.push_back(cur);
+  for (; cur && !UIKinds::First<Canvas>(*cur); cur = cur->transform.parent()) chain.push_back(cur);
   if (!cur) return std::nullopt;
   UINode node = Root(*cur);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (ScrollList* list = node.object->GetComponent<ScrollList>(); list && list->enabled()) list->Arrange();
+    if (ScrollList* list = UIKinds::First<ScrollList>(*node.object); list && list->enabled()) list->Arrange();
     node = Child(node, **it);
   }
   return node;

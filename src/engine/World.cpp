@@ -154,30 +154,44 @@ void World::DestroyNow(GameObject* obj) {
   ++freed_;
   ++listsGen_;
   std::erase(order_, obj);
-  std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
-  auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == obj; });
-  if (it != owned_.end()) owned_.erase(it);
+  if (!pendingCreate_.empty()) std::erase_if(pendingCreate_, [&](Component* c) { return c->owner_ == obj; });
+  // Gone for every reference at once; the memory goes when the pass that destroys it ends, so
+  // the pass can tell an object it already destroyed (a child of an earlier one) from a live one
+  // without looking it up among all the others.
+  *obj->slot_ = nullptr;
+  obj->unlinked_ = true;
+  ++unlinked_;
+}
+
+void World::FreeUnlinked() {
+  if (destroyDepth_ > 0 || unlinked_ == 0) return;
+  unlinked_ = 0;
+  std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->unlinked_; });
 }
 
 void World::FlushDestroyed() {
+  ++destroyDepth_;
   while (!doomed_.empty()) {
     std::vector<GameObject*> batch;
     batch.swap(doomed_);
-    for (GameObject* obj : batch) {
-      // Skip objects already removed as the child of an earlier one in this batch.
-      auto alive = std::find(order_.begin(), order_.end(), obj) != order_.end();
-      if (alive) DestroyNow(obj);
-    }
+    for (GameObject* obj : batch)
+      // Skips objects already destroyed as the child of an earlier one in this batch, and objects
+      // of a background load not yet activated.
+      if (!obj->unlinked_ && !obj->staged_) DestroyNow(obj);
   }
+  --destroyDepth_;
+  FreeUnlinked();
 }
 
 void World::ClearScene() {
-  // Roots only (children go with them); an earlier root's OnDestroy may already have removed
-  // others, so each is looked up before it is touched.
+  // Roots only (children go with them); an earlier root's OnDestroy may already have destroyed
+  // others.
+  ++destroyDepth_;
   for (GameObject* obj : Snapshot()) {
-    if (std::find(order_.begin(), order_.end(), obj) == order_.end()) continue;
+    if (obj->unlinked_) continue;
     if (!obj->keptForRun_ && !obj->transform.parent_) DestroyNow(obj);
   }
+  --destroyDepth_;
   FlushDestroyed();
 }
 

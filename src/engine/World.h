@@ -60,6 +60,8 @@ class World {
   void UpdateActivity(GameObject& obj);
   void DestroyNow(GameObject* obj);
   void FlushDestroyed();
+  // Frees the objects destroyed so far, once no destroying pass is under way.
+  void FreeUnlinked();
   template <class Fn>
   void ForEachLive(Fn fn);
   // The passes: every started component, and those whose OnFrame / OnPhysicsStep may do something.
@@ -84,7 +86,9 @@ class World {
   };
   PassList running_[kPassCount];
   uint64_t listsGen_ = 1;  // bumped whenever the lists may have to change
-  uint64_t freed_ = 0;  // objects freed so far
+  uint64_t freed_ = 0;  // objects destroyed so far
+  size_t unlinked_ = 0;  // destroyed objects not freed yet
+  int destroyDepth_ = 0;  // destroying passes under way (an OnDestroy may change scenes)
   int passDepth_ = 0;
   void CollectRunning(Pass pass, std::vector<Component*>& out) const;
   size_t createdNotStarted_ = 0;  // components whose OnStart may still be due

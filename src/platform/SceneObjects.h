@@ -155,6 +155,7 @@ class GameObject {
   bool pendingDestroy_ = false;
   bool keptForRun_ = false;
   bool staged_ = false;  // built by a background load that has not been activated yet
+  bool unlinked_ = false;  // destroyed and out of the world; freed when the destroying pass ends
   float destroyTimer_ = -1;
   // activeInHierarchy as of activeGen_: asked for many times a frame, it changes rarely.
   mutable bool activeCached_ = false;
@@ -219,8 +220,10 @@ class Component {
   friend class World;
   friend struct SequenceRunner;
   friend class WorldRenderSystem;
+  friend struct UIKinds;
   GameObject* owner_ = nullptr;
   uint8_t drawKind_ = 0;  // what the world renderer does with it, found once (0: not yet)
+  mutable uint8_t uiKind_ = 0;  // which UI classes it is, found once (0: not yet)
   uint8_t noCallback_ = 0;  // World::kNo* bits: callbacks this component's class leaves empty
   bool enabled_ = true;
   bool created_ = false;

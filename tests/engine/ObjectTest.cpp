@@ -93,6 +93,38 @@ TEST_F(ObjectTest, DestroyedObjectReadsAsGoneThroughWeakReferences) {
   EXPECT_EQ(compRef.get(), nullptr);
 }
 
+// One end-of-frame batch naming a parent, then its own child, then an object whose OnDestroy
+// looks back at the parent and changes the scene: the child is destroyed once, with its parent,
+// and the parent already reads as gone.
+TEST_F(ObjectTest, OneBatchDestroysAChildOnceAndTheGoneReadAsGoneAtOnce) {
+  static bool parentSeenGone = false;
+  struct Watcher : Component {
+    ObjectRef watched;
+    void OnDestroy() override {
+      parentSeenGone = !watched;
+      Scenes().Load("Next");
+    }
+  };
+  parentSeenGone = false;
+  Scenes().Register("Next", [] { CreateObject("next"); });
+  GameObject& parent = CreateObject("parent");
+  parent.AddComponent<Lifecycle>("p");
+  GameObject& child = CreateObject("child", &parent);
+  child.AddComponent<Lifecycle>("c");
+  GameObject& watcher = CreateObject("watcher");
+  watcher.AddComponent<Watcher>().watched = &parent;
+  RunFrames(1);
+  calls.clear();
+  Destroy(&parent);
+  Destroy(&child);
+  Destroy(&watcher);
+  RunFrames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
+  EXPECT_TRUE(parentSeenGone);
+  EXPECT_NE(FindByName("next"), nullptr);
+  EXPECT_EQ(FindByName("parent"), nullptr);
+}
+
 TEST_F(ObjectTest, DelayedDestroyFollowsScaledTime) {
   GameObject& obj = CreateObject("effect");
   ObjectRef ref(&obj);

@@ -104,9 +104,10 @@ TEST_F(DrawShortcutsTest, NothingUnderAnOpaqueFullScreenPictureOrOffScreenIsDraw
   EXPECT_EQ(device_->lastFrame().drawn, 3);
 }
 
-// Frames that change in part are drawn into the kept copy of the frame before, in the changed
-// part only (a window's renderer: the software one always draws whole frames): each must come
-// out exactly as the same frame drawn whole by a fresh device, which has no frame before it.
+// Frames that change in part are drawn again in the changed part only (a window's renderer: the
+// software one always draws whole frames), over the frame before as the window still shows it or
+// into a kept copy of it: each must come out exactly as the same frame drawn whole by a fresh
+// device, which has no frame before it.
 TEST_F(DrawShortcutsTest, AFrameChangedInPartIsTheSameAsOneDrawnWhole) {
   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
 #if defined(__SANITIZE_ADDRESS__)
@@ -135,17 +136,18 @@ TEST_F(DrawShortcutsTest, AFrameChangedInPartIsTheSameAsOneDrawnWhole) {
     float redX;     // the moving picture's place (negative: not drawn)
     Color tint;     // of the fixed green
     bool clipped;   // a clipped picture drawn as well
-    bool partly;    // expected to be drawn again in part only
+    bool partly;    // expected to be drawn again in part only, in the kept copy
+    bool partlyInWindow;  // the same, in the window
   };
   const Step steps[] = {
-      {"first frame", 20, Color::White(), true, false},
-      {"second frame, drawn whole into the kept one", 70, Color::White(), true, false},
-      {"the picture moves on", 120, Color::White(), true, true},
-      {"across the clipped one", 170, Color::White(), true, true},
-      {"nothing changes", 170, Color::White(), true, true},
-      {"the clipped picture goes", 170, Color::White(), false, true},
-      {"the moving one goes", -1, Color::White(), false, true},
-      {"the green is tinted", -1, Color(1, 0.5f, 0.5f, 0.75f), false, true},
+      {"first frame", 20, Color::White(), true, false, false},
+      {"second frame, drawn whole into the kept copy", 70, Color::White(), true, false, true},
+      {"the picture moves on", 120, Color::White(), true, true, true},
+      {"across the clipped one", 170, Color::White(), true, true, true},
+      {"nothing changes", 170, Color::White(), true, true, true},
+      {"the clipped picture goes", 170, Color::White(), false, true, true},
+      {"the moving one goes", -1, Color::White(), false, true, true},
+      {"the green is tinted", -1, Color(1, 0.5f, 0.5f, 0.75f), false, true, true},
   };
   auto drawFrame = [](SdlRenderDevice& d, const Step& step) {
     auto draw = [&](const char* art, float x, float y, float w, float h, Color tint) {
@@ -169,16 +171,21 @@ TEST_F(DrawShortcutsTest, AFrameChangedInPartIsTheSameAsOneDrawnWhole) {
     EXPECT_TRUE(d.SaveScreenshot(path, &why)) << why;
     return ::Picture(path);
   };
-  {
+  for (const bool inWindow : {true, false}) {
+    SCOPED_TRACE(inWindow ? "redrawn in the window" : "redrawn in the kept copy");
     Window kept;
     ASSERT_NE(kept.device, nullptr) << SDL_GetError();
+    // Xvfb's software rasteriser shows a frame by copying it out, so its window keeps the picture.
+    EXPECT_TRUE(kept.device->keepsFrameInWindow());
+    kept.device->KeepFrameInWindow(inWindow);
+    if (kept.device->keepsFrameInWindow() != inWindow) continue;
     for (const Step& step : steps) {
       SCOPED_TRACE(step.name);
       drawFrame(*kept.device, step);
       const ::Picture fast = shoot(*kept.device, "fast");
       kept.device->Present();
       const auto stats = kept.device->lastFrame();
-      EXPECT_EQ(stats.retained && stats.redrawn < 0.5, step.partly) << stats.redrawn;
+      EXPECT_EQ(stats.retained && stats.redrawn < 0.5, inWindow ? step.partlyInWindow : step.partly) << stats.redrawn;
       Window fresh;
       ASSERT_NE(fresh.device, nullptr) << SDL_GetError();
       drawFrame(*fresh.device, step);
