@@ -114,6 +114,11 @@ void FriendMatchController::ButtonSelectCom() {
     Prefs().SetInt(SecondHeadKey(), id_head);
     return;
   }
+  ReopenSecondSide();
+}
+
+// The second side waits for its head again, as before it was confirmed.
+void FriendMatchController::ReopenSecondSide() {
   txt_name_ai->text = SecondSideTitle();
   btn_select_com->gameObject().Hide();
   txt_waiting_ai->gameObject().Show();
@@ -147,16 +152,7 @@ void FriendMatchController::ButtonPlayers(bool two) {
   twoPlayers = two;
   ShowPlayersChoice();
   // A second side confirmed for the other choice is chosen again: its head is kept elsewhere.
-  if (ShowsCancel(*btn_select_com, spr_cancel)) {
-    txt_name_ai->text = SecondSideTitle();
-    btn_select_com->gameObject().Hide();
-    txt_waiting_ai->gameObject().Show();
-    txt_name_ai->gameObject().Show();
-    obj_com->Hide();
-    StartWaiting(*txt_waiting_ai);
-    ui::ShowButtonPicture(*btn_select_com, spr_select.art, "SELECT");
-    btn_start->gameObject().Hide();
-  }
+  if (ShowsCancel(*btn_select_com, spr_cancel)) ReopenSecondSide();
   if (txt_name_player->text == oldPlayer) txt_name_player->text = PlayerSideTitle();
   if (txt_name_ai->text == oldSecond) txt_name_ai->text = SecondSideTitle();
   // Waiting for the second side's head: offer the one stored for this choice.

@@ -75,6 +75,7 @@ class FriendMatchController : public Component {
 
   void StartWaiting(Label& label);
   void ShowPlayersChoice();
+  void ReopenSecondSide();
 
   int waitingSequence_ = 0;
 };
