@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BallContacts.h"
 #include "CharacterMotor.h"
 #include "OpponentBrain.h"
 #include "PitchBuilder.h"
@@ -58,14 +59,9 @@ struct Timer {
   uint32_t generation = 0;
 };
 
-struct Contact {
-  PartTag other;  // what the ball touched
-  bool begin;
-};
-
 }  // namespace
 
-struct MatchSim::Impl : b2ContactListener {
+struct MatchSim::Impl {
   MatchConfig config;
   MatchState s;
   SimRandom rng;
@@ -74,7 +70,7 @@ struct MatchSim::Impl : b2ContactListener {
   b2Fixture* ballFixture = nullptr;
   std::array<CharacterMotor, 4> motors;
   std::vector<Timer> timers;
-  std::vector<Contact> contacts, batch;  // collected during the step; handled after it
+  BallContacts contacts;  // collected during the step; handled after it
   std::vector<const b2Fixture*> standOn;  // the static colliders a character's ground probe meets
   std::array<uint32_t, 4> freezeGeneration{};
   // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
@@ -91,7 +87,7 @@ struct MatchSim::Impl : b2ContactListener {
   bool goldenGoalShown = false;
 
   explicit Impl(const MatchConfig& c) : config(c), rng(c.seed) {
-    world.SetContactListener(this);
+    world.SetContactListener(&contacts);
     world.SetAllowSleeping(false);
     BuildPitch();
     BuildBall();
@@ -117,6 +113,7 @@ struct MatchSim::Impl : b2ContactListener {
   void BuildBall() {
     ballFixture = BuildBallBody(world);
     ball = ballFixture->GetBody();
+    contacts.ball = ballFixture;
   }
 
   void BuildCharacters() {
@@ -664,27 +661,14 @@ struct MatchSim::Impl : b2ContactListener {
 
   // ---- Contacts ----
 
-  void BeginContact(b2Contact* contact) override { Collect(contact, true); }
-  void EndContact(b2Contact* contact) override { Collect(contact, false); }
-
-  void Collect(b2Contact* contact, bool begin) {
-    b2Fixture *a = contact->GetFixtureA(), *b = contact->GetFixtureB();
-    if (b == ballFixture) std::swap(a, b);
-    if (a != ballFixture) return;
-    contacts.push_back({TagOf(b), begin});
-  }
-
   void Dispatch() {
     // Callbacks run after the step, so they may change bodies freely.
-    batch.swap(contacts);
-    for (const Contact& c : batch) {
-      const PartTag tag = c.other;
-      if (c.begin)
+    contacts.Dispatch([this](PartTag tag, bool begin) {
+      if (begin)
         Begin(tag);
       else
         End(tag);
-    }
-    batch.clear();
+    });
   }
 
   void Begin(PartTag tag) {
@@ -819,8 +803,8 @@ struct MatchSim::Impl : b2ContactListener {
       const bool zone = on && m.KickZoneTouches(at, kBallRadius);
       const bool reach = on && m.HeadReachTouches(at, kBallRadius);
       const int8_t me = int8_t(i);
-      if (zone != zoneTouch[size_t(i)]) contacts.push_back({{Part::KickZone, me}, zone});
-      if (reach != reachTouch[size_t(i)]) contacts.push_back({{Part::HeadReach, me}, reach});
+      if (zone != zoneTouch[size_t(i)]) contacts.Add({Part::KickZone, me}, zone);
+      if (reach != reachTouch[size_t(i)]) contacts.Add({Part::HeadReach, me}, reach);
       zoneTouch[size_t(i)] = zone;
       reachTouch[size_t(i)] = reach;
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BallContacts.h"
 #include "CharacterMotor.h"
 #include "MatchSim.h"
 #include "PitchBuilder.h"
@@ -42,12 +43,7 @@ StepOutcome JudgeStep(int level, bool headerSeen, const DrillEvent& event) {
   }
 }
 
-struct TrainingDrill::Impl : b2ContactListener {
-  struct Contact {
-    PartTag other;  // what the ball touched
-    bool begin;
-  };
-
+struct TrainingDrill::Impl {
   DrillConfig config;
   DrillState s;
   b2World world{{0, kGravity}};
@@ -55,16 +51,17 @@ struct TrainingDrill::Impl : b2ContactListener {
   b2Fixture* ballFixture = nullptr;
   CharacterMotor motor;
   std::vector<const b2Fixture*> standOn;
-  std::vector<Contact> contacts, batch;
+  BallContacts contacts;
   bool zoneTouch = false, reachTouch = false;
   int gripFreeSteps = 0;  // the ball is grip-free for this many more steps
 
   explicit Impl(const DrillConfig& c) : config(c) {
-    world.SetContactListener(this);
+    world.SetContactListener(&contacts);
     world.SetAllowSleeping(false);
     BuildPitchColliders(world, 0, -1, standOn);
     ballFixture = BuildBallBody(world);
     ball = ballFixture->GetBody();
+    contacts.ball = ballFixture;
     ball->SetEnabled(true);
     s.ball.inPlay = true;
     const Side side = SideFacing(config.facingRight);
@@ -166,31 +163,19 @@ struct TrainingDrill::Impl : b2ContactListener {
     const b2Vec2 at = ball->GetPosition();
     const bool zone = motor.KickZoneTouches(at, kBallRadius, config.kickReach);
     const bool reach = motor.HeadReachTouches(at, kBallRadius);
-    if (zone != zoneTouch) contacts.push_back({{Part::KickZone, 0}, zone});
-    if (reach != reachTouch) contacts.push_back({{Part::HeadReach, 0}, reach});
+    if (zone != zoneTouch) contacts.Add({Part::KickZone, 0}, zone);
+    if (reach != reachTouch) contacts.Add({Part::HeadReach, 0}, reach);
     zoneTouch = zone;
     reachTouch = reach;
   }
 
-  void BeginContact(b2Contact* contact) override { Collect(contact, true); }
-  void EndContact(b2Contact* contact) override { Collect(contact, false); }
-
-  void Collect(b2Contact* contact, bool begin) {
-    b2Fixture *a = contact->GetFixtureA(), *b = contact->GetFixtureB();
-    if (b == ballFixture) std::swap(a, b);
-    if (a != ballFixture) return;
-    contacts.push_back({TagOf(b), begin});
-  }
-
   void Dispatch() {
-    batch.swap(contacts);
-    for (const Contact& c : batch) {
-      if (c.begin)
-        Begin(c.other);
+    contacts.Dispatch([this](PartTag tag, bool begin) {
+      if (begin)
+        Begin(tag);
       else
-        End(c.other);
-    }
-    batch.clear();
+        End(tag);
+    });
   }
 
   // In the air as the course sees it: a jump was pressed or the character is off the ground, or
