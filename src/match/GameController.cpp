@@ -21,6 +21,7 @@
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/MatchSetup.h"
+#include "match/OnlineMatchView.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
 #include "platform/Log.h"
@@ -82,6 +83,15 @@ std::string GameController::ScoreLine(int left, int right, bool humanOnLeft) {
          std::to_string(humanOnLeft ? left : right) + ", computer " + std::to_string(humanOnLeft ? right : left) + ")";
 }
 
+const sim::MatchState* GameController::state() const {
+  if (match_) return &match_->state();
+  return online ? online->predictedState() : nullptr;
+}
+
+int GameController::personIndex() const {
+  return !match_ && online && online->ownIndex() >= 0 ? online->ownIndex() : personIndex_;
+}
+
 // ---- Creation ----
 
 void GameController::OnCreate() {
@@ -133,6 +143,11 @@ void GameController::OnStart() {
 
   SetUpMode();
   disMatch = Prefs().GetInt("disMatch", 0);
+  if (online) {
+    // The room plays the match; the view draws it. Only the countdown runs here.
+    Show(btnSetting, true);
+    return;
+  }
   if (simulated) {
     StartOnSim();
     return;
@@ -696,6 +711,7 @@ void GameController::StartOnSim() {
 // The match's clock is the physics step. No step passes while the golden goal or a save-me offer
 // waits for its answer, nor while the pause menu holds the game.
 void GameController::OnPhysicsStep() {
+  if (!match_ && online) ShowItemsFill();
   if (!match_ || ended_) return;
   const sim::MatchState& s = match_->state();
   if (s.ended || s.goldenGoalPending || s.saveMePending) return;
@@ -807,9 +823,11 @@ void GameController::AfterSimChange() {
 
 // The item buttons fill after kick-off and work once the match says the items are ready.
 void GameController::ShowItemsFill() {
-  if (!item || itemsShown_ || !match_) return;
-  const sim::MatchState& s = match_->state();
-  const bool ready = s.players[size_t(personIndex_)].itemsReady;
+  const sim::MatchState* st = state();
+  if (!item || itemsShown_ || !st) return;
+  const sim::MatchState& s = *st;
+  if (s.computerMayRun && !startedStep_) startedStep_ = s.step;
+  const bool ready = s.players[size_t(personIndex())].itemsReady;
   // 0.02 every 0.08 s from the moment the computer may run, as the match counts it.
   const float fill = ready ? 1.0f : startedStep_ ? std::min(0.99f, 0.02f * float((s.step - startedStep_) / 4)) : 0.0f;
   for (int i = 0; i < 2 && i < item->childCount(); ++i)
