@@ -165,6 +165,7 @@ void OnlineMatchView::CreateCharacters(const RoomSnapshot& room) {
     rig.root->transform.SetPosition({p.x, p.y, 0});
     rig.root->transform.localScale = {1.25f, 1.25f, 0};
     rigs_[size_t(i)] = rig;
+    RoomController::playerObjects[size_t(i)] = rig.root;
   }
   // No seat of ours in the room (a spectator, or a test without one): the scene's person
   // character is not needed.
