@@ -438,9 +438,9 @@ void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
   if (dress) {
     view.nameLeft = dress->nameTeamAI;
     view.nameRight = dress->nameTeamPlayer;
+    view.headLeft = dress->img_headLeft;
+    view.headRight = dress->img_headRight;
   }
-  if (GameObject* head = FindByName("img_headLeft")) view.headLeft = head->GetComponent<Image>();
-  if (GameObject* head = FindByName("img_headRight")) view.headRight = head->GetComponent<Image>();
   // The room's stadium.
   const auto& stadiums = EnsureKeptObjects().sp_Stadiums;
   const size_t stadium = size_t(std::max(0, RoomController::EnsureInScene().GetStadiumID()));

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +16,8 @@
 
 #include "app/Menu.h"
 #include "competitions/FullTime.h"
+#include "engine/Engine.h"
+#include "engine/SdlRenderDevice.h"
 #include "competitions/SetupStatium.h"
 #include "match/AutoPlayer.h"
 #include "match/Character2DController.h"
@@ -92,6 +96,13 @@ class OnlineMatch : public ::testing::Test {
     GameDriver::Options options;
     options.rooms = "127.0.0.1:" + std::to_string(relay ? relay->port() : server.port());
     game = std::make_unique<GameDriver>(options);
+    if (drawInto) {
+      std::string error;
+      auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+      ASSERT_NE(offscreen, nullptr) << error;
+      device = offscreen.get();
+      SetRenderDevice(std::move(offscreen));
+    }
     game->prefs().SetInt("money", 1000);
     Menu::mode = Menu::MODE::ONLINE_MODE;
     game->Load("OnlineMode");
@@ -173,7 +184,13 @@ class OnlineMatch : public ::testing::Test {
     EXPECT_EQ(FullTime::online_player_right_name, side == 0 ? "bob" : "ann");
   }
 
+  void TearDown() override {
+    if (device) SetRenderDevice(nullptr);
+  }
+
   RoomServerProcess server{{"--match-seconds", std::to_string(kMatchSeconds)}};
+  const char* drawInto = nullptr;  // a folder for pictures of the match, for a person to look at
+  SdlRenderDevice* device = nullptr;
   std::unique_ptr<UdpRelay> relay;
   std::unique_ptr<GameDriver> game;
   OtherPlayer bob{server.port()};
@@ -219,6 +236,25 @@ TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMe
   EXPECT_EQ(game->prefs().GetInt("money"), 1000);  // 900 after the stake, and the stake back
   ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
   EXPECT_FALSE(RoomController::OneVSOneRoom);
+}
+
+// The match drawn into a picture for a person to look at: with BROVANTA_KEEP_SCREENS=DIR it is
+// written there as online-match.png (skipped otherwise).
+TEST_F(OnlineMatch, Picture) {
+  drawInto = std::getenv("BROVANTA_KEEP_SCREENS");
+  if (!drawInto) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the online match";
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  Pacer pace;
+  for (int frame = 0; frame < 60 * 6; ++frame) {
+    if (frame % 30 == 0) {
+      bob.room->Send(frame % 120 < 60 ? "start_move_left" : "stop_move_left");
+      bob.room->Send("jump");
+    }
+    pace.Frame(*game);
+  }
+  Engine::Get().Render();
+  std::string error;
+  EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match.png").string(), &error)) << error;
 }
 
 }  // namespace
