@@ -25,6 +25,7 @@
 #include "match/PlayerMarker.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
+#include "online/ReadyTextMenuController.h"
 #include "platform/Device.h"
 #include "platform/Physics2D.h"
 #include "platform/Rendering.h"
@@ -445,6 +446,17 @@ void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
   const auto& stadiums = EnsureKeptObjects().sp_Stadiums;
   const size_t stadium = size_t(std::max(0, RoomController::EnsureInScene().GetStadiumID()));
   if (parts.stadiumBackground && stadium < stadiums.size()) parts.stadiumBackground->sprite = stadiums[stadium].art;
+  // The ready texts and emoji: the picker and the players' bubbles.
+  if (parts.canvas) {
+    ReadyTextMenuController& chat = BuildReadyTextMenu(*parts.canvas);
+    // A bubble shows on its sender's side; the golden-goal notice while the room waits for one.
+    chat.sideOfPlayer = [](int player) -> std::optional<int> {
+      const std::vector<NetworkPlayer> players = RoomController::EnsureInScene().GetNetworkPlayers();
+      if (player < 0 || player >= int(players.size())) return std::nullopt;
+      return int(players[size_t(player)].side);
+    };
+    chat.waitingForGoldenGoal = [] { return RoomController::EnsureInScene().IsWatingForGoldenGoal(); };
+  }
   // The notice shown when another player leaves.
   if (parts.canvas) {
     Label& notice = ui::MakeLabel(*parts.canvas, "leaveText", "The other player left the match", ui::kCenter, {0, 120},

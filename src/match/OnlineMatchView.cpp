@@ -13,7 +13,9 @@
 #include "match/GameController.h"
 #include "match/HelicopterController.h"
 #include "match/Pitch.h"
+#include "net/Schema.h"
 #include "online/OnlineMenuController.h"
+#include "online/ReadyTextMenuController.h"
 #include "platform/RoomClient.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -26,8 +28,6 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kOpeningSteps = 4 * sim::kStepsPerSecond;  // the ball is shown 4 s after the start
 constexpr int kMatchSecondsAhead = 3600;  // the copy never ends before the room's match
-
-bool Seated(const NetworkPlayer& p) { return p.selected_head >= 1 || !p.playerName.empty(); }
 
 // The clock in the number's default text form: whole seconds without a fraction.
 std::string ClockText(float seconds) {
@@ -49,37 +49,68 @@ void SetPictures(CharacterRig& rig, const CharacterLook& look) {
 
 }  // namespace
 
-RoomSnapshot OnlineMatchView::Read(const RoomController& rooms) {
+namespace {
+
+// The synchronised record read by wire index, as the room declares its fields.
+const net::StateValue* FieldOf(const SyncedRecord& r, int index) {
+  const auto it = r.find(index);
+  return it == r.end() ? nullptr : &it->second;
+}
+float NumberOf(const SyncedRecord& r, int index) {
+  const net::StateValue* v = FieldOf(r, index);
+  const float* f = v ? std::get_if<float>(&v->value) : nullptr;
+  return f && std::isfinite(*f) ? *f : 0;
+}
+bool BooleanOf(const SyncedRecord& r, int index) {
+  const net::StateValue* v = FieldOf(r, index);
+  const bool* b = v ? std::get_if<bool>(&v->value) : nullptr;
+  return b && *b;
+}
+const SyncedRecord* ChildOf(const SyncedRecord& r, int index) {
+  const net::StateValue* v = FieldOf(r, index);
+  const auto* child = v ? std::get_if<std::shared_ptr<SyncedRecord>>(&v->value) : nullptr;
+  return child && *child ? child->get() : nullptr;
+}
+int Whole(float value) { return int(std::trunc(value)); }
+
+}  // namespace
+
+RoomSnapshot OnlineMatchView::Read(const SyncedRecord& room, int playerCount) {
+  using namespace net::leaf;
   RoomSnapshot s;
-  const std::vector<NetworkPlayer> players = rooms.GetNetworkPlayers();
-  s.playerCount = int(std::min(players.size(), s.players.size()));
+  s.playerCount = std::clamp(playerCount, 0, int(s.players.size()));
   for (int i = 0; i < s.playerCount; ++i) {
-    const NetworkPlayer& n = players[size_t(i)];
+    const SyncedRecord* n = ChildOf(room, i);  // leftPlayer, rightPlayer, leftPlayer1, rightPlayer1
+    if (!n) continue;
     RoomSnapshot::Player& p = s.players[size_t(i)];
-    p.present = Seated(n);
-    p.side = int(n.side);
-    p.head = std::clamp(int(n.selected_head), 1, 46);
+    const float head = NumberOf(*n, selected_head);
+    const net::StateValue* name = FieldOf(*n, playerName);
+    const std::string* text = name ? std::get_if<std::string>(&name->value) : nullptr;
+    p.present = head >= 1 || (text && !text->empty());
+    p.side = Whole(NumberOf(*n, side));
+    p.head = std::clamp(Whole(head), 1, 46);
+    p.big = BooleanOf(*n, isBig);
     // The room reports a character 0.5 above its feet (1.5 while big).
-    p.x = n.xPos;
-    p.y = n.yPos - (n.isBig ? 1.5f : 0.5f);
-    p.big = n.isBig;
-    p.frozen = n.isFrozen;
-    p.walkingLeft = n.isWalkingLeft;
-    p.walkingRight = n.isWalkingRight;
-    p.kicking = n.isShootingBall;
-    p.canShootFire = n.canShootFire;
-    p.usedIce = n.hasUsedIce;
-    p.usedX2 = n.hasUsedX2;
+    p.x = NumberOf(*n, xPos);
+    p.y = NumberOf(*n, yPos) - (p.big ? 1.5f : 0.5f);
+    p.frozen = BooleanOf(*n, isFrozen);
+    p.walkingLeft = BooleanOf(*n, isWalkingLeft);
+    p.walkingRight = BooleanOf(*n, isWalkingRight);
+    p.kicking = BooleanOf(*n, isShootingBall);
+    p.canShootFire = BooleanOf(*n, canShootFire);
+    p.usedIce = BooleanOf(*n, hasUsedIce);
+    p.usedX2 = BooleanOf(*n, hasUsedX2);
   }
-  const NetworkBall b = rooms.GetBall();
-  s.ballX = b.xPos;
-  s.ballY = b.yPos + 0.3f;  // and the ball 0.3 below its centre
-  s.ballRotation = b.rotation;
-  s.ballOnFire = b.isOnFire;
-  s.goalsLeft = rooms.GetLeftGoals();
-  s.goalsRight = rooms.GetRightGoals();
-  s.secondsLeft = rooms.GetGameTime();
-  s.waitingForGoldenGoal = rooms.IsWatingForGoldenGoal();
+  if (const SyncedRecord* b = ChildOf(room, 4)) {
+    s.ballX = NumberOf(*b, ballX);
+    s.ballY = NumberOf(*b, ballY) + 0.3f;  // and the ball 0.3 below its centre
+    s.ballRotation = NumberOf(*b, rotation);
+    s.ballOnFire = BooleanOf(*b, isOnFire);
+  }
+  s.goalsLeft = Whole(NumberOf(room, goals_left));
+  s.goalsRight = Whole(NumberOf(room, goals_right));
+  s.secondsLeft = NumberOf(room, seconds_left);
+  s.waitingForGoldenGoal = BooleanOf(room, waitingForGoldenGoal);
   return s;
 }
 
@@ -92,12 +123,15 @@ void OnlineMatchView::OnCreate() {
 void OnlineMatchView::OnDestroy() {
   if (instance == this) instance = nullptr;
   if (RoomController::matchEvents == this) RoomController::matchEvents = nullptr;
+  if (RoomController::readyTextEvents == this) RoomController::readyTextEvents = nullptr;
 }
 
 void OnlineMatchView::OnStart() {
   RoomController& rooms = RoomController::EnsureInScene();
   RoomController::matchEvents = this;
-  const RoomSnapshot room = Read(rooms);
+  RoomController::readyTextEvents = this;
+  playerCount_ = int(rooms.GetNetworkPlayers().size());
+  const RoomSnapshot room = Read(rooms.GetState(), playerCount_);
   CreateCharacters(room);
   StartPrediction(room);
   lastNow_ = RoomClockSeconds();
@@ -209,7 +243,11 @@ void OnlineMatchView::StartPrediction(const RoomSnapshot& room) {
 void OnlineMatchView::ReceiveState(double now) {
   if (!RoomController::instance || !RoomController::instance->HasJoinedRoom()) return;
   RoomController& rooms = *RoomController::instance;
-  RoomSnapshot s = Read(rooms);
+  // Nothing new since the last frame: the room's update number says so without reading it.
+  const uint32_t seq = RoomController::OneVSOneRoom ? RoomController::OneVSOneRoom->stateSeq() : 0;
+  if (haveRead_ && seq != 0 && seq == lastSeq_) return;
+  lastSeq_ = seq;
+  RoomSnapshot s = Read(rooms.GetState(), playerCount_);
   // Only what changed is news: the room sends nothing while nothing moves.
   auto same = [](const RoomSnapshot& a, const RoomSnapshot& b) {
     if (a.ballX != b.ballX || a.ballY != b.ballY || a.ballRotation != b.ballRotation || a.ballOnFire != b.ballOnFire ||
@@ -228,7 +266,7 @@ void OnlineMatchView::ReceiveState(double now) {
   lastRead_ = s;
   haveRead_ = true;
   if (s.secondsLeft > 0) seenRunning_ = true;
-  buffer_.Push(now, s, RoomController::OneVSOneRoom ? RoomController::OneVSOneRoom->stateSeq() : 0);
+  buffer_.Push(now, s, seq);
   if (prediction_) {
     double roundTrip = kServerLag;
     if (RoomController::OneVSOneRoom) roundTrip += RoomController::OneVSOneRoom->roundTripSeconds();
@@ -247,6 +285,7 @@ void OnlineMatchView::OnFrame() {
   if (!dressed_) {
     // The scene's dressing of its two characters has run by now: the room's heads go on top.
     dressed_ = true;
+    labelsShown_ = false;  // and the room's names on the labels
     for (size_t i = 0; i < rigs_.size(); ++i)
       if (rigs_[i].root) SetPictures(rigs_[i], looks_[i]);
   }
@@ -296,22 +335,24 @@ void OnlineMatchView::Draw(const RoomSnapshot& room, double dt) {
   s.secondsLeft = int(room.secondsLeft);
 
   MatchPresenter& presenter = controller->presenter;
-  presenter.characters.clear();
-  for (const CharacterRig& rig : rigs_) presenter.characters.push_back(rig.root ? rig : CharacterRig{});
   // Empty seats have no rig: the presenter gets only the seated ones, in order.
-  sim::MatchState shown = s;
-  shown.playerCount = 0;
-  std::vector<CharacterRig> seated;
+  sim::MatchState& shown = s;
+  int seated = 0;
   for (int i = 0; i < s.playerCount; ++i)
-    if (rigs_[size_t(i)].root) {
-      shown.players[size_t(shown.playerCount++)] = s.players[size_t(i)];
-      seated.push_back(rigs_[size_t(i)]);
-    }
-  presenter.characters = seated;
+    if (rigs_[size_t(i)].root) shown.players[size_t(seated++)] = s.players[size_t(i)];
+  shown.playerCount = seated;
+  if (presenter.characters.size() != size_t(seated)) {
+    presenter.characters.clear();
+    for (const CharacterRig& rig : rigs_)
+      if (rig.root) presenter.characters.push_back(rig);
+  }
   presenter.Present(shown);
   // The x2 glow ends when the room says so.
-  for (int i = 0; i < s.playerCount; ++i)
-    if (GameObject* glow = rigs_[size_t(i)].effX2; glow && !s.players[size_t(i)].big && glow->activeSelf()) glow->Hide();
+  for (int i = 0, k = 0; i < int(rigs_.size()); ++i) {
+    if (!rigs_[size_t(i)].root) continue;
+    if (GameObject* glow = rigs_[size_t(i)].effX2; glow && !shown.players[size_t(k)].big && glow->activeSelf()) glow->Hide();
+    ++k;
+  }
   ShowLabels(room);
 }
 
@@ -323,6 +364,12 @@ void OnlineMatchView::ShowLabels(const RoomSnapshot& room) {
         if (room.players[size_t(i)].present && room.players[size_t(i)].side == side) celebrate_[size_t(i)] = kCelebrateSeconds;
     goalsSeen_[side] = goals;
   }
+  // The labels change only when what they show does.
+  const int shown[3] = {room.goalsLeft, room.goalsRight, int(std::ceil(std::max(0.0f, room.secondsLeft)))};
+  if (labelsShown_ && std::equal(shown, shown + 3, shownValues_) && room.secondsLeft == shownClock_) return;
+  labelsShown_ = true;
+  std::copy(shown, shown + 3, shownValues_);
+  shownClock_ = room.secondsLeft;
   if (headLeft && !headArt_[0].empty()) headLeft->sprite = headArt_[0];
   if (headRight && !headArt_[1].empty()) headRight->sprite = headArt_[1];
   if (goalsLeft) goalsLeft->text = std::to_string(room.goalsLeft);
@@ -451,4 +498,14 @@ void OnlineMatchView::OnScoreGoal() {
 
 void OnlineMatchView::OnSpawnHelicopter(int adID, int helicopterID) {
   if (HelicopterController* h = HelicopterController::Instance) h->SpawnHelicopter(adID, helicopterID);
+}
+
+void OnlineMatchView::OnGetTextMessage(int sender, int messageID) {
+  if (ReadyTextMenuController* menu = ReadyTextMenuController::instance)
+    menu->OnGetTextMessage(std::to_string(sender), std::to_string(messageID));
+}
+
+void OnlineMatchView::OnGetEmojiMessage(int sender, int messageID) {
+  if (ReadyTextMenuController* menu = ReadyTextMenuController::instance)
+    menu->OnGetEmojiMessage(std::to_string(sender), std::to_string(messageID));
 }

@@ -26,7 +26,7 @@ class Ball;
 class Character2DController;
 class GameController;
 
-class OnlineMatchView : public Component, public OnlineMatchEvents {
+class OnlineMatchView : public Component, public OnlineMatchEvents, public ReadyTextEvents {
  public:
   static inline OnlineMatchView* instance = nullptr;
   static constexpr float kNormalScale = 1.3f, kBigScale = 2.0f;  // the characters' drawn sizes
@@ -52,8 +52,9 @@ class OnlineMatchView : public Component, public OnlineMatchEvents {
   const RoomSnapshot& drawn() const { return drawn_; }
   bool finished() const { return finished_; }
 
-  // Read from the room's synchronised state: places in drawing units, flags, score and clock.
-  static RoomSnapshot Read(const RoomController& rooms);
+  // Read from the match room's synchronised state (by the fields' wire indices) for a room of
+  // `playerCount` players: places in drawing units, flags, score and clock.
+  static RoomSnapshot Read(const SyncedRecord& room, int playerCount);
 
   // OnlineMatchEvents.
   void OnPlayerLeave(int roomCost) override;
@@ -62,6 +63,9 @@ class OnlineMatchView : public Component, public OnlineMatchEvents {
   void OnHeadKick(int playerIndex) override;
   void OnScoreGoal() override;
   void OnSpawnHelicopter(int adID, int helicopterID) override;
+  // ReadyTextEvents: the texts and emoji the room relays go to the match's bubbles.
+  void OnGetTextMessage(int sender, int messageID) override;
+  void OnGetEmojiMessage(int sender, int messageID) override;
 
  private:
   void OnCreate() override;
@@ -86,13 +90,17 @@ class OnlineMatchView : public Component, public OnlineMatchEvents {
   std::vector<std::string> names_;
   std::vector<bool> facingRight_;
   std::vector<float> celebrate_, header_;
-  int own_ = -1;
+  int own_ = -1, playerCount_ = 0;
   SnapshotBuffer buffer_;
   std::optional<LocalPrediction> prediction_;
   CommandMessages commands_;
   RoomSnapshot drawn_, lastRead_;
   bool haveRead_ = false, seenRunning_ = false, finished_ = false, leaving_ = false, whistled_ = false;
   int goalsSeen_[2] = {0, 0};
+  uint32_t lastSeq_ = 0;
+  bool labelsShown_ = false;
+  int shownValues_[3] = {};
+  float shownClock_ = 0;
   bool onFire_ = false;
   double lastNow_ = 0;
 };

@@ -250,6 +250,7 @@ TEST_F(OnlineMatch, Picture) {
       bob.room->Send(frame % 120 < 60 ? "start_move_left" : "stop_move_left");
       bob.room->Send("jump");
     }
+    if (frame == 60 * 5) bob.room->Send("send_message", 1);  // a ready text in bob's bubble
     pace.Frame(*game);
   }
   Engine::Get().Render();
