@@ -17,10 +17,6 @@ Character2DController* HeadPlayer::Character() const {
 
 void HeadPlayer::OnTriggerBegin(Collider2D& other) {
   if (other.gameObject().tag != "Ball") return;
-  if (Menu::mode == Menu::MODE::ONLINE_MODE) {
-    Sounds().Play(Sounds().ballKick);
-    return;
-  }
   if (Menu::mode == Menu::MODE::TRAINING) {
     Training* course = Training::instance;
     if (course && course->InTheAir()) {
