@@ -154,8 +154,9 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     RoomController& rc = RoomController::EnsureInScene();
     Until([&] { return rc.client != nullptr; });
     rc.playerName = "ann";
+    RoomController::currentPlayer.reset();  // the last repetition's
     rc.Matchmake1v1(RoomController::RoomTypes::Public);
-    Until([] { return RoomController::currentPlayer.has_value(); });
+    Until([&] { return rc.HasJoinedRoom() && RoomController::currentPlayer.has_value(); });
     std::unique_ptr<RoomClient> bobClient = CreateRoomClient("127.0.0.1:" + std::to_string(server.port));
     std::shared_ptr<Room> bob;
     bobClient->JoinOrCreate(RoomController::RoomName("1v1", 0, RoomController::DeviceDiagonalSizeInInches()),
