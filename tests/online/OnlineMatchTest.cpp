@@ -69,10 +69,11 @@ struct OtherPlayer {
   std::unique_ptr<RoomClient> client;
   std::shared_ptr<Room> room;
   explicit OtherPlayer(uint16_t port) : client(CreateRoomClient("127.0.0.1:" + std::to_string(port))) {}
-  void Join(int amount, const std::string& name) {
-    client->JoinOrCreate(RoomController::RoomName("1v1", amount, RoomController::DeviceDiagonalSizeInInches()),
-                         RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
-                                                      RoomController::RoomTypes::Public, name, amount),
+  void Join(int amount, const std::string& name, bool twoAgainstTwo = false) {
+    const auto mode = twoAgainstTwo ? RoomController::OnlineModes::TwoVSTwo : RoomController::OnlineModes::OneVSOne;
+    client->JoinOrCreate(RoomController::RoomName(twoAgainstTwo ? "2v2" : "1v1", amount,
+                                                  RoomController::DeviceDiagonalSizeInInches()),
+                         RoomController::MatchOptions(mode, RoomController::RoomTypes::Public, name, amount),
                          [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
                            room = r;
                            if (!room) return;
@@ -90,7 +91,7 @@ class OnlineMatch : public ::testing::Test {
  protected:
   // The game and the other player in one room, through the lobby and the set-up, up to the
   // match scene; the game's link to the server goes through `relay` when given.
-  void Start(std::optional<UdpRelay::Link> relayLink) {
+  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
     ASSERT_NE(server.port(), 0);
     if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
     GameDriver::Options options;
@@ -110,23 +111,34 @@ class OnlineMatch : public ::testing::Test {
     OnlineMenuController* lobby = OnlineMenuController::instance;
     ASSERT_NE(lobby, nullptr);
     lobby->playerNameInput->SetText("ann");
-    ASSERT_TRUE(game->Tap("btn_1v1"));
+    ASSERT_TRUE(game->Tap(twoAgainstTwo ? "btn_2v2" : "btn_1v1"));
     ASSERT_TRUE(game->Tap("btn_stake_100"));
     ASSERT_TRUE(game->Tap("btn_random"));
     ASSERT_TRUE(Until(*game, [] { return RoomController::currentPlayer.has_value(); }));
-    bob.Join(100, "bob");
+    bob.Join(100, "bob", twoAgainstTwo);
+    if (twoAgainstTwo) {
+      ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
+      carol.Join(100, "carol", true);
+      ASSERT_TRUE(Until(*game, [&] { return carol.room != nullptr; }));
+      dave.Join(100, "dave", true);
+    }
     ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
     ASSERT_TRUE(game->Tap("startButton"));
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
     game->RunFrames(2);
     SetupStatium::id_head = 3;
     SetupStatium::instance->ButtonNextSelectPlayer();
-    bob.room->Send("set_head", 5);
-    for (const char* value : {"set_velocity", "set_shoot", "set_jumpForce", "set_angle_shot"})
-      bob.room->Send(value, 0.0f);
+    std::vector<OtherPlayer*> others = {&bob};
+    if (twoAgainstTwo) others = {&bob, &carol, &dave};
+    int head = 5;
+    for (OtherPlayer* other : others) {
+      other->room->Send("set_head", head++);
+      for (const char* value : {"set_velocity", "set_shoot", "set_jumpForce", "set_angle_shot"})
+        other->room->Send(value, 0.0f);
+    }
     SetupStatium::instance->ButtonStart();
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
-    bob.room->Send("loading_ready");
+    for (OtherPlayer* other : others) other->room->Send("loading_ready");
     startedAt = Clock::now();
     matchScene = RoomController::EnsureInScene().IsUsingTablet() ? "TabletGame" : "Game";
     ASSERT_TRUE(Until(*game, [&] { return Scenes().activeScene() == matchScene; }, 12));
@@ -193,7 +205,7 @@ class OnlineMatch : public ::testing::Test {
   SdlRenderDevice* device = nullptr;
   std::unique_ptr<UdpRelay> relay;
   std::unique_ptr<GameDriver> game;
-  OtherPlayer bob{server.port()};
+  OtherPlayer bob{server.port()}, carol{server.port()}, dave{server.port()};
   OnlineMatchView* view = nullptr;
   Clock::time_point startedAt;
   std::string matchScene = "Game";
@@ -226,6 +238,20 @@ TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBa
   EXPECT_GT(delays[delays.size() / 2], 2 * SnapshotBuffer::kInterval);
   EXPECT_LE(delays.back(), SnapshotBuffer::kMaxDelay);
   RecordProperty("biggest_drawn_ball_step", std::to_string(biggestJump));
+}
+
+TEST_F(OnlineMatch, FourPlayersGetACharacterEachAndEachSideShowsBothNames) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, /*twoAgainstTwo=*/true));
+  ASSERT_EQ(view->characters().size(), 4u);
+  for (const CharacterRig& rig : view->characters()) EXPECT_NE(rig.root, nullptr);
+  EXPECT_EQ(view->ownIndex(), 0);  // the host's slot
+  game->RunFrames(3);
+  EXPECT_EQ(view->nameLeft->text, "ann & carol");
+  EXPECT_EQ(view->nameRight->text, "bob & dave");
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_EQ(FullTime::online_player_left_name1, "carol");
+  EXPECT_EQ(FullTime::online_player_right_name1, "dave");
 }
 
 TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMenu) {
