@@ -5,13 +5,14 @@
 //   - from the host's "host_start_game" to the first frame that draws the room's match (the
 //     match scene loaded in the background, "loading_ready" from both players, activation; the
 //     versus screen's fixed 3-s wait before it starts loading is left out).
-// The second player is a room client of its own in the same process, pressing its commands.
+// The second player is a protocol client of its own on a thread of its own, pressing its commands.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,54 @@ struct RoomServer {
       waitpid(pid, nullptr, 0);
     }
     std::filesystem::remove_all(dir);
+  }
+};
+
+// The other player, on a protocol client of its own in a thread of its own, so the game's frames
+// carry only the game's own room client.
+struct Bob {
+  enum Phase { kJoin, kSetUp, kLoaded, kPlaying };
+  std::atomic<int> phase{kJoin};
+  std::atomic<bool> joined{false}, stop{false};
+  std::thread thread;
+  explicit Bob(uint16_t port) {
+    thread = std::thread([this, port] {
+      net::NetClient c;
+      if (!c.Connect("127.0.0.1", port)) return;
+      const auto answer = c.WaitJoin(
+          c.JoinOrCreate(RoomController::RoomName("1v1", 0, RoomController::DeviceDiagonalSizeInInches()),
+                         RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
+                                                      RoomController::RoomTypes::Public, "bob", 0)),
+          3000);
+      if (!answer || !answer->ref) return;
+      const uint32_t ref = answer->ref;
+      joined = true;
+      int done = kJoin, step = 0;
+      while (!stop) {
+        c.Poll(5);
+        if (auto* view = c.room(ref)) view->inbox.clear();
+        const int want = phase;
+        if (want >= kSetUp && done < kSetUp) {
+          c.Send(ref, "set_head", int32_t(5));
+          for (const char* v : {"set_velocity", "set_shoot", "set_jumpForce", "set_angle_shot"}) c.Send(ref, v, 0.0f);
+          done = kSetUp;
+        }
+        if (want >= kLoaded && done < kLoaded) {
+          c.Send(ref, "loading_ready");
+          done = kLoaded;
+        }
+        if (want == kPlaying && ++step % 100 == 0) {  // every half second
+          c.Send(ref, step % 400 < 200 ? "start_move_left" : "stop_move_left");
+          c.Send(ref, "shoot_ball");
+        }
+      }
+      c.Leave(ref, true);
+      c.Disconnect();
+    });
+  }
+  ~Bob() {
+    stop = true;
+    if (thread.joinable()) thread.join();
   }
 };
 
@@ -157,24 +206,12 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     RoomController::currentPlayer.reset();  // the last repetition's
     rc.Matchmake1v1(RoomController::RoomTypes::Public);
     Until([&] { return rc.HasJoinedRoom() && RoomController::currentPlayer.has_value(); });
-    std::unique_ptr<RoomClient> bobClient = CreateRoomClient("127.0.0.1:" + std::to_string(server.port));
-    std::shared_ptr<Room> bob;
-    bobClient->JoinOrCreate(RoomController::RoomName("1v1", 0, RoomController::DeviceDiagonalSizeInInches()),
-                            RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
-                                                         RoomController::RoomTypes::Public, "bob", 0),
-                            [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
-                              bob = r;
-                              if (!bob) return;
-                              for (const char* t : {"assign_player", "player_joined", "player_left", "shot_ball",
-                                                    "head_kick", "score_goal", "spawn_helicopter"})
-                                bob->OnMessage(t, [](const MessagePayload&) {});
-                            });
-    if (!Until([&] { return bob && rc.IsReadyToStart(); })) state.SkipWithError("the room did not fill");
+    Bob bob(server.port);
+    if (!Until([&] { return bob.joined && rc.IsReadyToStart(); })) state.SkipWithError("the room did not fill");
     rc.StartSetupGame();
     Until([&] { return rc.GetRoomState() == 1; });
     rc.SetPlayerHead(3);
-    bob->Send("set_head", 5);
-    for (const char* v : {"set_velocity", "set_shoot", "set_jumpForce", "set_angle_shot"}) bob->Send(v, 0.0f);
+    bob.phase = Bob::kSetUp;
     rc.SetStadium(0);
     rc.SetBall(0);
     const auto started = Clock::now();
@@ -183,22 +220,19 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     auto load = Scenes().LoadAsync("Game");
     Until([&] { return load->progress() >= 0.9f; });
     rc.ToggleLoadingReady();
-    bob->Send("loading_ready");
+    bob.phase = Bob::kLoaded;
     Until([&] { return RoomController::instance && RoomController::instance->CheckClientsLoadingReady(); });
     load->allowSceneActivation = true;
     Until([] { return OnlineMatchView::instance && !OnlineMatchView::instance->buffer().empty(); });
     const double toFirstFrame = std::chrono::duration<double>(Clock::now() - started).count();
 
     FindWithTag("Player")->AddComponent<AutoPlayer>();
+    bob.phase = Bob::kPlaying;
     net::NetClient stats;
     stats.Connect("127.0.0.1", server.port);
     std::vector<double> online, down;
     for (int i = 0; i < 5 * 60; ++i) pace.Frame();  // the opening
     for (int i = 0; i < kMeasuredFrames; ++i) {
-      if (i % 30 == 0) {
-        bob->Send(i % 120 < 60 ? "start_move_left" : "stop_move_left");
-        bob->Send("shoot_ball");
-      }
       online.push_back(pace.Frame());
       if (i % 120 == 119)
         if (auto answer = stats.WaitStats(stats.RequestStats(), 500))
@@ -210,7 +244,6 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     state.counters["down_Bps_per_player"] = Median(down);
     state.counters["start_to_first_frame_ms"] = toFirstFrame * 1000;
     RoomController::EnsureInScene().Disconnect();
-    bob->Leave(true);
   }
   Boot::Stop();
   std::filesystem::remove_all(folder);
