@@ -67,7 +67,7 @@ void Ball::OnFrame() {
     shadow->transform.localScale = p.y < -0.5f ? Vec3{-0.035f * p.y, 0.035f * p.y, 0} : Vec3{0, 0, 0};
   }
 
-  if (Menu::mode != MODE::ONLINE_MODE && _AIPlayer)
+  if (_AIPlayer)
     dirAITarget = std::abs(p.x - _AIPlayer->transform.position().x);
 
   PointFlame(v);
@@ -120,18 +120,15 @@ void Ball::OnTriggerBegin(Collider2D& other) {
 void Ball::MatchTrigger(const std::string& tag) {
   const GameController* match = GameController::Instance;
   if (!match || match->Scored || match->EndMatch) return;
-  const bool online = Menu::mode == MODE::ONLINE_MODE;
   if (tag == "RightNet" || tag == "LeftNet") {
     // The right goal is the computer's when the human plays on the left.
     const bool netOfAIPlayer = (tag == "RightNet") == GameController::HumanOnLeft();
-    if (!online) {
-      showGoalEffect();
-      GameController::Instance->ScoredAgainst(netOfAIPlayer);
-    }
+    showGoalEffect();
+    GameController::Instance->ScoredAgainst(netOfAIPlayer);
     Sounds().Play(Sounds().goal1);
     Sounds().Play(Sounds().goal2);
   }
-  if (tag == "Player" && !online && Character2DController::instance) Character2DController::instance->canShoot = true;
+  if (tag == "Player" && Character2DController::instance) Character2DController::instance->canShoot = true;
   if (tag == "Shoot2" && AIPlayer::instance) AIPlayer::instance->canShoot = true;
 }
 

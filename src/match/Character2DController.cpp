@@ -27,8 +27,6 @@ namespace {
 constexpr float kPressedScale = 1.2f, kPressedAlpha = 0.4f, kLookFade = 0.1f;
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
-bool OnlineMode() { return Menu::mode == Menu::MODE::ONLINE_MODE; }
-
 // A control's look: its scale at once and its opacity over 0.1 s.
 void SetLook(const ObjectRef& control, float scale, float alpha) {
   if (!control) return;
@@ -87,7 +85,6 @@ void Character2DController::OnStart() {
     ShowCharge(0);
     return;
   }
-  // Online play re-wires the controls to the room's commands here.
   time_ok_x2 = 0;
   chargeLook_ = ChargeLook::Charging;
   if (img_shot_power) {
@@ -96,7 +93,6 @@ void Character2DController::OnStart() {
   }
   isIce = isX2 = isHeadShoot = canShoot = grounded = false;
   if (!_rigidbody) _rigidbody = gameObject().GetComponent<Rigidbody2D>();
-  if (OnlineMode() && _rigidbody) _rigidbody->SetKinematic(true);
   StartSequence(waitSetupPlayer());
 }
 
@@ -119,7 +115,6 @@ Sequence Character2DController::waitSetupPlayer() {
   _jumpForce = Prefs().GetFloat(StringUtils::Key(StringUtils::str_jump, head - 1));
   angle_shot = Prefs().GetFloat(StringUtils::Key(StringUtils::str_angle_shoot, head - 1));
   _sizePlayer = 1.25f;
-  if (OnlineMode()) co_return;
   const bool left = GameController::HumanOnLeft();
   transform().localScale = {_sizePlayer, _sizePlayer, 0};
   transform().SetPosition({left ? -pitch::kCharacterX : pitch::kCharacterX, pitch::kCharacterY, 0});
@@ -159,8 +154,6 @@ void Character2DController::ReadKeyboard() {
     Button* button = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
     if (button && button->interactable && button->isActiveAndEnabled()) button->onClick.Invoke();
   }
-  // Online play sends the room's run and jump commands from A, D and the space bar here.
-  if (OnlineMode()) return;
   // A run key held through the kick-off or a goal pause starts running as soon as running is
   // allowed.
   const bool left = InputMap::Held(player, Action::Left);
@@ -258,7 +251,6 @@ const sim::CharacterState* Character2DController::SimState() const {
 }
 
 void Character2DController::Move(int value) {
-  if (OnlineMode()) return;
   if (onSim) {
     // The match decides whether running may start; the held direction goes to every step.
     const bool left = OnLeft();
@@ -330,7 +322,6 @@ void Character2DController::Shoot() {
 
 void Character2DController::Shoot2() {
   if (!FireShotReady()) return;
-  // Online play sends "shoot_fire" and restarts the charge here, then goes on as offline.
   Pressed(btnShootLow);
   chargeLook_ = ChargeLook::Unknown;
   if (onSim) {
@@ -392,8 +383,6 @@ Sequence Character2DController::waitDisEffBallFire() {
 // ---- Items ----
 
 void Character2DController::ButtonX2Player(GameObject& button) {
-  // Online play sends "use_x2" to the room here instead.
-  if (OnlineMode()) return;
   if (!ItemFilled(button)) return;
   Sounds().Play(Sounds().buttonClick);
   if (Menu::mode == Menu::MODE::SIRVIVAL) --StringUtils::item_x2_survival;
@@ -424,8 +413,6 @@ Sequence Character2DController::waitX2Player() {
 }
 
 void Character2DController::ButtonItemIce(GameObject& button) {
-  // Online play sends "use_ice" to the room here instead.
-  if (OnlineMode()) return;
   if (!ItemFilled(button)) return;
   Sounds().Play(Sounds().buttonClick);
   button.Hide();

@@ -21,6 +21,7 @@
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/MatchSetup.h"
+#include "match/OnlineMatchView.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
 #include "platform/InputMap.h"
@@ -83,6 +84,15 @@ std::string GameController::ScoreLine(int left, int right, bool humanOnLeft) {
          std::to_string(humanOnLeft ? left : right) + ", computer " + std::to_string(humanOnLeft ? right : left) + ")";
 }
 
+const sim::MatchState* GameController::state() const {
+  if (match_) return &match_->state();
+  return online ? online->predictedState() : nullptr;
+}
+
+int GameController::personIndex() const {
+  return !match_ && online && online->ownIndex() >= 0 ? online->ownIndex() : personIndex_;
+}
+
 // ---- Creation ----
 
 void GameController::OnCreate() {
@@ -135,6 +145,11 @@ void GameController::OnStart() {
 
   SetUpMode();
   disMatch = Prefs().GetInt("disMatch", 0);
+  if (online) {
+    // The room plays the match; the view draws it. Only the countdown runs here.
+    Show(btnSetting, true);
+    return;
+  }
   if (simulated) {
     StartOnSim();
     return;
@@ -709,16 +724,18 @@ void GameController::PauseMatch(bool paused) {
   matchClock_->SetPaused(paused);
   if (match_) {
     presenter.SetPaused(paused);
-  } else {
-    // The engine-physics match (online play) has no clock of its own: it stops the game's time.
+  } else if (!online) {
+    // The engine-physics match (kept for tests) has no clock of its own: it stops the game's time.
     Time::SetTimeScale(paused ? 0 : 1);
   }
+  // Online the room's match goes on while the panel is open, so the view keeps drawing it.
 }
 
 // The match's clock is the physics step. No step passes while the pause menu holds the match, nor
 // while the golden goal or a save-me offer waits for its answer.
 void GameController::OnPhysicsStep() {
   matchClock_->Tick();
+  if (!match_ && online) ShowItemsFill();  // online the buttons follow the predicted match
   if (matchClock_->paused() || !match_ || ended_) return;
   const sim::MatchState& s = match_->state();
   if (s.ended || s.goldenGoalPending || s.saveMePending) return;
@@ -837,9 +854,11 @@ void GameController::AfterSimChange() {
 // The item buttons fill after kick-off and work once the match says the items are ready (each
 // person's own buttons in a match for two).
 void GameController::ShowItemsFill() {
-  if (!item || itemsShown_ || !match_) return;
-  const sim::MatchState& s = match_->state();
-  const bool ready = s.players[size_t(personIndex_)].itemsReady;
+  const sim::MatchState* st = state();
+  if (!item || itemsShown_ || !st) return;
+  const sim::MatchState& s = *st;
+  if (s.computerMayRun && !startedStep_) startedStep_ = s.step;
+  const bool ready = s.players[size_t(personIndex())].itemsReady;
   // 0.02 every 0.08 s from the moment the computer may run, as the match counts it.
   const float fill = ready ? 1.0f : startedStep_ ? std::min(0.99f, 0.02f * float((s.step - startedStep_) / 4)) : 0.0f;
   for (const ObjectRef& group : {item, secondItem}) {

@@ -21,6 +21,7 @@
 
 class Character2DController;
 class AIPlayer;
+class OnlineMatchView;
 
 class GameController : public Component {
  public:
@@ -73,13 +74,15 @@ class GameController : public Component {
   ObjectRef panelSaveMe, btn_watchvideo, cantLoadAds;
 
   // On the simulation: the match, its state and the replay recorded so far (null before start).
+  // Online, the state is that of the copy of the room's match that moves the own character.
   sim::MatchSim* sim() { return match_ ? &*match_ : nullptr; }
-  const sim::MatchState* state() const { return match_ ? &match_->state() : nullptr; }
+  const sim::MatchState* state() const;
   const sim::Replay& replay() const { return replay_; }
-  int personIndex() const { return personIndex_; }
+  int personIndex() const;
   // A person's character's index in the config's player order (player 2's in a match for two).
   int IndexOf(const Character2DController& c) const { return &c == secondController ? secondIndex_ : personIndex_; }
   bool twoPlayers() const { return secondIndex_ >= 0; }
+  OnlineMatchView* online = nullptr;  // the online match view (set by the scene in ONLINE_MODE)
   MatchPresenter presenter;  // the ball and the characters' rigs, in the config's player order
   int goalVariant = 0, obstacle = -1;  // as drawn when the match opened
 

@@ -12,6 +12,7 @@
 #include "app/KeptObjects.h"
 #include "app/Menu.h"
 #include "app/SelectTeam.h"
+#include "app/UIBuilder.h"
 #include "match/BGScaler.h"
 #include "match/Ball.h"
 #include "match/DestroyEffect.h"
@@ -19,9 +20,12 @@
 #include "match/GetHead_Shoe.h"
 #include "match/GoalEffect.h"
 #include "match/NetWall.h"
+#include "match/OnlineMatchView.h"
 #include "match/NetWallUp.h"
 #include "match/PlayerMarker.h"
 #include "match/Pitch.h"
+#include "match/UIManager.h"
+#include "online/ReadyTextMenuController.h"
 #include "platform/Device.h"
 #include "platform/Physics2D.h"
 #include "platform/Rendering.h"
@@ -33,13 +37,14 @@
 void BuildGameScene() {
   EnsureKeptObjects();
   GameSceneParts parts;
-  // Online play keeps the room's own way of moving the characters.
-  parts.physics = !GameController::onSim || Menu::mode == Menu::MODE::ONLINE_MODE;
+  // Online the room server plays the match: the scene only shows it, as it shows a simulation.
+  const bool online = Menu::mode == Menu::MODE::ONLINE_MODE;
+  parts.physics = !GameController::onSim && !online;
   BuildPitch(parts);
   BuildHumanCharacter(parts);
   BuildOpponent(parts);
   BuildMatchHud(parts);
-  parts.controller->simulated = !parts.physics;
+  parts.controller->simulated = !parts.physics && !online;
   if (!parts.physics) {
     // The ball's picture and effects only; the simulation moves it.
     if (parts.ball) parts.ball->SetEnabled(false);
@@ -65,6 +70,7 @@ void BuildGameScene() {
   units.AddComponent<RewardedAdUnit>();
   units.AddComponent<InterstitialAdUnit>();
   GetHead_Shoe* dress = parts.canvas ? parts.canvas->GetComponent<GetHead_Shoe>() : nullptr;
+  if (online) BuildOnlineView(parts, dress);
   if (dress && match.player && match.playerComputer && parts.secondHuman)
     PlayerMarker::AddForTwo(*match.player, *match.playerComputer, dress->nameTeamAI, dress->nameTeamPlayer);
   else if (dress && match.player && match.playerComputer) {
@@ -419,4 +425,47 @@ void BuildPitch(GameSceneParts& parts) {
 
   match.posCenter = kKickOffPoint;
   match.ball = parts.ballObject;
+}
+
+void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
+  GameController& match = *parts.controller;
+  OnlineMatchView& view = match.gameObject().AddComponent<OnlineMatchView>();
+  match.online = &view;
+  view.controller = &match;
+  view.human = parts.human;
+  view.ownRig = parts.humanRig;
+  view.spareRig = parts.opponentRig;
+  view.ball = parts.ball;
+  view.goalsLeft = match.text_GoalsLeft;
+  view.goalsRight = match.text_GoalsRight;
+  if (parts.ui) view.clock = parts.ui->timeText;
+  if (dress) {
+    view.nameLeft = dress->nameTeamAI;
+    view.nameRight = dress->nameTeamPlayer;
+    view.headLeft = dress->img_headLeft;
+    view.headRight = dress->img_headRight;
+  }
+  // The room's stadium.
+  const auto& stadiums = EnsureKeptObjects().sp_Stadiums;
+  const size_t stadium = size_t(std::max(0, RoomController::EnsureInScene().GetStadiumID()));
+  if (parts.stadiumBackground && stadium < stadiums.size()) parts.stadiumBackground->sprite = stadiums[stadium].art;
+  // The ready texts and emoji: the picker and the players' bubbles.
+  if (parts.canvas) {
+    ReadyTextMenuController& chat = BuildReadyTextMenu(*parts.canvas);
+    // A bubble shows on its sender's side; the golden-goal notice while the room waits for one.
+    chat.sideOfPlayer = [](int player) -> std::optional<int> {
+      const std::vector<NetworkPlayer> players = RoomController::EnsureInScene().GetNetworkPlayers();
+      if (player < 0 || player >= int(players.size())) return std::nullopt;
+      return int(players[size_t(player)].side);
+    };
+    chat.waitingForGoldenGoal = [] { return RoomController::EnsureInScene().IsWatingForGoldenGoal(); };
+  }
+  // The notice shown when another player leaves.
+  if (parts.canvas) {
+    Label& notice = ui::MakeLabel(*parts.canvas, "leaveText", "The other player left the match", ui::kCenter, {0, 120},
+                              {760, 80}, 40, TextFont::Display);
+    notice.color = Color::FromHex("#ffd43b");
+    view.leaveText = &notice.gameObject();
+    notice.gameObject().Hide();
+  }
 }

@@ -52,6 +52,9 @@ void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character, or player 2's
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
+class GetHead_Shoe;
+// Online: the view that draws the room's match and sends the own commands, wired to the parts.
+void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress);
 
 // The score board at the top of the match: the clock between both sides' goals, and each side's
 // head picture and name outward from it.

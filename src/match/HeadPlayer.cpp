@@ -16,10 +16,6 @@ Character2DController* HeadPlayer::Character() const {
 
 void HeadPlayer::OnTriggerBegin(Collider2D& other) {
   if (other.gameObject().tag != "Ball") return;
-  if (Menu::mode == Menu::MODE::ONLINE_MODE) {
-    Sounds().Play(Sounds().ballKick);
-    return;
-  }
   Character2DController* c = Character();
   if (c && c->isJump) {
     Sounds().Play(Sounds().ballKick);

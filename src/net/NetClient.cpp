@@ -32,6 +32,8 @@ std::optional<MessagePacket> NetClient::RoomView::Take(const std::string& type) 
 
 NetClient::NetClient() { InitOnce(); }
 
+uint32_t NetClient::RoundTripMs() const { return peer_ && connected_ ? peer_->roundTripTime : 0; }
+
 NetClient::~NetClient() {
   if (peer_) enet_peer_reset(peer_);
   if (host_) enet_host_destroy(host_);

@@ -58,6 +58,8 @@ class NetClient {
   bool connected() const { return connected_; }
   // The connection failed or ended (nothing more will arrive).
   bool gone() const { return peer_ == nullptr; }
+  // ENet's smoothed round trip to the server in milliseconds (0 without a connection).
+  uint32_t RoundTripMs() const;
   // Says goodbye and waits briefly for the server to acknowledge.
   void Disconnect();
   // Vanishes without a word, as a client whose network went away.

@@ -3,6 +3,7 @@
 // redeem a seat reservation, leave, send typed messages with an optional payload, receive typed
 // messages, and keep a local copy of the room's synchronised state. Every callback is delivered on
 // the game thread, during the frame's input phase.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,11 @@ class Room {
   virtual void OnLeave(std::function<void(int code)> handler) = 0;
   virtual void OnError(std::function<void(int code, const std::string& message)> handler) = 0;
   virtual const SyncedRecord& state() const = 0;
+  // The number of the room's latest state update applied (it rises with every update the room
+  // sends; 0 when unknown).
+  virtual uint32_t stateSeq() const { return 0; }
+  // The connection's measured round trip to the server, in seconds (0 before it is known).
+  virtual double roundTripSeconds() const { return 0; }
 
   // consented: the player chose to leave (no reconnection is offered).
   virtual void Leave(bool consented = true) = 0;
@@ -71,6 +77,10 @@ std::unique_ptr<RoomClient> CreateRoomClient(std::string_view endpoint);
 // online play. Set once by start-up from the command line or the data folder's settings.
 void SetRoomServerEndpoint(std::string endpoint);
 const std::string& RoomServerEndpoint();
+
+// A steady clock in seconds that runs in real time whatever the game's frames do (the online match
+// stamps the room states it receives with it).
+double RoomClockSeconds();
 
 // Hands what every room client received to its handlers; the game loop calls this between frames.
 void DeliverRoomMessages();

@@ -104,6 +104,16 @@ class EnetRoom : public Room {
     return empty;
   }
 
+  uint32_t stateSeq() const override {
+    if (auto core = core_.lock())
+      if (const auto* view = core->net.room(ref_)) return view->lastSeq;
+    return 0;
+  }
+  double roundTripSeconds() const override {
+    auto core = core_.lock();
+    return core && !core->retired ? core->net.RoundTripMs() / 1000.0 : 0;
+  }
+
   void Leave(bool consented) override {
     if (left_) return;
     left_ = true;
@@ -364,6 +374,11 @@ std::unique_ptr<RoomClient> CreateRoomClient(std::string_view endpoint) {
     return nullptr;
   }
   return std::make_unique<EnetRoomClient>(host, port);
+}
+
+double RoomClockSeconds() {
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void DeliverRoomMessages() {

@@ -994,6 +994,12 @@ void MatchSim::PlaceCharacter(int player, Vec2 feet) {
   impl_->motors[size_t(player)].body()->SetLinearVelocity({0, 0});
   impl_->WriteState();
 }
+void MatchSim::SetCharacterMotion(int player, Vec2 feet, Vec2 velocity) {
+  if (player < 0 || player >= impl_->s.playerCount) return;
+  impl_->motors[size_t(player)].Place({feet.x, feet.y});
+  impl_->motors[size_t(player)].body()->SetLinearVelocity({velocity.x, velocity.y});
+  impl_->WriteState();
+}
 const MatchState& MatchSim::state() const { return impl_->s; }
 const MatchConfig& MatchSim::config() const { return impl_->config; }
 uint64_t MatchSim::Hash() const { return impl_->Hash(); }

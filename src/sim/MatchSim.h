@@ -46,6 +46,9 @@ class MatchSim {
   // place (and the ball given a velocity) before the next step.
   void PlaceBall(Vec2 position, Vec2 velocity);
   void PlaceCharacter(int player, Vec2 feet);
+  // A character put where another copy of the match has it, moving as it moves there (a client
+  // that runs the match ahead of the room server eases its copy into the server's this way).
+  void SetCharacterMotion(int player, Vec2 feet, Vec2 velocity);
 
   const MatchState& state() const;
   const MatchConfig& config() const;

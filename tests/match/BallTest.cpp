@@ -160,18 +160,6 @@ TEST_F(BallTest, ANetDuringAPauseOrAfterTheEndChangesNothing) {
   }
 }
 
-TEST_F(EngineBallTest, OnlineANetOnlyPlaysTheGoalSounds) {
-  game.prefs().SetInt("sound", 1);
-  Kick({.mode = Menu::MODE::ONLINE_MODE});
-  Throw(InsideNet(1), {0, 0});
-  game.RunFor(0.2f);
-  EXPECT_TRUE(Sounds().goal1->isPlaying());
-  EXPECT_TRUE(Sounds().goal2->isPlaying());
-  EXPECT_FALSE(match().Scored);
-  EXPECT_EQ(GameController::goals + GameController::goalsConceded, 0);
-  EXPECT_EQ(GoalEffects(), 0);
-}
-
 TEST_F(BallTest, BehindTheGoalTheBallStopsDead) {
   Kick();
   Throw({-(kWallX - 0.5f), kGroundTop + kGoalHeight + 3}, {-6, 4});

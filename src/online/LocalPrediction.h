@@ -1,0 +1,47 @@
+#pragma once
+// The local player's own character, moved at once by its commands: a copy of the match runs on
+// this device ahead of the room server, stepped with the player's commands as they are pressed.
+// The room's states are older than that copy by about the round trip, so each one is compared
+// with where the copy had the character that long ago; a difference is eased out over a few
+// steps (a large one, such as a kick-off the copy did not see, is taken at once and only the
+// drawing eases). The ball and the other players are put where the room has them (moved on by
+// their speed over the round trip), so the own character meets them about where it will.
+#include <cstddef>
+#include <deque>
+#include <span>
+
+#include "online/RoomSnapshot.h"
+#include "sim/MatchSim.h"
+
+class LocalPrediction {
+ public:
+  static constexpr float kDeadband = 0.05f;  // differences below this are the network's noise
+  static constexpr float kSnap = 1.5f;       // differences above this are taken at once
+  static constexpr float kEase = 0.3f;       // share of a small difference corrected per state
+  static constexpr float kDrawDecay = 0.8f;  // share of the drawing's offset left after a step
+  static constexpr size_t kHistory = 50;     // one second of steps
+
+  // `config`: the room's players in its order; `own`: this device's player index.
+  LocalPrediction(const sim::MatchConfig& config, int own);
+
+  // One 0.02-s step: the own command, and the run each other player shows (by player index).
+  void Step(const sim::PlayerCommand& own, std::span<const int8_t> othersRun);
+  // A room state arrived. `roundTrip`: seconds from a command's sending to the state that shows
+  // it; `ballVx/ballVy`: the ball's speed in the room's latest states.
+  void Reconcile(const RoomSnapshot& server, double roundTrip, float ballVx = 0, float ballVy = 0);
+
+  // Where to draw the own character's feet: the copy's, plus what of a correction is still easing.
+  sim::Vec2 DrawnFeet() const;
+  // The last difference measured between the room and the copy (for tests and tuning).
+  float lastError() const { return lastError_; }
+  int own() const { return own_; }
+  const sim::MatchState& state() const { return sim_.state(); }
+  sim::MatchSim& sim() { return sim_; }
+
+ private:
+  sim::MatchSim sim_;
+  int own_;
+  std::deque<sim::Vec2> history_;  // the own feet after each step, newest last
+  sim::Vec2 drawOffset_;
+  float lastError_ = 0;
+};

@@ -1,0 +1,287 @@
+// Online matches in the match scene against a real brovanta-rooms on loopback: the game goes
+// through the lobby and the set-up as a player would and plays with its automatic player; a
+// second player on a room client of its own presses its commands. Played on a clean link and on
+// a lossy, slow one (a relay that drops 2 % and delays 75 ms each way with jitter).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/Menu.h"
+#include "competitions/FullTime.h"
+#include "engine/Engine.h"
+#include "engine/SdlRenderDevice.h"
+#include "competitions/SetupStatium.h"
+#include "match/AutoPlayer.h"
+#include "match/Character2DController.h"
+#include "match/GameController.h"
+#include "match/OnlineMatchView.h"
+#include "net/Payloads.h"
+#include "net/Schema.h"
+#include "online/OnlineMenuController.h"
+#include "online/RoomController.h"
+#include "platform/RoomClient.h"
+#include "platform/SceneManager.h"
+#include "platform/UI.h"
+#include "rooms/RoomServerProcess.h"
+#include "support/GameDriver.h"
+#include "support/UdpRelay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kMatchSeconds = 12;
+// The ball's top speed in a match: the fire shot (25 along, 4 up) with a little room for a
+// bounce off a moving head.
+constexpr float kTopBallSpeed = 30;
+
+// One frame of the game at the pace of real time (a headless frame takes none of its own), so
+// the game and the room server keep the same clock.
+struct Pacer {
+  Clock::time_point next = Clock::now();
+  void Frame(GameDriver& game) {
+    game.RunFrames(1);
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+    if (Clock::now() - next > std::chrono::milliseconds(50)) next = Clock::now();
+  }
+};
+
+bool Until(GameDriver& game, const std::function<bool()>& pred, double realSeconds = 8) {
+  const auto end = Clock::now() + std::chrono::duration<double>(realSeconds);
+  Pacer pace;
+  while (!pred()) {
+    if (Clock::now() > end) return false;
+    pace.Frame(game);
+  }
+  return true;
+}
+
+// The other player: seated on a room client of its own, straight to the server.
+struct OtherPlayer {
+  std::unique_ptr<RoomClient> client;
+  std::shared_ptr<Room> room;
+  explicit OtherPlayer(uint16_t port) : client(CreateRoomClient("127.0.0.1:" + std::to_string(port))) {}
+  void Join(int amount, const std::string& name, bool twoAgainstTwo = false) {
+    const auto mode = twoAgainstTwo ? RoomController::OnlineModes::TwoVSTwo : RoomController::OnlineModes::OneVSOne;
+    client->JoinOrCreate(RoomController::RoomName(twoAgainstTwo ? "2v2" : "1v1", amount,
+                                                  RoomController::DeviceDiagonalSizeInInches()),
+                         RoomController::MatchOptions(mode, RoomController::RoomTypes::Public, name, amount),
+                         [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                           room = r;
+                           if (!room) return;
+                           for (const char* type : {"assign_player", "player_joined", "player_left", "shot_ball",
+                                                    "head_kick", "score_goal", "spawn_helicopter"})
+                             room->OnMessage(type, [](const MessagePayload&) {});
+                         });
+  }
+  float Number(std::string_view path) const {
+    return room ? net::NumberAt(room->state(), *net::SchemaOf(net::StateKind::OneVSOne), path) : -1;
+  }
+};
+
+class OnlineMatch : public ::testing::Test {
+ protected:
+  // The game and the other player in one room, through the lobby and the set-up, up to the
+  // match scene; the game's link to the server goes through `relay` when given.
+  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+    ASSERT_NE(server.port(), 0);
+    if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
+    GameDriver::Options options;
+    options.rooms = "127.0.0.1:" + std::to_string(relay ? relay->port() : server.port());
+    game = std::make_unique<GameDriver>(options);
+    if (drawInto) {
+      std::string error;
+      auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+      ASSERT_NE(offscreen, nullptr) << error;
+      device = offscreen.get();
+      SetRenderDevice(std::move(offscreen));
+    }
+    game->prefs().SetInt("money", 1000);
+    Menu::mode = Menu::MODE::ONLINE_MODE;
+    game->Load("OnlineMode");
+    game->RunFrames(2);
+    OnlineMenuController* lobby = OnlineMenuController::instance;
+    ASSERT_NE(lobby, nullptr);
+    lobby->playerNameInput->SetText("ann");
+    ASSERT_TRUE(game->Tap(twoAgainstTwo ? "btn_2v2" : "btn_1v1"));
+    ASSERT_TRUE(game->Tap("btn_stake_100"));
+    ASSERT_TRUE(game->Tap("btn_random"));
+    ASSERT_TRUE(Until(*game, [] { return RoomController::currentPlayer.has_value(); }));
+    bob.Join(100, "bob", twoAgainstTwo);
+    if (twoAgainstTwo) {
+      ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
+      carol.Join(100, "carol", true);
+      ASSERT_TRUE(Until(*game, [&] { return carol.room != nullptr; }));
+      dave.Join(100, "dave", true);
+    }
+    ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
+    ASSERT_TRUE(game->Tap("startButton"));
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+    game->RunFrames(2);
+    SetupStatium::id_head = 3;
+    SetupStatium::instance->ButtonNextSelectPlayer();
+    std::vector<OtherPlayer*> others = {&bob};
+    if (twoAgainstTwo) others = {&bob, &carol, &dave};
+    int head = 5;
+    for (OtherPlayer* other : others) {
+      other->room->Send("set_head", head++);
+      for (const char* value : {"set_velocity", "set_shoot", "set_jumpForce", "set_angle_shot"})
+        other->room->Send(value, 0.0f);
+    }
+    SetupStatium::instance->ButtonStart();
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+    for (OtherPlayer* other : others) other->room->Send("loading_ready");
+    startedAt = Clock::now();
+    matchScene = RoomController::EnsureInScene().IsUsingTablet() ? "TabletGame" : "Game";
+    ASSERT_TRUE(Until(*game, [&] { return Scenes().activeScene() == matchScene; }, 12));
+    game->RunFrames(2);  // the scene's first frames: its components start
+    ASSERT_NE(OnlineMatchView::instance, nullptr);
+    view = OnlineMatchView::instance;
+    ASSERT_NE(view->ownIndex(), -1);
+    game->Find("Player")->AddComponent<AutoPlayer>();
+  }
+
+  // Plays the match to its end: the other player runs at the ball and kicks; every frame the
+  // drawn ball is checked. Returns the real seconds it took.
+  double PlayToTheEnd() {
+    Pacer pace;
+    const auto end = Clock::now() + std::chrono::seconds(kMatchSeconds + 15);
+    int frame = 0, lastGoals = 0, framesSinceGoal = 1000;
+    std::optional<RoomSnapshot> last;
+    const auto began = Clock::now();
+    while (Scenes().activeScene() == matchScene && Clock::now() < end) {
+      if (frame % 30 == 0 && bob.room) {
+        bob.room->Send(frame % 120 < 60 ? "start_move_left" : "stop_move_left");
+        bob.room->Send("shoot_ball");
+        if (frame % 90 == 0) bob.room->Send("jump");
+      }
+      pace.Frame(*game);
+      ++frame;
+      OnlineMatchView* v = OnlineMatchView::instance;
+      if (!v) break;
+      const RoomSnapshot& d = v->drawn();
+      const int goals = d.goalsLeft + d.goalsRight;
+      framesSinceGoal = goals != lastGoals ? 0 : framesSinceGoal + 1;
+      lastGoals = goals;
+      // A kick-off puts the ball back on the centre spot: that is a placement, not a flight.
+      if (last && framesSinceGoal > 4 * 60) {
+        const float jump = std::hypot(d.ballX - last->ballX, d.ballY - last->ballY);
+        biggestJump = std::max(biggestJump, jump);
+        EXPECT_LE(jump, kTopBallSpeed * float(SnapshotBuffer::kInterval)) << "frame " << frame;
+      }
+      last = d;
+      delays.push_back(v->buffer().delay());
+    }
+    return std::chrono::duration<double>(Clock::now() - began).count();
+  }
+
+  // The server's final score, as the other player (straight to the server) sees it, against what
+  // the game handed to the results screen.
+  void ExpectTheServersScore() {
+    ASSERT_EQ(Scenes().activeScene(), "FullTime");
+    const int left = int(bob.Number("goals_left")), right = int(bob.Number("goals_right"));
+    const int side = int(RoomController::currentPlayer->side);
+    std::printf("server's score %d-%d, biggest drawn ball step %.3f\n", left, right, biggestJump);
+    EXPECT_EQ(GameController::goals, side == 0 ? left : right);
+    EXPECT_EQ(GameController::goalsConceded, side == 0 ? right : left);
+    EXPECT_EQ(FullTime::online_player_left_name, side == 0 ? "ann" : "bob");
+    EXPECT_EQ(FullTime::online_player_right_name, side == 0 ? "bob" : "ann");
+  }
+
+  void TearDown() override {
+    if (device) SetRenderDevice(nullptr);
+  }
+
+  RoomServerProcess server{{"--match-seconds", std::to_string(kMatchSeconds)}};
+  const char* drawInto = nullptr;  // a folder for pictures of the match, for a person to look at
+  SdlRenderDevice* device = nullptr;
+  std::unique_ptr<UdpRelay> relay;
+  std::unique_ptr<GameDriver> game;
+  OtherPlayer bob{server.port()}, carol{server.port()}, dave{server.port()};
+  OnlineMatchView* view = nullptr;
+  Clock::time_point startedAt;
+  std::string matchScene = "Game";
+  float biggestJump = 0;
+  std::vector<double> delays;
+};
+
+TEST_F(OnlineMatch, BothPlayersAreDrawnWithTheirNamesAndTheServersScoreEndsTheMatch) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  // One character per room player, the own one moved by this game's controls.
+  ASSERT_EQ(view->characters().size(), 2u);
+  EXPECT_EQ(view->characters()[size_t(view->ownIndex())].root, game->Find("Player"));
+  game->RunFrames(3);
+  const bool hostLeft = RoomController::currentPlayer->side == 0;
+  EXPECT_EQ(view->nameLeft->text, hostLeft ? "ann" : "bob");
+  EXPECT_EQ(view->nameRight->text, hostLeft ? "bob" : "ann");
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake; the results screen settles it
+}
+
+TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBallNeverJumps) {
+  ASSERT_NO_FATAL_FAILURE(Start(UdpRelay::Link{.loss = 0.02, .delay = 0.075, .jitter = 0.015, .seed = 3}));
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_GT(relay->dropped(), 0u);
+  // The render clock keeps more than two intervals of margin on a jittery link, and stays bounded.
+  ASSERT_FALSE(delays.empty());
+  std::sort(delays.begin(), delays.end());
+  EXPECT_GT(delays[delays.size() / 2], 2 * SnapshotBuffer::kInterval);
+  EXPECT_LE(delays.back(), SnapshotBuffer::kMaxDelay);
+  RecordProperty("biggest_drawn_ball_step", std::to_string(biggestJump));
+}
+
+TEST_F(OnlineMatch, FourPlayersGetACharacterEachAndEachSideShowsBothNames) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt, /*twoAgainstTwo=*/true));
+  ASSERT_EQ(view->characters().size(), 4u);
+  for (const CharacterRig& rig : view->characters()) EXPECT_NE(rig.root, nullptr);
+  EXPECT_EQ(view->ownIndex(), 0);  // the host's slot
+  game->RunFrames(3);
+  EXPECT_EQ(view->nameLeft->text, "ann & carol");
+  EXPECT_EQ(view->nameRight->text, "bob & dave");
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_EQ(FullTime::online_player_left_name1, "carol");
+  EXPECT_EQ(FullTime::online_player_right_name1, "dave");
+}
+
+TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  game->RunFor(0.5f);
+  bob.room->Leave(true);
+  ASSERT_TRUE(Until(*game, [&] { return game->Find("leaveText") && game->Find("leaveText")->activeInHierarchy(); }));
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);  // 900 after the stake, and the stake back
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+  EXPECT_FALSE(RoomController::OneVSOneRoom);
+}
+
+// The match drawn into a picture for a person to look at: with BROVANTA_KEEP_SCREENS=DIR it is
+// written there as online-match.png (skipped otherwise).
+TEST_F(OnlineMatch, Picture) {
+  drawInto = std::getenv("BROVANTA_KEEP_SCREENS");
+  if (!drawInto) GTEST_SKIP() << "set BROVANTA_KEEP_SCREENS=DIR to draw the online match";
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  Pacer pace;
+  for (int frame = 0; frame < 60 * 6; ++frame) {
+    if (frame % 30 == 0) {
+      bob.room->Send(frame % 120 < 60 ? "start_move_left" : "stop_move_left");
+      bob.room->Send("jump");
+    }
+    if (frame == 60 * 5) bob.room->Send("send_message", 1);  // a ready text in bob's bubble
+    pace.Frame(*game);
+  }
+  Engine::Get().Render();
+  std::string error;
+  EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match.png").string(), &error)) << error;
+}
+
+}  // namespace
