@@ -11,6 +11,7 @@ class EngineSystem;
 
 struct RunOptions {
   bool headless = false;
+  bool paced = false;  // headless frames keep real time too (at the target frame rate)
   std::string screenshotPath;   // when set: render the frame at `screenshotAfter` s, write it, exit
   float screenshotAfter = 1.0f;  // seconds of game time
   int benchFrames = 0;          // when > 0: run that many frames, print frame-time statistics, exit
