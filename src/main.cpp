@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   run.height = cl->height;
   run.seed = cl->seed;
   // The online player waits on other people and on the room's clock: its frames keep real time.
-  run.paced = cl->onlineAutoplay;
+  if (cl->onlineAutoplay) run.paced = OnlineAutoplay::KeepsRealTime;
   // The window comes first: without a display nothing else is worth starting.
   if (!run.headless && !InitWindowedBackend(run, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

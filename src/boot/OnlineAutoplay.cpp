@@ -64,6 +64,12 @@ class OnlineAutoplayer : public Component {
     if (pressing_) {
       Input::InjectPointer({0, PointerPhase::Up, pressAt_});
       pressing_ = false;
+      waitFrames_ = kFramesBetweenPresses;
+      return;
+    }
+    // A person looks at what a press did before the next one.
+    if (waitFrames_ > 0) {
+      --waitFrames_;
       return;
     }
     const std::string& scene = Scenes().activeScene();
@@ -245,7 +251,9 @@ class OnlineAutoplayer : public Component {
   std::string opponents_ = "computer";
   int coinsBefore_ = 0;
   bool finished_ = false, playedAMatch_ = false, printedRoomId_ = false, sent_ = false, printedText_ = false;
+  static constexpr int kFramesBetweenPresses = 12;
   bool pressing_ = false;
+  int waitFrames_ = 0;
   Vec2 pressAt_{};
   std::string lastScene_;
   int sceneFrames_ = 0;
@@ -261,6 +269,8 @@ std::string List(const std::vector<int>& values) {
 }
 
 }  // namespace
+
+bool OnlineAutoplay::KeepsRealTime() { return Menu::mode != MODE::FAKE_ONLINE_MODE; }
 
 bool OnlineAutoplay::Start(const CommandLine& cl, std::string* error) {
   const OnlineContent& content = OnlineContent::Current();
@@ -284,12 +294,6 @@ bool OnlineAutoplay::Start(const CommandLine& cl, std::string* error) {
       return false;
     }
   }
-  const int price = plan.fee ? plan.fee : plan.stake;
-  if (Coins::Balance() < price) {
-    *error = "brovanta: the profile has " + std::to_string(Coins::Balance()) + " coins, too few for " +
-             (plan.fee ? "the entry fee of " : "the stake of ") + std::to_string(price);
-    return false;
-  }
   if (plan.say >= 0) {
     const int texts = int(ReadyTextCatalogue::Current().text_messages.size());
     if (plan.say >= texts) {
@@ -297,6 +301,12 @@ bool OnlineAutoplay::Start(const CommandLine& cl, std::string* error) {
                std::to_string(plan.say);
       return false;
     }
+  }
+  const int price = plan.fee ? plan.fee : plan.stake;
+  if (Coins::Balance() < price) {
+    *error = "brovanta: the profile has " + std::to_string(Coins::Balance()) + " coins, too few for " +
+             (plan.fee ? "the entry fee of " : "the stake of ") + std::to_string(price);
+    return false;
   }
   Menu::mode = MODE::ONLINE_MODE;
   GameObject& obj = CreateObject("OnlineAutoplayer");

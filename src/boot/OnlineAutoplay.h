@@ -12,6 +12,9 @@ class OnlineAutoplay {
   // Checks the options that need the game's content (the stake and the fee must be the lobby's
   // own) and starts the player in the lobby. False with one line in *error.
   static bool Start(const CommandLine& cl, std::string* error);
+  // True while the run waits on the network: everywhere but a match against the computer, which
+  // needs nobody and so plays as fast as the machine can.
+  static bool KeepsRealTime();
   // Real seconds after which an unfinished run gives up (exit code 1).
   static constexpr double kGiveUpAfterSeconds = 600;
   // What the program exits with once the run has ended: 0 when it played to its end.
