@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -11,6 +13,8 @@
 #include "app/Menu.h"
 #include "competitions/FullTime.h"
 #include "competitions/SetupStatium.h"
+#include "engine/Engine.h"
+#include "engine/SdlRenderDevice.h"
 #include "match/GameController.h"
 #include "match/UIManager.h"
 #include "online/OnlineMenuController.h"
@@ -33,6 +37,21 @@ bool Until(GameDriver& game, const std::function<bool()>& pred, double realSecon
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// With BROVANTA_KEEP_SCREENS=DIR the screen as it is now is drawn to DIR/NAME.png for a person to
+// look at.
+void KeepScreen(const std::string& name) {
+  const char* keep = std::getenv("BROVANTA_KEEP_SCREENS");
+  if (!keep) return;
+  std::string error;
+  auto offscreen = SdlRenderDevice::Offscreen(1280, 720, &error);
+  ASSERT_NE(offscreen, nullptr) << error;
+  SdlRenderDevice* device = offscreen.get();
+  SetRenderDevice(std::move(offscreen));
+  Engine::Get().Render();
+  EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(keep) / (name + ".png")).string(), &error)) << error;
+  SetRenderDevice(nullptr);
 }
 
 bool Shown(GameDriver& game, const char* name) {
@@ -174,6 +193,8 @@ TEST_F(OnlineResults, AnOpponentWhoGaveUpInPlayIsAWinPaidTwiceTheStake) {
   EXPECT_EQ(screen().onlineResult().outcome, Outcome::Win);
   EXPECT_EQ(screen().img_Result->sprite, screen().sp_YouWin.front());
   EXPECT_TRUE(Shown(*game, "objMoneyMatch"));
+  EXPECT_EQ(screen().text_AmoutMoneyMatch->text, "200");
+  KeepScreen("results-online-win");
   ASSERT_TRUE(game->Tap("btn_continue"));
   EXPECT_EQ(game->prefs().GetInt("money"), 1100);
   EXPECT_EQ(game->prefs().GetInt("win"), 1);
@@ -216,6 +237,7 @@ TEST(OnlineResultsWithoutRoom, TwoAgainstTwoShowsBothSecondPlayersAndTheMatchSco
   EXPECT_TRUE(Shown(game, "secondPlayerRight"));
   EXPECT_EQ(screen.secondPlayerLeftText->text, "cid");
   EXPECT_EQ(screen.secondPlayerRightText->text, "dee");
+  KeepScreen("results-online-2v2");
   // Without the room (its connection went), the match's own final score stands: 1-2 from the
   // left, a win for the person on the right, with no stake known to pay.
   EXPECT_EQ(screen.text_resultGoal->text, "1 - 2");
