@@ -197,6 +197,7 @@ TEST_F(OnlineEndToEnd, ALoneHostPlaysTheComputerAfterSevenSecondsWithTheStakeTak
 // The following need the online match view, which ends the match when the room's clock runs out
 // (and hands a leaving opponent's refund back): enabled once that view is in.
 
+// Disabled until the online match view ends the match on the room clock and opens the results.
 TEST_F(OnlineEndToEnd, DISABLED_AOneVsOnePlayedToTheEndSettlesBothStakes) {
   RoomServerProcess server({"--match-seconds", "4"});
   ASSERT_NE(server.port(), 0);
@@ -218,6 +219,7 @@ TEST_F(OnlineEndToEnd, DISABLED_AOneVsOnePlayedToTheEndSettlesBothStakes) {
   EXPECT_EQ(bob.Stored("money"), b.after);
 }
 
+// Disabled until the online match view ends the match on the room clock and opens the results.
 TEST_F(OnlineEndToEnd, DISABLED_ATwoVsTwoPlaysWithFourGames) {
   RoomServerProcess server({"--match-seconds", "4"});
   ASSERT_NE(server.port(), 0);
@@ -233,6 +235,7 @@ TEST_F(OnlineEndToEnd, DISABLED_ATwoVsTwoPlaysWithFourGames) {
   EXPECT_EQ(total, 4000);
 }
 
+// Disabled until the online match view returns each tournament match to the bracket.
 TEST_F(OnlineEndToEnd, DISABLED_ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
   RoomServerProcess server({"--match-seconds", "3"});
   ASSERT_NE(server.port(), 0);
@@ -248,6 +251,7 @@ TEST_F(OnlineEndToEnd, DISABLED_ATournamentOfFourGamesPaysThePrizeOnlyToTheWinne
   EXPECT_EQ(winners, 1);
 }
 
+// Disabled until the online match view ends the match on the room clock and opens the results.
 TEST_F(OnlineEndToEnd, DISABLED_APrivateRoomIsJoinedByItsId) {
   RoomServerProcess server({"--match-seconds", "3"});
   ASSERT_NE(server.port(), 0);
@@ -270,6 +274,7 @@ TEST_F(OnlineEndToEnd, DISABLED_APrivateRoomIsJoinedByItsId) {
   EXPECT_EQ(cid.result().opponents, "computer");
 }
 
+// Disabled until the online match view refunds on "player_left" and returns to the menu.
 TEST_F(OnlineEndToEnd, DISABLED_AnOpponentWhoQuitsMidMatchRefundsTheStake) {
   RoomServerProcess server({"--match-seconds", "60"});
   ASSERT_NE(server.port(), 0);
@@ -287,6 +292,7 @@ TEST_F(OnlineEndToEnd, DISABLED_AnOpponentWhoQuitsMidMatchRefundsTheStake) {
   EXPECT_EQ(bob.Stored("money"), 500);  // the one who quit paid his
 }
 
+// Disabled until the online match view carries the ready-text picker and its bubbles.
 TEST_F(OnlineEndToEnd, DISABLED_APackBoughtAndATextSentShowsOnTheSendersSide) {
   RoomServerProcess server({"--match-seconds", "8"});
   ASSERT_NE(server.port(), 0);
