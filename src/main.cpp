@@ -7,6 +7,7 @@
 #include "boot/Boot.h"
 #include "boot/CommandLine.h"
 #include "boot/MatchOptions.h"
+#include "boot/OnlineAutoplay.h"
 #include "engine/Runtime.h"
 #include "match/GameController.h"
 #include "platform/Log.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   run.width = cl->width;
   run.height = cl->height;
   run.seed = cl->seed;
+  // The online player waits on other people and on the room's clock: its frames keep real time.
+  if (cl->onlineAutoplay) run.paced = OnlineAutoplay::KeepsRealTime;
   // The window comes first: without a display nothing else is worth starting.
   if (!run.headless && !InitWindowedBackend(run, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
     ShutdownWindowedBackend();
     return 2;
   }
+  if (cl->onlineAutoplay && !OnlineAutoplay::Start(*cl, &error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), CommandLine::Usage());
+    Boot::Stop();
+    ShutdownWindowedBackend();
+    return 2;
+  }
   if (cl->matchOptions() && scene == "Game") MatchOptions::Apply(*cl);
   else if (cl->modeOnly()) Menu::mode = *MatchOptions::ModeFromName(cl->mode);
   Scenes().Load(scene);
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
   if (cl->autoplay) MatchOptions::AutoplayMatch(cl->stages);
 
   int rc = RunLoop(run);
+  if (cl->onlineAutoplay && rc == 0) rc = OnlineAutoplay::exitCode;
   // Progress that could not be saved is lost with the process: say so, and exit with an error.
   if (!Boot::Stop(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -2,6 +2,8 @@
 
 #include "services/SettingsFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -37,12 +39,15 @@ const char* CommandLine::Usage() {
          "                [--mode MODE] [--player ID] [--opponent ID] [--side left|right] [--two-players]\n"
          "                [--autoplay]"
          " [--stages N] [--record FILE] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
-         "       brovanta --replay FILE [--headless]\n";
+         "       brovanta --replay FILE [--headless]\n"
+         "       brovanta --headless --online-autoplay [--rooms HOST:PORT] [--name NAME]\n"
+         "                [--stake N | --tournament FEE] [--2v2] [--private | --join ID] [--say N]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
   bool afterGiven = false, stagesGiven = false;
+  std::string onlineOnly;  // the first option that needs --online-autoplay
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string* out) {
@@ -60,6 +65,30 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.autoplay = true;
     } else if (a == "--two-players") {
       cl.twoPlayers = true;
+    } else if (a == "--online-autoplay") {
+      cl.onlineAutoplay = true;
+    } else if (a == "--name") {
+      if (!value(&cl.onlineName)) return std::nullopt;
+      if (onlineOnly.empty()) onlineOnly = a;
+    } else if (a == "--stake" || a == "--tournament" || a == "--say") {
+      if (!value(&v)) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 0 || (a == "--tournament" && n == 0)) {
+        *error = "brovanta: " + a + " needs a " + (a == "--say" ? "ready text number" : "number of coins") + ", not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (a == "--stake" ? cl.stake : a == "--say" ? cl.say : cl.tournamentFee) = n;
+      if (onlineOnly.empty()) onlineOnly = a;
+    } else if (a == "--2v2" || a == "--private") {
+      (a == "--2v2" ? cl.twoVsTwo : cl.privateRoom) = true;
+      if (onlineOnly.empty()) onlineOnly = a;
+    } else if (a == "--join") {
+      if (!value(&cl.joinRoom)) return std::nullopt;
+      if (!std::ranges::all_of(cl.joinRoom, [](unsigned char c) { return std::isalnum(c); }) || cl.joinRoom.size() > 64) {
+        *error = "brovanta: --join needs a room id of letters and digits, not \"" + cl.joinRoom + "\"";
+        return std::nullopt;
+      }
+      if (onlineOnly.empty()) onlineOnly = a;
     } else if (a == "--mode") {
       if (!value(&cl.mode)) return std::nullopt;
       if (!MatchOptions::ModeFromName(cl.mode)) {
@@ -148,6 +177,26 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       *error = "brovanta: unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (!onlineOnly.empty() && !cl.onlineAutoplay) {
+    *error = "brovanta: " + onlineOnly + " goes with --online-autoplay";
+    return std::nullopt;
+  }
+  if (cl.onlineAutoplay) {
+    const char* clash = nullptr;
+    if (cl.stake >= 0 && cl.tournamentFee) clash = "--stake and --tournament do not go together: a tournament has its fee";
+    else if (cl.tournamentFee && (cl.twoVsTwo || cl.privateRoom || !cl.joinRoom.empty()))
+      clash = "--tournament goes without --2v2, --private and --join: the tournament seats its four players";
+    else if (cl.privateRoom && !cl.joinRoom.empty()) clash = "--private and --join do not go together";
+    else if (cl.matchOptions() || !cl.scene.empty() || !cl.replayPath.empty() || !cl.recordPath.empty() ||
+             !cl.screenshotPath.empty() || cl.benchFrames)
+      clash = "--online-autoplay plays through the lobby on its own; it takes no scene, match, replay, screenshot or bench options";
+    else if (cl.rooms == "off") clash = "--online-autoplay needs a room server; --rooms off leaves none";
+    if (clash) {
+      *error = std::string("brovanta: ") + clash;
+      return std::nullopt;
+    }
+    cl.scene = "OnlineMode";
   }
   if (!cl.replayPath.empty()) {
     if (cl.matchOptions() || !cl.scene.empty()) {

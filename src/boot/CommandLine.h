@@ -31,6 +31,15 @@ struct CommandLine {
   int stages = 3;               // with --autoplay in survival: the run ends after this many stages won
   std::string replayPath;       // play a recorded match back (headless: print its final score)
   std::string recordPath;       // save the match of the scene "Game" as a replay when it ends
+  // The online automatic player: the lobby, set-up and match played through their controls.
+  bool onlineAutoplay = false;
+  std::string onlineName;     // --name; empty = "autoplayer"
+  int stake = -1;             // --stake; -1 = the lobby's first stake
+  int tournamentFee = 0;      // --tournament FEE; 0 = a match room
+  bool twoVsTwo = false;      // --2v2
+  bool privateRoom = false;   // --private: opens a private room and prints its id
+  std::string joinRoom;       // --join ID: joins a private room by its id
+  int say = -1;               // --say N: sends ready text N in the match
   bool matchOptions() const { return autoplay || twoPlayers || !mode.empty() || player || opponent || !side.empty(); }
   // With another scene than "Game", --mode alone sets the game mode that scene opens in (a
   // results screen or a mode screen seen as its mode shows it).

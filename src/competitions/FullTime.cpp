@@ -17,6 +17,7 @@
 #include "competitions/LeagueController.h"
 #include "competitions/SetupStatium.h"
 #include "match/GameController.h"
+#include "online/RoomController.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -94,7 +95,8 @@ void FullTime::OnDestroy() {
 }
 
 void FullTime::OnStart() {
-  // In online play the home control is hidden here (online play's issue).
+  // Online the match is settled by Continue alone, so the other way out is hidden.
+  if (Menu::mode == MODE::ONLINE_MODE) buttonHome->Hide();
   SoundManager& sounds = Sounds();
   if (SoundManager::MusicOn()) {
     sounds.musicMatch->Stop();
@@ -115,8 +117,11 @@ void FullTime::OnStart() {
   if (Menu::mode == MODE::SIRVIVAL) ShowSurvivalRun();
 
   if (Menu::mode == MODE::WORLDCUP) SetupWinOrLoseWC();
-  // The online result (which settles on Continue instead) hooks in here with its mode.
-  if (Menu::mode == MODE::ONLINE_MODE) return;
+  // The online result is settled on Continue instead.
+  if (Menu::mode == MODE::ONLINE_MODE) {
+    ShowOnlineResult();
+    return;
+  }
   ShowSides();
   SetupScoreStage();
   if (Menu::mode == MODE::CHAMPION_CUP) ChampionCup::RecordSecondLeg(GameController::goals, GameController::goalsConceded);
@@ -305,7 +310,11 @@ void FullTime::GainUserLevel() {
 }
 
 void FullTime::OnFrame() {
-  // In online play the amount follows the room's cost here (online play's issue).
+  // Online the amount is what a win pays: twice the stake the room was played for.
+  if (Menu::mode == MODE::ONLINE_MODE && !hasLeftOnline) {
+    amountMoneyMatch = Coins::SaturatingAdd(online_.roomCost, online_.roomCost);
+    text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
+  }
   money->text = std::to_string(Prefs().GetInt(SU::str_money));
   // The coin display's icon gives way to the rate prompt while it is open.
   money->transform().parent()->transform.GetChild(0)->SetActive(!menuRate::instance->panelRate->activeSelf());
@@ -399,7 +408,10 @@ void FullTime::ButtonYesContinueSurvival() {
 
 void FullTime::ButtonContinious() {
   Sounds().Play(Sounds().buttonClick);
-  // The online settlement of the room stake and leaving the room come here (online play's issue).
+  // A second press before the menu has loaded must not pay the match again.
+  if (settled_) return;
+  settled_ = true;
+  if (Menu::mode == MODE::ONLINE_MODE) SettleOnline();
   if (Menu::mode == MODE::FAKE_ONLINE_MODE && GameController::goals > GameController::goalsConceded)
     Coins::Add(Coins::SaturatingAdd(fakeOfflineReward, fakeOfflineReward));
   hasLeftOnline = false;
@@ -408,4 +420,98 @@ void FullTime::ButtonContinious() {
   online_player_right_name.clear();
   online_player_right_name1.clear();
   Scenes().Load(Menu::mode == MODE::CHAMPION_CUP ? "ChampionCup" : "Menu");
+}
+
+// ---- Online ----
+
+FullTime::OnlineOutcome FullTime::OutcomeForSide(int side, int leftGoals, int rightGoals, bool leftSurrender,
+                                                 bool rightSurrender) {
+  const bool leftWins = leftGoals > rightGoals || rightSurrender;
+  const bool rightWins = rightGoals > leftGoals || leftSurrender;
+  if (leftGoals == rightGoals && !leftSurrender && !rightSurrender) return OnlineOutcome::Draw;
+  const bool won = side == 0 ? leftWins : rightWins;
+  return won ? OnlineOutcome::Win : OnlineOutcome::Lose;
+}
+
+FullTime::OnlineResult FullTime::ReadOnlineResult() {
+  OnlineResult r;
+  RoomController& rooms = RoomController::EnsureInScene();
+  if (!rooms.HasJoinedRoom() || !RoomController::currentPlayer) {
+    const bool left = Loadding::leftOrRight == 1;
+    const int goals = GameController::goals, conceded = GameController::goalsConceded;
+    r.leftGoals = left ? goals : conceded;
+    r.rightGoals = left ? conceded : goals;
+    r.outcome = goals > conceded ? OnlineOutcome::Win : goals == conceded ? OnlineOutcome::Draw : OnlineOutcome::Lose;
+    return r;
+  }
+  r.leftGoals = rooms.GetLeftGoals();
+  r.rightGoals = rooms.GetRightGoals();
+  r.roomCost = std::max(0, rooms.GetRoomCost());
+  int side = int(RoomController::currentPlayer->side);
+  for (const NetworkPlayer& p : rooms.GetNetworkPlayers())
+    if (p.playerID == RoomController::currentPlayer->playerID) side = int(p.side);
+  r.outcome = OutcomeForSide(side, r.leftGoals, r.rightGoals, rooms.IsLeftSurrender(), rooms.IsRightSurrender());
+  return r;
+}
+
+// The result is read once, here: a player who leaves the room afterwards makes their side read as
+// given up, which must not turn the other side's finished loss into a win.
+void FullTime::ShowOnlineResult() {
+  online_ = ReadOnlineResult();
+  btnx2->Hide();  // the double reward is not offered online
+  if (hasLeftOnline) {
+    text_resultGoal->text = "YOU QUIT THE GAME !";
+  } else {
+    text_AmoutMoneyMatch->text = std::to_string(Coins::SaturatingAdd(online_.roomCost, online_.roomCost));
+    text_resultGoal->text = std::to_string(online_.leftGoals) + " - " + std::to_string(online_.rightGoals);
+  }
+  const std::vector<std::string>& banner =
+      online_.outcome == OnlineOutcome::Win ? sp_YouWin : online_.outcome == OnlineOutcome::Lose ? sp_YouLose : sp_YouDraw;
+  if (!banner.empty()) img_Result->sprite = banner.front();
+  if (online_.outcome != OnlineOutcome::Win) objMoneyMatch->Hide();
+
+  ShowOnlineSide(online_player_left_name, online_player_left_head, text_TeamNameLeft, head_Left, body_Left);
+  ShowOnlineSide(online_player_right_name, online_player_right_head, text_TeamNameRight, head_Right, body_Right);
+  const bool fourPlayers = !online_player_left_name1.empty() || !online_player_right_name1.empty() ||
+                           RoomController::EnsureInScene().GetNetworkPlayers().size() == 4;
+  if (secondPlayerLeft && secondPlayerRight && fourPlayers) {
+    secondPlayerLeft->Show();
+    secondPlayerRight->Show();
+    secondPlayerLeftText->text = online_player_left_name1;
+    secondPlayerRightText->text = online_player_right_name1;
+  }
+
+  if (hasLeftOnline) {
+    if (!sp_YouLose.empty()) img_Result->sprite = sp_YouLose.front();
+    objMoneyMatch->Hide();
+    RoomController::EnsureInScene().Disconnect();
+  }
+}
+
+void FullTime::ShowOnlineSide(const std::string& name, int headId, Label* label, Image* head, Image* body) {
+  const SelectTeam& cat = *SelectTeam::Instance;
+  const size_t i = size_t(HeadInRange(headId) - 1);
+  label->text = name;
+  head->sprite = cat.AI_Head[i].art;
+  body->sprite = cat.sp_Body[i].art;
+}
+
+// Pays the room's stake back by the result read on entry: twice for a win, once for a draw,
+// nothing for a loss. The coins and the count change in the same frame, so the profile saves them
+// together.
+void FullTime::SettleOnline() {
+  if (!hasLeftOnline) {
+    switch (online_.outcome) {
+      case OnlineOutcome::Draw:
+        Coins::Add(online_.roomCost);
+        Increment(SU::draw);
+        break;
+      case OnlineOutcome::Win:
+        Coins::Add(Coins::SaturatingAdd(online_.roomCost, online_.roomCost));
+        Increment(SU::win);
+        break;
+      case OnlineOutcome::Lose: Increment(SU::lose); break;
+    }
+  }
+  RoomController::EnsureInScene().Disconnect();
 }

@@ -68,7 +68,11 @@ class FullTime : public Component {
   GameObject* btn_collect_survival = nullptr;
   GameObject* btn_replay = nullptr;
   GameObject* btn_continue_survival = nullptr;
-  // The two-against-two groups join the scene with online play.
+  // The second player of each side in a two-against-two online match.
+  GameObject* secondPlayerLeft = nullptr;
+  GameObject* secondPlayerRight = nullptr;
+  Label* secondPlayerLeftText = nullptr;
+  Label* secondPlayerRightText = nullptr;
 
   // Settles an offline match: coins, record, experience and level.
   void SetupScoreStage();
@@ -89,6 +93,22 @@ class FullTime : public Component {
   // The coins a win pays against opponent head `teamAI` with player head `teamPlayer`.
   static int WinReward(int teamAI, int teamPlayer);
 
+  // An online match as this device's player finished it, read once from the room on entry.
+  enum class OnlineOutcome { Win, Draw, Lose };
+  struct OnlineResult {
+    int leftGoals = 0, rightGoals = 0;
+    int roomCost = 0;  // the stake each player paid
+    OnlineOutcome outcome = OnlineOutcome::Draw;
+  };
+  // Side 0 wins with more left goals or a right side that gave up, side 1 the other way round;
+  // equal goals with nobody giving up are a draw.
+  static OnlineOutcome OutcomeForSide(int side, int leftGoals, int rightGoals, bool leftSurrender,
+                                      bool rightSurrender);
+  // What the match room says now; without a room (the connection went) the match's own final
+  // score stands and there is no stake to settle.
+  static OnlineResult ReadOnlineResult();
+  const OnlineResult& onlineResult() const { return online_; }
+
   static void BuildScene();
 
  private:
@@ -107,4 +127,10 @@ class FullTime : public Component {
   void ShowBanner(const std::vector<std::string>& pictures);
   void GainUserLevel();
   void AdjustGroupPoints(int playerGain, int opponentLoss);
+  void ShowOnlineResult();
+  void ShowOnlineSide(const std::string& name, int headId, Label* label, Image* head, Image* body);
+  void SettleOnline();
+
+  OnlineResult online_;
+  bool settled_ = false;  // Continue has paid this match
 };

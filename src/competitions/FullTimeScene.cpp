@@ -101,6 +101,20 @@ void FullTime::BuildScene() {
   screen.head_Right = right.head;
   screen.body_Right = right.body;
 
+  // The second player of each side, shown after a two-against-two online match.
+  auto second = [&panel](const std::string& suffix, float x, const char* plate, GameObject** group, Label** text) {
+    Image& img = MakeImage(panel, "secondPlayer" + suffix, plate, kCenter, {x, -250}, {220, 46});
+    img.preserveAspect = false;
+    Label& name = MakeLabel(img.gameObject(), "secondPlayer" + suffix + "Text", "", kCenter, {0, 1}, {196, 36}, 28,
+                            TextFont::Display);
+    name.bestFit = true;
+    img.gameObject().Hide();
+    *group = &img.gameObject();
+    *text = &name;
+  };
+  second("Left", -360, "button_blue", &screen.secondPlayerLeft, &screen.secondPlayerLeftText);
+  second("Right", 360, "button_red", &screen.secondPlayerRight, &screen.secondPlayerRightText);
+
   Label& caption = MakeLabel(panel, "txt_full_time", "FULL TIME", kCenter, {0, 136}, {320, 50}, 40, TextFont::Display);
   caption.color = Color::FromHex("#ffffff");
   screen.txt_full_time = &caption.gameObject();

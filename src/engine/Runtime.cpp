@@ -160,7 +160,7 @@ int RunLoop(const RunOptions& options) {
       break;
     }
     if (options.benchFrames > 0 && int(frameMs.size()) >= options.benchFrames) break;
-    if (!options.headless) pacer.Wait(engine.targetFrameRate);
+    if (!options.headless || (options.paced && options.paced())) pacer.Wait(engine.targetFrameRate);
   }
 
   if (options.benchFrames > 0 && !frameMs.empty()) {

@@ -11,6 +11,8 @@ class EngineSystem;
 
 struct RunOptions {
   bool headless = false;
+  // Headless frames keep real time too (at the target frame rate) while this answers true.
+  bool (*paced)() = nullptr;
   std::string screenshotPath;   // when set: render the frame at `screenshotAfter` s, write it, exit
   float screenshotAfter = 1.0f;  // seconds of game time
   int benchFrames = 0;          // when > 0: run that many frames, print frame-time statistics, exit

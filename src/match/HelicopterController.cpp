@@ -3,6 +3,7 @@
 #include "app/Menu.h"
 #include "match/GameController.h"
 #include "match/Helicopter.h"
+#include "online/RoomController.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 
@@ -10,8 +11,16 @@ static StaticReset resetHelicopterController([] { HelicopterController::Instance
 
 void HelicopterController::OnStart() {
   Instance = this;
-  // Online, the counts of advert and helicopter pictures go to the room ("set_ad_count",
-  // "set_heli_count") so that its "spawn_helicopter" messages name valid pictures.
+  // Online, the counts of advert and helicopter pictures go to the room so that its
+  // "spawn_helicopter" messages name valid pictures.
+  if (Menu::mode != Menu::MODE::ONLINE_MODE) return;
+  RoomController& rooms = RoomController::EnsureInScene();
+  rooms.SendAdCountMessage(int(ads.size()));
+  rooms.SendHeliCountMessage(int(helicopters.size()));
+}
+
+void HelicopterController::OnRoomSpawn(int adID, int helicopterID) {
+  if (Instance) Instance->SpawnHelicopter(adID, helicopterID);
 }
 
 void HelicopterController::OnDestroy() {

@@ -24,6 +24,9 @@ class HelicopterController : public Component {
   static constexpr float kFirstFlight = 85, kSecondFlight = 35;  // remaining match seconds
 
   void SpawnHelicopter(int adID, int helicopterID);
+  // The room's "spawn_helicopter" (through RoomController::matchEvents): the scene's helicopter
+  // flies when there is one; a picture index outside the scene's list is ignored.
+  static void OnRoomSpawn(int adID, int helicopterID);
 
  private:
   void OnStart() override;

@@ -497,7 +497,7 @@ void OnlineMatchView::OnScoreGoal() {
 }
 
 void OnlineMatchView::OnSpawnHelicopter(int adID, int helicopterID) {
-  if (HelicopterController* h = HelicopterController::Instance) h->SpawnHelicopter(adID, helicopterID);
+  HelicopterController::OnRoomSpawn(adID, helicopterID);
 }
 
 void OnlineMatchView::OnGetTextMessage(int sender, int messageID) {

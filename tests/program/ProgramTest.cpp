@@ -235,3 +235,39 @@ TEST_F(ProgramTest, ASecondCopyOnTheSameProfileSaysItIsInUseAndExits) {
   close(ready[0]);
   close(ready[1]);
 }
+
+TEST_F(ProgramTest, TheOnlineAutoplayerRefusesOptionsThatDoNotFitWithAClearLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--headless", "--stake", "100"}, "--stake goes with --online-autoplay"},
+      {{"--headless", "--name", "ann"}, "--name goes with --online-autoplay"},
+      {{"--headless", "--online-autoplay", "--stake", "lots"}, "--stake needs a number of coins, not \"lots\""},
+      {{"--headless", "--online-autoplay", "--tournament", "0"}, "--tournament needs a number of coins"},
+      {{"--headless", "--online-autoplay", "--stake", "100", "--tournament", "500"},
+       "--stake and --tournament do not go together"},
+      {{"--headless", "--online-autoplay", "--tournament", "500", "--2v2"}, "--tournament goes without --2v2"},
+      {{"--headless", "--online-autoplay", "--private", "--join", "ABC"}, "--private and --join do not go together"},
+      {{"--headless", "--online-autoplay", "--join", "a;b"}, "--join needs a room id of letters and digits"},
+      {{"--headless", "--online-autoplay", "--autoplay"}, "--online-autoplay plays through the lobby on its own"},
+      {{"--headless", "--online-autoplay", "--rooms", "off"}, "--online-autoplay needs a room server"},
+      // Checked against the lobby's own amounts once the content is read.
+      {{"--headless", "--online-autoplay", "--rooms", "127.0.0.1:9", "--stake", "700"},
+       "--stake needs one of the lobby's stakes (100, 250, 500, 1000), not 700"},
+      {{"--headless", "--online-autoplay", "--rooms", "127.0.0.1:9", "--tournament", "750"},
+       "--tournament needs one of the lobby's entry fees (500, 1000), not 750"},
+      {{"--headless", "--online-autoplay", "--rooms", "127.0.0.1:9", "--stake", "1000"},
+       "the profile has 0 coins, too few for the stake of 1000"},
+      {{"--headless", "--online-autoplay", "--rooms", "127.0.0.1:9", "--say", "999"}, "--say needs a ready text from 0 to"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--profile", Profile(), "--accounts", "off"});
+    const Outcome o = RunGame(args, {}, dir_);
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_NE(o.err.find("brovanta: " + std::string(c.says)), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("usage:"), std::string::npos) << o.err;
+  }
+}

@@ -1,0 +1,319 @@
+// Whole online sessions on loopback: a real brovanta-rooms process and separate game processes,
+// each `brovanta --headless --online-autoplay`, which goes through the lobby, the set-up and the
+// match by their controls and prints the final score and its coins before and after.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rooms/RoomServerProcess.h"
+#include "services/SqliteSettingsStore.h"
+#include "support/GameDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One game process with its own profile; its output goes to files in the test's folder.
+class GameProcess {
+ public:
+  GameProcess(const fs::path& dir, const std::string& name, int coins) : dir_(dir), name_(name) {
+    auto opened = SqliteSettingsStore::Open(profile().string());
+    if (opened.store) {
+      opened.store->SetInt("money", coins);
+      opened.store->Flush();
+    }
+  }
+  ~GameProcess() { Kill(); }
+
+  fs::path profile() const { return dir_ / (name_ + ".db"); }
+
+  void Start(uint16_t port, std::vector<std::string> extra) {
+    std::vector<std::string> args = {BROVANTA_BINARY_DIR "/brovanta", "--headless", "--verbose", "--online-autoplay",
+                                     "--rooms", "127.0.0.1:" + std::to_string(port), "--name", name_, "--profile",
+                                     profile().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string out = (dir_ / (name_ + ".out")).string(), err = (dir_ / (name_ + ".err")).string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(126);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+
+  // The exit code, or -1 when it had not ended within the time (it is then ended).
+  int Wait(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (std::chrono::steady_clock::now() > end) {
+        Kill();
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::string out() const { return ReadFile(dir_ / (name_ + ".out")); }
+  std::string err() const { return ReadFile(dir_ / (name_ + ".err")); }
+  // Waits until the standard output or the log holds the text.
+  bool Says(const std::string& text, double seconds, bool inLog = false) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while ((inLog ? err() : out()).find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+
+  struct Result {
+    int left = -1, right = -1, you = -1, them = -1;
+    std::string opponents;
+    int before = -1, after = -1;
+  };
+  Result result() const {
+    Result r;
+    const std::string text = out();
+    std::smatch m;
+    static const std::regex score(R"(final score: (\d+)-(\d+) \(you (\d+), (.+) (\d+)\))");
+    static const std::regex coins(R"(coins: (\d+) before, (\d+) after)");
+    if (std::regex_search(text, m, score)) {
+      r.left = std::stoi(m[1]);
+      r.right = std::stoi(m[2]);
+      r.you = std::stoi(m[3]);
+      r.opponents = m[4];
+      r.them = std::stoi(m[5]);
+    }
+    if (std::regex_search(text, m, coins)) {
+      r.before = std::stoi(m[1]);
+      r.after = std::stoi(m[2]);
+    }
+    return r;
+  }
+  int Stored(const char* key) const {
+    auto opened = SqliteSettingsStore::Open(profile().string());
+    return opened.store ? opened.store->GetInt(key) : -1;
+  }
+
+ private:
+  fs::path dir_;
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+class OnlineEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brovanta-online-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    players_.clear();
+    if (HasFailure())
+      std::fprintf(stderr, "the players' output is kept in %s\n", dir_.c_str());
+    else
+      fs::remove_all(dir_);
+  }
+  GameProcess& Player(const std::string& name, int coins = 1000) {
+    players_.push_back(std::make_unique<GameProcess>(dir_, name, coins));
+    return *players_.back();
+  }
+  // Every player ran to its end and printed its lines.
+  void ExpectAllEnded(double seconds) {
+    for (auto& p : players_) {
+      EXPECT_EQ(p->Wait(seconds), 0) << p->out() << p->err().substr(p->err().size() > 3000 ? p->err().size() - 3000 : 0);
+      EXPECT_NE(p->result().before, -1) << p->out();
+    }
+  }
+  // A room player's coins after the match: the stake comes back twice for a win, once for a draw.
+  static int Settled(const GameProcess::Result& r, int coins, int stake) {
+    return coins - stake + (r.you > r.them ? 2 * stake : r.you == r.them ? stake : 0);
+  }
+
+  fs::path dir_;
+  std::vector<std::unique_ptr<GameProcess>> players_;
+};
+
+constexpr double kMatchEnds = 90;  // real seconds a short match takes at most, lobby and set-up included
+
+}  // namespace
+
+// The lone host: nobody joins within 7 s, so the lobby moves to the computer opponent with the
+// stake taken, and the results screen settles it (the ordinary win reward plus twice the stake
+// for a win; nothing for a draw or a loss).
+TEST_F(OnlineEndToEnd, ALoneHostPlaysTheComputerAfterSevenSecondsWithTheStakeTakenAndSettled) {
+  RoomServerProcess server;
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  ann.Start(server.port(), {"--stake", "250"});
+  EXPECT_EQ(ann.Wait(kMatchEnds), 0) << ann.err();
+  const GameProcess::Result r = ann.result();
+  ASSERT_NE(r.before, -1) << ann.out();
+  EXPECT_EQ(r.opponents, "computer");
+  EXPECT_EQ(r.before, 1000);
+  EXPECT_EQ(ann.Stored("money"), r.after);
+  if (r.you > r.them) {
+    EXPECT_EQ(ann.Stored("win"), 1);
+    EXPECT_GE(r.after, 750 + 300 + 500);
+  } else {
+    EXPECT_EQ(ann.Stored(r.you == r.them ? "draw" : "lose"), 1);
+    EXPECT_EQ(r.after, 750);
+  }
+}
+
+TEST_F(OnlineEndToEnd, AOneVsOnePlayedToTheEndSettlesBothStakes) {
+  RoomServerProcess server({"--match-seconds", "4"});
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ExpectAllEnded(kMatchEnds);
+  const auto a = ann.result(), b = bob.result();
+  EXPECT_EQ(a.opponents, "bob");
+  EXPECT_EQ(b.opponents, "ann");
+  EXPECT_EQ(a.left, b.left);  // one match, seen from both sides
+  EXPECT_EQ(a.right, b.right);
+  EXPECT_EQ(a.after, Settled(a, 1000, 100));
+  EXPECT_EQ(b.after, Settled(b, 1000, 100));
+  EXPECT_EQ(a.after + b.after, 2000);  // nothing made or lost between the two
+  EXPECT_EQ(ann.Stored("money"), a.after);
+  EXPECT_EQ(bob.Stored("money"), b.after);
+}
+
+TEST_F(OnlineEndToEnd, ATwoVsTwoPlaysWithFourGames) {
+  RoomServerProcess server({"--match-seconds", "4"});
+  ASSERT_NE(server.port(), 0);
+  for (const char* name : {"ann", "bob", "cid", "dee"}) Player(name).Start(server.port(), {"--2v2", "--stake", "100"});
+  ExpectAllEnded(kMatchEnds);
+  int total = 0;
+  for (auto& p : players_) {
+    const auto r = p->result();
+    EXPECT_NE(r.opponents.find(" and "), std::string::npos) << r.opponents;  // two on the other side
+    EXPECT_EQ(r.after, Settled(r, 1000, 100)) << p->out();
+    total += r.after;
+  }
+  EXPECT_EQ(total, 4000);
+}
+
+// Disabled until the online match view returns each tournament match to the bracket.
+TEST_F(OnlineEndToEnd, DISABLED_ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
+  RoomServerProcess server({"--match-seconds", "3"});
+  ASSERT_NE(server.port(), 0);
+  for (const char* name : {"ann", "bob", "cid", "dee"}) Player(name).Start(server.port(), {"--tournament", "500"});
+  ExpectAllEnded(3 * kMatchEnds);
+  int winners = 0;
+  for (auto& p : players_) {
+    const auto r = p->result();
+    EXPECT_EQ(r.before, 1000);
+    if (r.after == 1000 - 500 + 2000) ++winners;
+    else EXPECT_EQ(r.after, 500) << p->out();  // the fee, and nothing back
+  }
+  EXPECT_EQ(winners, 1);
+}
+
+TEST_F(OnlineEndToEnd, APrivateRoomIsJoinedByItsId) {
+  RoomServerProcess server({"--match-seconds", "3"});
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  ann.Start(server.port(), {"--private", "--stake", "250"});
+  ASSERT_TRUE(ann.Says("room id: ", 15));
+  std::smatch m;
+  const std::string said = ann.out();
+  ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(room id: ([A-Za-z0-9]+))")));
+  // A public player of the same stake is never put in the private room.
+  GameProcess& cid = Player("cid");
+  cid.Start(server.port(), {"--stake", "250"});
+  GameProcess& bob = Player("bob");
+  bob.Start(server.port(), {"--join", m[1], "--stake", "250"});
+  EXPECT_EQ(ann.Wait(kMatchEnds), 0) << ann.err();
+  EXPECT_EQ(bob.Wait(kMatchEnds), 0) << bob.err();
+  EXPECT_EQ(ann.result().opponents, "bob");
+  EXPECT_EQ(bob.result().opponents, "ann");
+  EXPECT_EQ(cid.Wait(kMatchEnds), 0);
+  EXPECT_EQ(cid.result().opponents, "computer");
+}
+
+TEST_F(OnlineEndToEnd, AnOpponentWhoQuitsMidMatchRefundsTheStake) {
+  RoomServerProcess server({"--match-seconds", "60"});
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(server.port(), {"--stake", "500"});
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "500"});
+  ASSERT_TRUE(bob.Says("Game", 40, true));
+  std::this_thread::sleep_for(std::chrono::seconds(5));  // into the match
+  bob.Kill();  // the room hears of it when his connection times out
+  EXPECT_EQ(ann.Wait(30), 0) << ann.err();
+  EXPECT_EQ(ann.result().before, 1000);
+  EXPECT_EQ(ann.result().after, 1000);  // the stake came back
+  EXPECT_EQ(bob.Stored("money"), 500);  // the one who quit paid his
+}
+
+// Disabled until the online match view carries the ready-text picker and its bubbles.
+TEST_F(OnlineEndToEnd, DISABLED_APackBoughtAndATextSentShowsOnTheSendersSide) {
+  RoomServerProcess server({"--match-seconds", "8"});
+  ASSERT_NE(server.port(), 0);
+  {
+    // Ann buys the pack that holds text 4 in the shop of her game.
+    GameDriver::Options options;
+    options.folder = dir_.string();
+    GameDriver game(options);
+    game.prefs().SetInt("money", 1500);
+    game.Load("Menu");
+    game.RunFor(6);
+    ASSERT_TRUE(game.Tap("btn_shop"));
+    ASSERT_TRUE(game.Tap("btn_chat_shop"));
+    ASSERT_TRUE(game.Tap("btn_text_packs"));
+    ASSERT_TRUE(game.Tap("btn_buy_TextsPack1"));
+    game.RunFrames(2);
+    ASSERT_EQ(game.prefs().GetInt("unlocked_text4"), 1);
+  }
+  fs::rename(dir_ / "profile.db", dir_ / "ann.db");
+  GameProcess& ann = Player("ann", 1000);
+  GameProcess& bob = Player("bob");
+  ann.Start(server.port(), {"--stake", "100", "--say", "4"});
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ExpectAllEnded(kMatchEnds);
+  const auto a = ann.result();
+  // Ann hosted, so she played on the left: her text shows in the left bubble of her own screen.
+  EXPECT_NE(ann.out().find("text shown: "), std::string::npos) << ann.out();
+  EXPECT_NE(ann.out().find("(left side)"), std::string::npos) << ann.out();
+  EXPECT_EQ(a.after, Settled(a, 1000, 100));
+}
