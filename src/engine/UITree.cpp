@@ -84,12 +84,29 @@ float CanvasScaleFor(float width, float height) {
   return s > 0 ? s : 1;
 }
 
+namespace {
+
+// The root canvases of the scene (a canvas with no canvas above it), found again only when the
+// shape of the scene changes: finding them walks every object, and the UI is laid out twice a
+// frame. Whether each is enabled, active or being destroyed is asked every time.
+const std::vector<std::pair<Canvas*, GameObject*>>& RootCanvases() {
+  static uint64_t generation = 0;
+  static std::vector<std::pair<Canvas*, GameObject*>> roots;
+  if (generation != GameObject::hierarchyGeneration()) {
+    roots.clear();
+    for (GameObject* obj : AllObjects())
+      if (Canvas* c = UIKinds::First<Canvas>(*obj); c && !UnderCanvas(*obj)) roots.emplace_back(c, obj);
+    generation = GameObject::hierarchyGeneration();
+  }
+  return roots;
+}
+
+}  // namespace
+
 std::vector<UINode> CollectUINodes() {
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
-  for (GameObject* obj : AllObjects())
-    if (Canvas* c = UIKinds::First<Canvas>(*obj);
-        c && c->enabled() && obj->activeInHierarchy() && !obj->destroyed() && !UnderCanvas(*obj))
-      canvases.emplace_back(c, obj);
+  for (const auto& [c, obj] : RootCanvases())
+    if (c->enabled() && obj->activeInHierarchy() && !obj->destroyed()) canvases.emplace_back(c, obj);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
   std::vector<UINode> out;

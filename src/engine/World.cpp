@@ -55,6 +55,7 @@ void World::ActivateStaged() {
     owned_.push_back(std::move(obj));
   }
   staged_.clear();
+  GameObject::HierarchyChanged();  // the staged objects are in the scene now
   BeginBuild();
   pendingCreate_.insert(pendingCreate_.end(), stagedPending_.begin(), stagedPending_.end());
   stagedPending_.clear();

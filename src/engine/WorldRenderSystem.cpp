@@ -26,40 +26,62 @@ WorldRenderSystem::Kind WorldRenderSystem::KindOf(Component& c) {
   return Kind(c.drawKind_);
 }
 
+namespace {
+
+// The components the renderer advances or draws, in the order of their objects and, within one,
+// of their components: found again only when the shape of the scene changes (an object or
+// component added or gone, one shown or hidden, a parent changed), not by walking every object
+// twice a frame. Whether each one's object is active and the component enabled is asked as it
+// is reached.
+struct KeptComponent {
+  Component* component;
+  WorldRenderSystem::Kind kind;
+};
+
+const std::vector<KeptComponent>& KeptComponents() {
+  using Kind = WorldRenderSystem::Kind;
+  static uint64_t generation = 0;
+  static std::vector<KeptComponent> kept;
+  if (generation != GameObject::hierarchyGeneration()) {
+    kept.clear();
+    for (GameObject* obj : World::Get().objects())
+      for (auto& c : obj->components())
+        if (const Kind k = WorldRenderSystem::KindOf(*c); k == Kind::Animator || k == Kind::Particles || k == Kind::Sprite)
+          kept.push_back({c.get(), k});
+    generation = GameObject::hierarchyGeneration();
+  }
+  return kept;
+}
+
+}  // namespace
+
 void WorldRenderSystem::Update(float scaledDelta, float /*unscaledDelta*/) {
-  // By index up to today's count: a pose function may spawn objects, which wait for next frame.
-  const std::vector<GameObject*>& objects = World::Get().objects();
-  for (size_t o = 0, n = objects.size(); o < n && o < objects.size(); ++o) {
-    GameObject* obj = objects[o];
-    if (obj->destroyed() || !obj->activeInHierarchy()) continue;
-    for (size_t i = 0; i < obj->components().size(); ++i) {
-      Component* c = obj->components()[i].get();
-      if (!c->enabled()) continue;
-      switch (KindOf(*c)) {
-        case Kind::Animator: static_cast<Animator*>(c)->Advance(scaledDelta); break;
-        case Kind::Particles: static_cast<ParticleSystem*>(c)->Simulate(scaledDelta); break;
-        default: break;
-      }
-    }
+  // A copy: a pose function may spawn objects (they wait for next frame) and so change the list.
+  const std::vector<KeptComponent> kept = KeptComponents();
+  for (const KeptComponent& k : kept) {
+    Component* c = k.component;
+    const GameObject& obj = c->gameObject();
+    if (obj.destroyed() || !obj.activeInHierarchy() || !c->enabled()) continue;
+    if (k.kind == Kind::Animator)
+      static_cast<Animator*>(c)->Advance(scaledDelta);
+    else if (k.kind == Kind::Particles)
+      static_cast<ParticleSystem*>(c)->Simulate(scaledDelta);
   }
 }
 
 std::vector<WorldRenderSystem::DrawItem> WorldRenderSystem::CollectDrawItems() {
   std::vector<DrawItem> items;
-  for (GameObject* obj : World::Get().objects()) {
-    if (!obj->activeInHierarchy()) continue;
-    for (auto& c : obj->components()) {
-      if (!c->enabled()) continue;
-      const Kind kind = KindOf(*c);
-      if (kind == Kind::Sprite) {
-        const auto* sprite = static_cast<const SpriteRenderer*>(c.get());
-        if (!sprite->sprite.empty() && sprite->color.a > 0)
-          items.push_back({sprite->sortingLayer, sprite->sortingOrder, items.size(), sprite, nullptr});
-      } else if (kind == Kind::Particles) {
-        const auto* particles = static_cast<const ParticleSystem*>(c.get());
-        if (particles->particleCount() > 0)
-          items.push_back({particles->sortingLayer, particles->sortingOrder, items.size(), nullptr, particles});
-      }
+  for (const KeptComponent& k : KeptComponents()) {
+    const Component* c = k.component;
+    if (!c->gameObject().activeInHierarchy() || !c->enabled()) continue;
+    if (k.kind == Kind::Sprite) {
+      const auto* sprite = static_cast<const SpriteRenderer*>(c);
+      if (!sprite->sprite.empty() && sprite->color.a > 0)
+        items.push_back({sprite->sortingLayer, sprite->sortingOrder, items.size(), sprite, nullptr});
+    } else if (k.kind == Kind::Particles) {
+      const auto* particles = static_cast<const ParticleSystem*>(c);
+      if (particles->particleCount() > 0)
+        items.push_back({particles->sortingLayer, particles->sortingOrder, items.size(), nullptr, particles});
     }
   }
   std::sort(items.begin(), items.end(), [](const DrawItem& x, const DrawItem& y) {

@@ -255,3 +255,69 @@ TEST_F(ObjectTest, ProcessStaticsResetTogether) {
   ResetProcessStatics();
   EXPECT_EQ(counter, 0);
 }
+
+namespace {
+
+// Each frame shows or hides another object, before that object's turn in the frame.
+struct Toggler : Component {
+  GameObject* target = nullptr;
+  bool show = false;
+  void OnFrame() override { target->SetActive(show); }
+};
+
+}  // namespace
+
+// The per-frame pass keeps its list between frames: whether an object is active is asked as the
+// pass reaches it, so one hidden or shown earlier in the same frame is left out or run at once.
+TEST_F(ObjectTest, AnObjectHiddenOrShownMidFrameIsSkippedOrRunThatFrame) {
+  GameObject& toggler = CreateObject("toggler");
+  Toggler& t = toggler.AddComponent<Toggler>();
+  GameObject& later = CreateObject("later");
+  later.AddComponent<Lifecycle>("later");
+  t.target = &later;
+  t.show = true;
+  RunFrames(2);
+  calls.clear();
+
+  t.show = false;
+  RunFrames(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"later.disable"});
+  calls.clear();
+  RunFrames(1);
+  EXPECT_TRUE(calls.empty());
+
+  t.show = true;
+  RunFrames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"later.enable", "later.frame"}));
+}
+
+// World matrices follow a parent that moves, turns or scales after the child's was read.
+TEST_F(ObjectTest, AChildFollowsItsParentAfterItsMatrixWasRead) {
+  GameObject& parent = CreateObject("parent");
+  GameObject& child = CreateObject("child", &parent);
+  child.transform.localPosition = {2, 0, 0};
+  EXPECT_NEAR(child.transform.position().x, 2, 1e-5);
+
+  struct Case {
+    const char* change;
+    Vec3 position, angles;
+    Vec3 scale;
+    Vec2 expected;  // the child's world position
+  };
+  const Case cases[] = {
+      {"moved", {10, 5, 0}, {0, 0, 0}, {1, 1, 1}, {12, 5}},
+      {"turned a quarter", {10, 5, 0}, {0, 0, 90}, {1, 1, 1}, {10, 7}},
+      {"scaled", {10, 5, 0}, {0, 0, 90}, {3, 3, 1}, {10, 11}},
+      {"mirrored", {0, 0, 0}, {0, 180, 0}, {1, 1, 1}, {-2, 0}},
+      {"back home", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0}},
+  };
+  for (const Case& c : cases) {
+    parent.transform.localPosition = c.position;
+    parent.transform.localEulerAngles = c.angles;
+    parent.transform.localScale = c.scale;
+    const Vec2 at = child.transform.TransformPoint({0, 0});
+    EXPECT_NEAR(at.x, c.expected.x, 1e-4) << c.change;
+    EXPECT_NEAR(at.y, c.expected.y, 1e-4) << c.change;
+    EXPECT_NEAR(child.transform.position().x, c.expected.x, 1e-4) << c.change;
+  }
+}

@@ -78,4 +78,34 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+
+// What is drawn is remembered between frames: each change shows in the very next list.
+using DrawListTest = RenderTest;
+
+TEST_F(DrawListTest, FollowsTheSceneAsItChanges) {
+  GameObject& a = CreateObject("a");
+  a.AddComponent<SpriteRenderer>().sprite = "anything";
+  GameObject& b = CreateObject("b");
+  EXPECT_EQ(DrawnNames(), "a");
+
+  SpriteRenderer& bs = b.AddComponent<SpriteRenderer>();  // a renderer added to a drawn scene
+  bs.sprite = "anything";
+  EXPECT_EQ(DrawnNames(), "ab");
+  bs.SetEnabled(false);
+  EXPECT_EQ(DrawnNames(), "a");
+  bs.SetEnabled(true);
+  a.Hide();
+  EXPECT_EQ(DrawnNames(), "b");
+  a.Show();
+  GameObject& child = CreateObject("c", &b);
+  child.AddComponent<SpriteRenderer>().sprite = "anything";
+  EXPECT_EQ(DrawnNames(), "abc");
+  b.Hide();  // hides its child too
+  EXPECT_EQ(DrawnNames(), "a");
+  b.Show();
+  Destroy(&b);
+  Engine::Get().Frame(1.0f / 60);  // gone at the end of the frame, child and all
+  EXPECT_EQ(DrawnNames(), "a");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UITestFixture.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -243,3 +244,38 @@ TEST_F(ButtonTest, PointerEventsGoToTheTopMostTarget) {
 }
 
 }  // namespace
+
+// The root canvases are remembered between frames: a canvas turned off, added, hidden, destroyed
+// or joined from a background build changes what is picked at once, with no frame between.
+TEST_F(UITest, PickingFollowsCanvasesAsTheyChange) {
+  GameObject& low = MakeCanvas("Low", 0);
+  MakeButton("LowButton", low, {200, 200});
+  RunFrames();
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+
+  Canvas* lowCanvas = low.GetComponent<Canvas>();
+  lowCanvas->SetEnabled(false);
+  EXPECT_EQ(PickedName({200, 200}), "");
+  lowCanvas->SetEnabled(true);
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+
+  GameObject& high = MakeCanvas("High", 5);
+  MakeButton("HighButton", high, {200, 200});
+  EXPECT_EQ(PickedName({200, 200}), "HighButton");
+  high.Hide();
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+  high.Show();
+  EXPECT_EQ(PickedName({200, 200}), "HighButton");
+  Destroy(&high);  // takes effect at the end of the frame; already out of the UI
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+  RunFrames();
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+
+  World::Get().BeginStaging();
+  GameObject& staged = MakeCanvas("Staged", 9);
+  MakeButton("StagedButton", staged, {200, 200});
+  World::Get().EndStaging();
+  EXPECT_EQ(PickedName({200, 200}), "LowButton");
+  World::Get().ActivateStaged();
+  EXPECT_EQ(PickedName({200, 200}), "StagedButton");
+}
