@@ -166,11 +166,8 @@ void MatchOptions::AutoplayMatch(int stages) {
 std::string MatchOptions::FinalScore() {
   const int you = GameController::goals, computer = GameController::goalsConceded;
   const bool left = GameController::HumanOnLeft();
-  return ScoreLine(left ? you : computer, left ? computer : you, left);
-}
-
-std::string MatchOptions::ScoreLine(int left, int right, bool personOnLeft) {
-  return GameController::ScoreLine(left, right, personOnLeft);
+  return GameController::ScoreLine(left ? you : computer, left ? computer : you, left,
+                                   FriendMatchController::TwoPlayerMatch());
 }
 
 int MatchOptions::PlayReplay(const std::string& path) {
@@ -196,7 +193,7 @@ bool MatchOptions::ShowReplay(const std::string& path, std::string* error) {
 int MatchOptions::Finish(const sim::Replay& recorded, const sim::MatchSim& match) {
   const sim::Replay* replay = &recorded;  // as recorded
   const sim::MatchState& s = match.state();
-  std::printf("%s\n", ScoreLine(s.score[0], s.score[1], match.personSide() == sim::Side::Left).c_str());
+  std::printf("%s\n", GameController::ScoreLine(match).c_str());
   std::fflush(stdout);
   if (match.Hash() != replay->finalHash || s.score[0] != replay->leftScore || s.score[1] != replay->rightScore) {
     std::fprintf(stderr, "brovanta: the replay did not end as it was recorded (recorded %d-%d)\n", replay->leftScore,

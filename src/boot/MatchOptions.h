@@ -32,8 +32,6 @@ class MatchOptions {
   static std::string FinalScore();
   // Prints the final score line of a played replay; 0 when it ended as recorded, else 1.
   static int Finish(const sim::Replay& recorded, const sim::MatchSim& match);
-  // The same line for any score: left and right as the labels show them, then the person's side.
-  static std::string ScoreLine(int left, int right, bool personOnLeft);
   // Plays the recorded match in `path` through the match simulation and prints its final score
   // line; 0 when it ends as it was recorded, 1 when the file cannot be read or the match ends
   // otherwise (the message on standard error).

@@ -79,9 +79,21 @@ void Show(const ObjectRef& obj, bool on) {
 
 bool GameController::HumanOnLeft() { return Loadding::leftOrRight != 0; }
 
-std::string GameController::ScoreLine(int left, int right, bool humanOnLeft) {
-  return "final score: " + std::to_string(left) + "-" + std::to_string(right) + " (you " +
-         std::to_string(humanOnLeft ? left : right) + ", computer " + std::to_string(humanOnLeft ? right : left) + ")";
+std::string GameController::ScoreLine(int left, int right, bool humanOnLeft, bool twoPeople) {
+  const std::string score = "final score: " + std::to_string(left) + "-" + std::to_string(right);
+  // Two people on one device: player 1 is always on the left.
+  if (twoPeople) return score + " (player 1 " + std::to_string(left) + ", player 2 " + std::to_string(right) + ")";
+  return score + " (you " + std::to_string(humanOnLeft ? left : right) + ", computer " +
+         std::to_string(humanOnLeft ? right : left) + ")";
+}
+
+std::string GameController::ScoreLine(const sim::MatchSim& match) {
+  const sim::MatchState& s = match.state();
+  const std::vector<sim::PlayerConfig>& players = match.config().players;
+  const bool twoPeople = players.size() == 2 && std::ranges::all_of(players, [](const sim::PlayerConfig& p) {
+                           return p.kind == sim::PlayerKind::Person;
+                         });
+  return ScoreLine(s.score[0], s.score[1], match.personSide() == sim::Side::Left, twoPeople);
 }
 
 const sim::MatchState* GameController::state() const {

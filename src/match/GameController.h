@@ -108,7 +108,8 @@ class GameController : public Component {
   // True when the human plays on the left half.
   static bool HumanOnLeft();
   // "final score: 3-1 (you 3, computer 1)": left and right as the score labels show them.
-  static std::string ScoreLine(int left, int right, bool humanOnLeft);
+  static std::string ScoreLine(int left, int right, bool humanOnLeft, bool twoPeople = false);
+  static std::string ScoreLine(const sim::MatchSim& match);  // a recorded or replayed match's line
 
  private:
   void OnCreate() override;

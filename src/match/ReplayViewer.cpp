@@ -46,8 +46,7 @@ void ReplayViewer::Present() {
 
 Sequence ReplayViewer::EndOfReplay() {
   co_await Wait(kEndPause);
-  const sim::MatchState& s = match_->state();
-  std::printf("%s\n", GameController::ScoreLine(s.score[0], s.score[1], match_->personSide() == sim::Side::Left).c_str());
+  std::printf("%s\n", GameController::ScoreLine(*match_).c_str());
   std::fflush(stdout);
   Device::Quit();
 }

@@ -124,6 +124,9 @@ TEST_F(ReplayProgram, ARecordedGameMatchReplaysToTheSameScore) {
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(replayed.out, scoreLine);
   }
+  // Two people: the line names the players, not a computer.
+  EXPECT_NE(Brovanta("--replay " + (dir_ / "game.replay").string() + " --headless").out.find(" (player 1 "),
+            std::string::npos);
   // The match for two (the automatic player at both characters) holds both people's commands.
   std::string error;
   const std::optional<sim::Replay> two = sim::Replay::Load((dir_ / "game.replay").string(), &error);
