@@ -1,7 +1,8 @@
 #pragma once
-// Runs one match: places both characters and the ball, plays the opening countdown, runs the
-// clock, counts goals, pauses play after each goal and kicks off again, plays a golden goal after
-// a drawn World Cup knock-out match, and hands over to the results scene.
+// Runs one match on the match simulation: builds its config as the match opens, steps it with the
+// person's and the computer's commands, shows its score, clock, golden-goal and save-me panels,
+// counts goals for the profile and the survival run, records the replay, and hands over to the
+// results scene. Online it only keeps the HUD's flags and the pause for the online view.
 #include <array>
 #include <memory>
 #include <optional>
