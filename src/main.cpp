@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
   }
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 
-  // The program's matches run on the match simulation; --record saves the scene's match.
-  GameController::onSim = true;
+  // --record saves the scene's match.
   GameController::recordPath = cl->recordPath;
   const std::string scene = cl->scene.empty() ? kFirstScene : cl->scene;
   if (!Scenes().IsRegistered(scene)) {

@@ -83,13 +83,11 @@ void Training::BuildScene() {
   EnsureKeptObjects();
   // The pitch is only drawn: the course's drill owns the pitch, the ball and the character.
   GameSceneParts parts;
-  parts.physics = false;
   BuildField(parts);
   parts.ball->angleOrientBall = kShotAngle;
   parts.ball->SetEnabled(false);  // its picture and effects only
 
-  CharacterRig rig = BuildCharacterRig("Player", "Body1", LookOfHead(Prefs().GetInt(StringUtils::id_player, 1), 0),
-                                       /*physics=*/false);
+  CharacterRig rig = BuildCharacterRig("Player", LookOfHead(Prefs().GetInt(StringUtils::id_player, 1), 0));
   rig.root->tag = "Player";
   rig.shadow->Hide();  // the course's character casts none
   Training& course = rig.root->AddComponent<Training>();

@@ -1,13 +1,9 @@
 #include "match/AutoPlayer.h"
 
-#include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
-#include "platform/Time.h"
 
 namespace {
-
-constexpr int kSelf = 0;
 
 // The character's own item buttons (player 2 of a match for two has a set of its own).
 GameObject* ItemButton(const Character2DController* c, int index) {
@@ -22,7 +18,6 @@ GameObject* ItemButton(const Character2DController* c, int index) {
 
 void AutoPlayer::OnStart() {
   character_ = gameObject().GetComponent<Character2DController>();
-  pilot_.emplace(kSelf);
 }
 
 void AutoPlayer::Run(int direction) {
@@ -36,36 +31,6 @@ void AutoPlayer::Run(int direction) {
   if (character_->horizontalAxis == float(direction)) running_ = direction;
 }
 
-// The match as the automatic player reads it; the item buttons stand for the items (a used one
-// is hidden, and the button itself waits for its opening fill).
-sim::MatchState AutoPlayer::Snapshot() const {
-  const GameController& gc = *GameController::Instance;
-  const Character2DController& c = *character_;
-  sim::MatchState s;
-  s.playerCount = 1;
-  s.started = gc.start_game;
-  s.goalPause = gc.Scored;
-  s.ended = gc.EndMatch;
-  const Vec3 ball = c._ball->transform.position();
-  s.ball.position = {ball.x, ball.y};
-  const Vec2 v = Ball::instance && Ball::instance->rigid2D ? Ball::instance->rigid2D->velocity() : Vec2{};
-  s.ball.velocity = {v.x, v.y};
-  s.ball.inPlay = true;
-  sim::CharacterState& me = s.players[size_t(kSelf)];
-  me.side = GameController::HumanOnLeft() ? sim::Side::Left : sim::Side::Right;
-  const Vec3 at = transform().position();
-  me.position = {at.x, at.y};
-  me.run = int8_t(running_);
-  me.grounded = c.grounded;
-  me.frozen = c.isIce;
-  me.canShoot = c.canShoot;
-  me.fireCharge = c.FireShotReady() ? 15 : 0;
-  me.itemsReady = true;
-  me.x2Used = !ItemButton(character_, 0);
-  me.iceUsed = !ItemButton(character_, 1);
-  return s;
-}
-
 void AutoPlayer::OnFrame() {
   GameController* gc = GameController::Instance;
   // The save-me offer waits for a tap that no one would give: it is declined, so the run ends.
@@ -74,9 +39,7 @@ void AutoPlayer::OnFrame() {
     return;
   }
   // The golden goal's panel waits for its button: a person would press it.
-  if (gc && gc->simulated && gc->panelGoldGoal && gc->panelGoldGoal->activeSelf()) gc->ButtonYesGoldGoal();
-  if (!character_ || !gc || !character_->_ball || character_->onSim) return;
-  Act(pilot_->Decide(Snapshot(), Time::deltaTime()));
+  if (gc && !gc->online && gc->panelGoldGoal && gc->panelGoldGoal->activeSelf()) gc->ButtonYesGoldGoal();
 }
 
 void AutoPlayer::PressFor(const sim::MatchState& state, int self) {

@@ -24,10 +24,9 @@ class AutoPlayer : public Component {
   void OnFrame() override;
 
   void Run(int direction);  // -1, 0 or +1, pressing and releasing the run controls
-  sim::MatchState Snapshot() const;
 
   Character2DController* character_ = nullptr;
-  std::optional<sim::AutoPilot> pilot_, simPilot_;
+  std::optional<sim::AutoPilot> simPilot_;
   int running_ = 0;
   ObjectRef held_;  // the shoot or fire button pressed last frame
 };

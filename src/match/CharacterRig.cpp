@@ -17,12 +17,6 @@ constexpr Vec3 kHeadRest{0.04f, rig::kHeadY, 0};
 constexpr Vec3 kBodyRest{0, 0.68f, 0};
 constexpr Vec3 kShoeRest{0.1f, 0.13f, 0};
 
-// Lowest point of the body collider: Box2D keeps shapes a skin apart, so the box ends a little
-// above the ground's top while the pivot rests at the pitch's standing height.
-constexpr float kBodyBottom = -0.0231f;
-constexpr float kBodyTop = 1.2f;
-constexpr float kBodyWidth = 0.66f;
-
 constexpr float kKickSeconds = 0.28f, kNodSeconds = 0.3f;
 
 struct Parts {
@@ -148,50 +142,11 @@ CharacterLook LookOfHead(int headId, int shoeIndex) {
   return look;
 }
 
-CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyTag, const CharacterLook& look,
-                               bool physics) {
+CharacterRig BuildCharacterRig(const std::string& name, const CharacterLook& look) {
   CharacterRig r;
   GameObject& root = CreateObject(name);
   root.layer = pitch::kLayerCharacter;
   r.root = &root;
-
-  if (physics) {
-    Rigidbody2D& rb = root.AddComponent<Rigidbody2D>();
-    rb.SetConstraints(kFreezeRotation);
-    rb.SetMass(6);  // heavy enough that the ball does not shove it about
-    rb.SetGravityScale(2);
-    r.rigidbody = &rb;
-  }
-
-  // No friction: the controller sets the running speed every step and the ground must not eat it.
-  auto slick = std::make_shared<PhysicsMaterial2D>(0.0f, 0.0f);
-
-  GameObject& bodyCol = CreateObject("BodyCollider", &root);
-  bodyCol.tag = bodyTag;
-  bodyCol.layer = pitch::kLayerCharacter;
-  if (physics) {
-    BoxCollider2D& box = bodyCol.AddComponent<BoxCollider2D>();
-    box.size = {kBodyWidth, kBodyTop - kBodyBottom};
-    box.offset = {0, (kBodyTop + kBodyBottom) / 2};
-    box.sharedMaterial = slick;
-  }
-  r.bodyCollider = &bodyCol;
-
-  GameObject& head = CreateObject("HeadCollider", &root);
-  head.layer = pitch::kLayerCharacter;
-  head.transform.localPosition = {0, rig::kHeadY, 0};
-  if (physics) {
-    CircleCollider2D& skull = head.AddComponent<CircleCollider2D>();
-    skull.radius = rig::kHeadRadius;
-    skull.sharedMaterial = slick;
-    CircleCollider2D& reach = head.AddComponent<CircleCollider2D>();
-    reach.radius = rig::kHeadRadius + 0.2f;
-    reach.isTrigger = true;
-  }
-  r.head = &head;
-
-  GameObject& probe = CreateObject("checkGround", &root);
-  r.checkGround = &probe;
 
   // The x2 glow: a golden aura that rises around the character for the 5 s of double size and
   // then dies out by itself, so nothing has to switch it off.
@@ -241,16 +196,4 @@ CharacterRig BuildCharacterRig(const std::string& name, const std::string& bodyT
   shadowArt.sortingOrder = 50;
   r.shadow = &shadow;
   return r;
-}
-
-GameObject& AddKickZone(CharacterRig& r, const std::string& tag, float reach, float behind) {
-  GameObject& zone = CreateObject("KickZone", r.root);
-  zone.tag = tag;
-  zone.layer = pitch::kLayerCharacter;
-  BoxCollider2D& box = zone.AddComponent<BoxCollider2D>();
-  box.isTrigger = true;
-  // Ahead of the feet (the character faces -x).
-  box.size = {reach + behind, sim::pitch::kKickZoneH};
-  box.offset = {-(reach - behind) / 2, sim::pitch::kKickZoneY};
-  return zone;
 }

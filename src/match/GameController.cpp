@@ -16,7 +16,6 @@
 #include "competitions/SetupMatchWC.h"
 #include "competitions/WCController.h"
 #include "competitions/WorldCupRecord.h"
-#include "match/AIPlayer.h"
 #include "match/AutoPlayer.h"
 #include "match/Ball.h"
 #include "match/Character2DController.h"
@@ -26,7 +25,6 @@
 #include "match/UIManager.h"
 #include "platform/InputMap.h"
 #include "platform/Log.h"
-#include "platform/Physics2D.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -38,7 +36,6 @@ static StaticReset resetGameController([] {
   GameController::goals = 0;
   GameController::goalsConceded = 0;
   GameController::int_SaveMe = 0;
-  GameController::onSim = true;
   GameController::recordPath.clear();
 });
 
@@ -63,12 +60,6 @@ int LivesLeft() { return Prefs().GetInt(StringUtils::life_player_survival, 0); }
 void MarkAchievement(int n) {
   const std::string key = StringUtils::str_is_achievement + std::to_string(n);
   if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
-}
-
-Rigidbody2D* BodyOf(const ObjectRef& obj) { return obj ? obj->GetComponent<Rigidbody2D>() : nullptr; }
-
-void SetVelocity(const ObjectRef& obj, Vec2 v) {
-  if (Rigidbody2D* body = BodyOf(obj)) body->SetVelocity(v);
 }
 
 void Show(const ObjectRef& obj, bool on) {
@@ -162,19 +153,7 @@ void GameController::OnStart() {
     Show(btnSetting, true);
     return;
   }
-  if (simulated) {
-    StartOnSim();
-    return;
-  }
-
-  Show(ball, false);
-  Show(player, false);
-  Show(playerComputer, false);
-  Show(btnSetting, false);
-
-  StartGame();
-  StartSequence(SetPlayerTrue());
-  StartSequence(waitStartGame());
+  StartOnSim();
 }
 
 void GameController::SetUpMode() {
@@ -240,168 +219,17 @@ void GameController::DimLives(int from) {
     if (Image* icon = img_life_player->GetChild(i)->GetComponent<Image>()) icon->color = kLostLife;
 }
 
-void GameController::StartGame() {
-  Reset();
-  goals = goalsConceded = 0;
-  SetScoreLabels("0", "0");
-}
-
-void GameController::Reset() {
-  SetupPositionPlayer();
-  Scored = EndMatch = false;
-  timeKeepBall = 0;
-  goals = goalsConceded = 0;
-  PutBallOnCentre();
-}
-
-void GameController::PutBallOnCentre() {
-  if (!ball) return;
-  ball->transform.SetPosition(posCenter);
-  SetVelocity(ball, {0, 0});
-  if (Rigidbody2D* body = BodyOf(ball)) body->SetAngularVelocity(0);
-}
-
-void GameController::SetupPositionPlayer() {
-  const bool left = HumanOnLeft();
-  // Facing: mirrored (turned 180 degrees about the vertical axis) when the human plays on the left.
-  const Vec3 facing = left ? Vec3{0, 180, 0} : Vec3{0, 0, 0};
-  const float humanX = left ? -pitch::kCharacterX : pitch::kCharacterX;
-  auto place = [&](const ObjectRef& obj, bool frozen, float x) {
-    if (!obj) return;
-    obj->transform.localEulerAngles = facing;
-    // A frozen character keeps its position but is still turned.
-    if (!frozen) obj->transform.SetPosition({x, pitch::kCharacterDropY, 0});
-  };
-  place(player, HumanFrozen(), humanX);
-  place(playerComputer, OpponentFrozen(), -humanX);
-}
-
-// ---- Opening ----
-
-Sequence GameController::SetPlayerTrue() {
-  Show(player, true);
-  Show(playerComputer, true);
-  co_await Wait(3);
-  Sounds().Play(Sounds().refereeStartGame);
-  co_await Wait(1);
-  Show(ball, true);
-  Show(btnSetting, true);
-  StartClock();
-}
-
-Sequence GameController::waitStartGame() {
-  if (item && Menu::mode == Menu::MODE::SIRVIVAL) {
-    // Survival hands out a limited number of items; without one its button stays hidden. Other
-    // modes keep both: a run left half-way must not take them from the next friend match.
-    if (StringUtils::item_ice_survival <= 0) Show(item->GetChild(1), false);
-    if (StringUtils::item_x2_survival <= 0) Show(item->GetChild(0), false);
-  }
-  co_await Wait(4);
-  start_game = true;
-  co_await Wait(RandomFloat(1, 2));
-  isMoveBoss = true;
-  if (!item) co_return;
-  auto fill = [&](int i) { return item->GetChild(i)->GetChild(0)->GetComponent<Image>(); };
-  while (fill(0)->fillAmount < 1 || fill(1)->fillAmount < 1) {
-    co_await Wait(0.08f);
-    fill(0)->fillAmount += 0.02f;
-    fill(1)->fillAmount += 0.02f;
-  }
-  for (int i = 0; i < 2; ++i) {
-    GameObject* button = item->GetChild(i);
-    if (Image* img = button->GetComponent<Image>()) img->color = Color::White();
-    if (Animator* anim = button->GetComponent<Animator>()) anim->SetEnabled(true);
-  }
-  item->Show();
-}
-
 void GameController::OnFrame() {
   if (match_) presenter.Present(match_->state());
   if (!img_timeKeepBall) return;
+  // A match here counts the countdown in its steps; online it runs on the game's time.
   if (timeKeepBall > 4)
     img_timeKeepBall->gameObject().Hide();
-  else if (!match_)  // on the simulation it counts the match's steps
+  else if (!match_)
     timeKeepBall += Time::deltaTime();
   // The last threshold passed picks the picture: 3, 2, 1, go.
   const int picture = std::clamp(int(std::floor(timeKeepBall)), 0, 3);
   if (picture < int(time123.size())) img_timeKeepBall->sprite = time123[size_t(picture)];
-}
-
-// ---- The clock ----
-
-void GameController::StartClock() {
-  if (clock_) StopSequence(clock_);
-  clock_ = StartSequence(RunMatchTime());
-}
-
-Sequence GameController::RunMatchTime() {
-  const int levelUser = Prefs().GetInt(StringUtils::level_user, 1);
-  float t = matchTime;
-  const float length = matchTime;
-  co_await Wait(1);
-  for (;;) {
-    if (t > 0) {
-      if (Survival()) {
-        ++AIPlayer::time;  // survival counts the seconds played; the time left never runs down
-      } else {
-        t -= 1;
-        AIPlayer::time = int(t);
-      }
-      if (AIPlayer::instance) AIPlayer::instance->Retune(t, levelUser, length);
-    }
-    if (t != 0 && Survival()) {
-      SetClockLabel("---");
-      if (goals > 0) {
-        GainStageExperience();
-        StartSequence(NextSurvival());
-        break;
-      }
-      if (LivesLeft() <= 0 && int_SaveMe > 0 && panelSaveMe) {
-        // The last life is gone: once per stage, a rewarded video may buy one more.
-        Show(panelSaveMe, true);
-        Time::SetTimeScale(0);
-        co_await WaitUntil([this] { return !panelSaveMe->activeSelf(); });
-      }
-      if (LivesLeft() <= 0) {
-        StartSequence(waitLoadFullTime());  // the run is over; the results screen pays it
-        break;
-      }
-      co_await Wait(1);
-      continue;
-    }
-    if (t != 0) {
-      SetClockLabel(std::to_string(int(t)));
-      matchTime = t;
-      co_await Wait(1);
-      continue;
-    }
-    SetClockLabel("0");
-    const bool knockOut = Menu::mode == MODE::WORLDCUP && isMatchStage >= 5;
-    if (knockOut && goals == goalsConceded) {
-      // A drawn knock-out match goes to a golden goal; the clock stays at 0 and checks every second.
-      if (!isShowPanelGoldGoal) {
-        Sounds().Play(Sounds().refereeStartGame);
-        GoldGoal();
-      }
-      matchTime = 0;
-      co_await Wait(1);
-      continue;
-    }
-    if (knockOut && isShowPanelGoldGoal) SetVelocity(ball, {0, 0});  // the golden goal is in
-    StartSequence(waitLoadFullTime());
-    break;
-  }
-  FinalCelebration();
-  clock_ = 0;
-}
-
-void GameController::FinalCelebration() {
-  if (goals >= goalsConceded) SetHumanCelebrate(true);
-  if (goals <= goalsConceded) {
-    SetOpponentCelebrate(true);
-    SetOpponentHeadShoot(false);
-  }
-  EndMatch = true;
 }
 
 // A won stage is worth one or two experience points, and one level at most.
@@ -425,29 +253,13 @@ void GameController::SetClockLabel(const std::string& text) {
 // ---- Goals ----
 
 void GameController::ScoredAgainst(bool netOfAIPlayer) {
-  if (EndMatch) return;
-  if (match_) {
-    const sim::Side person = match_->personSide();
-    const sim::Side scorer = netOfAIPlayer ? person : person == sim::Side::Left ? sim::Side::Right : sim::Side::Left;
-    match_->AwardGoal(scorer);
-    replay_.RecordAction(scorer == sim::Side::Left ? sim::ReplayAction::GoalForLeft : sim::ReplayAction::GoalForRight);
-    presenter.PlayEvents(match_->state());
-    AfterSimChange();
-    return;
-  }
-  Scored = true;
-  if (netOfAIPlayer) {
-    ++goals;
-    SetHumanCelebrate(true);
-    if (Survival()) AdvanceSurvivalStage();
-    CountLifetimeGoal();
-  } else {
-    ++goalsConceded;
-    SetOpponentCelebrate(true);
-    if (Survival()) LoseSurvivalLife();
-  }
-  UpdateScoreLabels();
-  StartSequence(ContinueMatch(netOfAIPlayer));
+  if (EndMatch || !match_) return;
+  const sim::Side person = match_->personSide();
+  const sim::Side scorer = netOfAIPlayer ? person : person == sim::Side::Left ? sim::Side::Right : sim::Side::Left;
+  match_->AwardGoal(scorer);
+  replay_.RecordAction(scorer == sim::Side::Left ? sim::ReplayAction::GoalForLeft : sim::ReplayAction::GoalForRight);
+  presenter.PlayEvents(match_->state());
+  AfterSimChange();
 }
 
 void GameController::CountLifetimeGoal() {
@@ -485,76 +297,24 @@ void GameController::SetScoreLabels(const std::string& left, const std::string& 
   if (text_GoalsRight) text_GoalsRight->text = right;
 }
 
-Sequence GameController::ContinueMatch(bool netOfAIPlayer) {
-  // The opponent stands still through the goal pause and the first half second after the whistle.
-  if (aiController) aiController->_velocity = 0;
-  co_await Wait(1.5f);
-  SetHumanCelebrate(false);
-  SetOpponentCelebrate(false);
-  co_await Wait(1.5f);
-  if (EndMatch) co_return;
-  SetupPositionPlayer();
-  timeKeepBall = 0;
-  PutBallOnCentre();
-  // The ball rolls towards the half of the side that conceded, harder the more time is left.
-  const float towards = netOfAIPlayer == HumanOnLeft() ? 1.0f : -1.0f;
-  if (Rigidbody2D* body = BodyOf(ball)) body->AddForce({towards * (50 + 1.5f * matchTime), 50});
-  Scored = false;
-  Sounds().Play(Sounds().refereeStartGame);
-  co_await Wait(0.5f);
-  if (aiController) aiController->_velocity = aiController->a_velocity;
-}
-
 // ---- Golden goal ----
 
-void GameController::GoldGoal() {
-  Show(ball, false);
-  Show(player, false);
-  Show(playerComputer, false);
-  Show(panelGoldGoal, true);
-  if (playerController && playerController->shadow) playerController->shadow->transform.localScale = {0, 0, 0};
-  if (aiController && aiController->shadow) aiController->shadow->transform.localScale = {0, 0, 0};
-  Time::SetTimeScale(0);
-}
-
 void GameController::ButtonYesGoldGoal() {
-  if (match_) {
-    if (!match_->state().goldenGoalPending) return;
-    match_->StartGoldenGoal();
-    timeKeepBall = 0;
-    if (img_timeKeepBall) img_timeKeepBall->gameObject().Show();
-    Show(panelGoldGoal, false);
-    isShowPanelGoldGoal = true;
-    Show(player, true);
-    Show(playerComputer, true);
-    for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, true);
-    return;
-  }
-  Time::SetTimeScale(1);
+  if (!match_ || !match_->state().goldenGoalPending) return;
+  match_->StartGoldenGoal();
   timeKeepBall = 0;
   if (img_timeKeepBall) img_timeKeepBall->gameObject().Show();
   Show(panelGoldGoal, false);
   isShowPanelGoldGoal = true;
-  StartSequence(WaitGoldGoal());
-}
-
-Sequence GameController::WaitGoldGoal() {
-  co_await Wait(3);
-  Sounds().Play(Sounds().refereeStartGame);
-  co_await Wait(1);
-  EndMatch = false;
-  if (img_timeKeepBall) img_timeKeepBall->gameObject().Hide();
-  Show(ball, true);
   Show(player, true);
   Show(playerComputer, true);
-  PutBallOnCentre();
-  SetupPositionPlayer();
+  for (const CharacterRig& rig : presenter.characters) Show(rig.shadow, true);
 }
 
 // ---- The end ----
 
+// The match's end has played the whistle.
 Sequence GameController::waitLoadFullTime() {
-  if (!match_) Sounds().Play(Sounds().refereeEndGame);  // the simulation's end plays it
   Show(img_whistle, true);
   co_await MatchClock::Wait(clockShared_, 2);
   Show(img_whistle, false);
@@ -564,7 +324,6 @@ Sequence GameController::waitLoadFullTime() {
 
 // A won survival stage goes straight on to the next opponent's versus screen.
 Sequence GameController::NextSurvival() {
-  if (!match_) Sounds().Play(Sounds().refereeEndGame);
   Show(btnSetting, false);
   Show(img_whistle, true);
   co_await MatchClock::Wait(clockShared_, 2);
@@ -581,8 +340,6 @@ void GameController::ButtonExitSaveMe() {
     Show(panelSaveMe, false);
     ended_ = EndMatch = true;
     SaveRecord();
-  } else {
-    Time::SetTimeScale(1);  // the engine-physics match stopped the game's time for the offer
   }
   Scenes().Load("FullTime");
 }
@@ -595,14 +352,9 @@ void GameController::ButtonWatchAds() {
 }
 
 void GameController::SaveMe() {
-  if (!panelSaveMe || !panelSaveMe->activeSelf()) return;
-  if (match_) {
-    if (!match_->state().saveMePending) return;
-    match_->AnswerSaveMe(true);
-    replay_.RecordAction(sim::ReplayAction::SaveMeTaken);
-  } else {
-    Time::SetTimeScale(1);
-  }
+  if (!panelSaveMe || !panelSaveMe->activeSelf() || !match_ || !match_->state().saveMePending) return;
+  match_->AnswerSaveMe(true);
+  replay_.RecordAction(sim::ReplayAction::SaveMeTaken);
   --int_SaveMe;
   Show(panelSaveMe, false);
   const int lives = LivesLeft() + 1;
@@ -611,54 +363,32 @@ void GameController::SaveMe() {
     if (Image* icon = img_life_player->GetChild(lives - 1)->GetComponent<Image>()) icon->color = Color::White();
 }
 
+// Online the room's match is not this device's to restart.
 void GameController::RestartMatch() {
-  if (match_) {
-    match_->Restart();
-    replay_.RecordAction(sim::ReplayAction::Restart);
-    goals = goalsConceded = 0;
-    knownScore_ = {};
-    SetScoreLabels("0", "0");
-    AfterSimChange();
-    return;
-  }
-  Reset();
+  if (!match_) return;
+  match_->Restart();
+  replay_.RecordAction(sim::ReplayAction::Restart);
+  goals = goalsConceded = 0;
+  knownScore_ = {};
   SetScoreLabels("0", "0");
-  SetHumanCelebrate(false);
-  SetOpponentCelebrate(false);
-  StartClock();
+  AfterSimChange();
 }
 
+// A step that gives the match up: 0-3 (the next one, while the match waits on an answer). Online
+// there is no match here to give up: the room settles a player who leaves it.
 void GameController::Surrender() {
-  if (match_) {
-    // A step that gives the match up: 0-3 (the next one, while the match waits on an answer).
-    const sim::MatchState& s = match_->state();
-    if (s.ended) return;
-    if (s.goldenGoalPending || s.saveMePending)
-      surrenderNext_ = true;
-    else
-      StepMatch(true);
-    if (Survival()) {
-      Prefs().SetInt(StringUtils::life_player_survival, 0);
-      DimLives(0);
-    }
-    Show(img_whistle, true);
-    return;
-  }
-  if (clock_) StopSequence(clock_);
-  clock_ = 0;
-  goals = 0;
-  goalsConceded = 3;
+  if (!match_) return;
+  const sim::MatchState& s = match_->state();
+  if (s.ended) return;
+  if (s.goldenGoalPending || s.saveMePending)
+    surrenderNext_ = true;
+  else
+    StepMatch(true);
   if (Survival()) {
     Prefs().SetInt(StringUtils::life_player_survival, 0);
     DimLives(0);
   }
-  UpdateScoreLabels();
-  SetOpponentCelebrate(true);
-  SetOpponentHeadShoot(false);
-  Scored = false;
-  EndMatch = true;
   Show(img_whistle, true);
-  StartSequence(waitLoadFullTime());
 }
 
 // ---- Abandoned-match flag ----
@@ -671,24 +401,6 @@ void GameController::SetDisMatch(int value) {
   if (Menu::mode != MODE::WORLDCUP) return;
   disMatch = value;
   Prefs().SetInt("disMatch", value);
-}
-
-// ---- The characters' flags ----
-
-bool GameController::HumanFrozen() const { return playerController && playerController->isIce; }
-
-bool GameController::OpponentFrozen() const { return aiController && aiController->isIce; }
-
-void GameController::SetHumanCelebrate(bool on) {
-  if (playerController && playerController->_animator) playerController->_animator->SetBool("Celebrate", on);
-}
-
-void GameController::SetOpponentCelebrate(bool on) {
-  if (aiController && aiController->anim) aiController->anim->SetBool(AIPlayer::CelebrateHash, on);
-}
-
-void GameController::SetOpponentHeadShoot(bool on) {
-  if (aiController && aiController->anim) aiController->anim->SetBool(AIPlayer::headShoot, on);
 }
 
 // ---- On the match simulation ----
@@ -734,13 +446,8 @@ void GameController::StartOnSim() {
 
 void GameController::PauseMatch(bool paused) {
   matchClock_->SetPaused(paused);
-  if (match_) {
-    presenter.SetPaused(paused);
-  } else if (!online) {
-    // The engine-physics match (kept for tests) has no clock of its own: it stops the game's time.
-    Time::SetTimeScale(paused ? 0 : 1);
-  }
   // Online the room's match goes on while the panel is open, so the view keeps drawing it.
+  if (match_) presenter.SetPaused(paused);
 }
 
 // The match's clock is the physics step. No step passes while the pause menu holds the match, nor
@@ -844,7 +551,6 @@ void GameController::AfterSimChange() {
   start_game = s.started;
   isMoveBoss = s.computerMayRun;
   if (s.computerMayRun && !startedStep_) startedStep_ = s.step;
-  AIPlayer::time = s.clock;
   if (Survival()) {
     SetClockLabel("---");
   } else {

@@ -1,7 +1,8 @@
 #pragma once
-// Runs one match: places both characters and the ball, plays the opening countdown, runs the
-// clock, counts goals, pauses play after each goal and kicks off again, plays a golden goal after
-// a drawn World Cup knock-out match, and hands over to the results scene.
+// Runs one match on the match simulation: builds its config as the match opens, steps it with the
+// person's and the computer's commands, shows its score, clock, golden-goal and save-me panels,
+// counts goals for the profile and the survival run, records the replay, and hands over to the
+// results scene. Online it only keeps the HUD's flags and the pause for the online view.
 #include <array>
 #include <memory>
 #include <optional>
@@ -20,7 +21,6 @@
 #include "platform/UI.h"
 
 class Character2DController;
-class AIPlayer;
 class OnlineMatchView;
 
 class GameController : public Component {
@@ -29,12 +29,8 @@ class GameController : public Component {
   static inline int goals = 0;          // the human side's goals in the current or last match
   static inline int goalsConceded = 0;  // the computer side's
   static inline int int_SaveMe = 0;
-  // The match runs on the match simulation: the scene has no colliders or bodies of its own and
-  // shows the simulation's state (set by the program before the scene is built).
-  static inline bool onSim = true;
   // Where the match is saved as a replay when it ends (empty: not saved).
   static inline std::string recordPath;
-  bool simulated = false;  // this match runs on the simulation (set by the scene's builder)
   bool computerStandsStill = false;  // tools and tests: the computer's character does nothing
   sim::PlayerCommand computerPresses;  // tools and tests: presses added to the computer's next command
 
@@ -50,17 +46,15 @@ class GameController : public Component {
   int disMatch = 0;
 
   // Set by the scene.
-  ObjectRef ball, player, playerComputer, aiPlayer;
+  ObjectRef ball, player, playerComputer;
   Character2DController* playerController = nullptr;
-  AIPlayer* aiController = nullptr;
   // A friend match for two on this device: player 2's character (on the opponent's side) and
   // its item buttons (children as in `item`); no computer plays.
   Character2DController* secondController = nullptr;
   ObjectRef secondItem;
-  ObjectRef targetLeft, targetRight;
-  Vec3 posCenter{0, 1.5f, 0};
   Label* text_GoalsLeft = nullptr;
   Label* text_GoalsRight = nullptr;
+  Vec3 posCenter{0, 1.5f, 0};  // the ball's kick-off point
   ObjectRef btnSetting, panelGoldGoal, img_whistle;
   Image* img_timeKeepBall = nullptr;
   std::vector<std::string> time123;  // the four countdown pictures, in order
@@ -97,7 +91,6 @@ class GameController : public Component {
   void RestartMatch();
   void Surrender();
   void ButtonYesGoldGoal();
-  void SetupPositionPlayer();
 
   // The save-me panel of a survival run: decline, or watch a rewarded video for one more life.
   void ButtonExitSaveMe();
@@ -128,33 +121,15 @@ class GameController : public Component {
   void LoseSurvivalLife();
   void GainStageExperience();
   void DimLives(int from);
-  void StartGame();
-  void Reset();
-  void PutBallOnCentre();
-  void GoldGoal();
-  void FinalCelebration();
   void CountLifetimeGoal();
   void UpdateScoreLabels();
   void SetScoreLabels(const std::string& left, const std::string& right);
   void SetClockLabel(const std::string& text);
-  void StartClock();
   void SetDisMatch(int value);
 
-  bool HumanFrozen() const;
-  bool OpponentFrozen() const;
-  void SetHumanCelebrate(bool on);
-  void SetOpponentCelebrate(bool on);
-  void SetOpponentHeadShoot(bool on);
-
-  Sequence SetPlayerTrue();
-  Sequence waitStartGame();
-  Sequence RunMatchTime();
-  Sequence ContinueMatch(bool netOfAIPlayer);
-  Sequence WaitGoldGoal();
   Sequence waitLoadFullTime();
   Sequence NextSurvival();
 
-  int clock_ = 0;  // id of the running clock sequence
   std::shared_ptr<MatchClock> matchClock_ = std::make_shared<MatchClock>();
   std::shared_ptr<const MatchClock> clockShared_ = matchClock_;
 

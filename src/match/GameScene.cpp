@@ -19,15 +19,12 @@
 #include "match/GameController.h"
 #include "match/GetHead_Shoe.h"
 #include "match/GoalEffect.h"
-#include "match/NetWall.h"
 #include "match/OnlineMatchView.h"
-#include "match/NetWallUp.h"
 #include "match/PlayerMarker.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
 #include "online/ReadyTextMenuController.h"
 #include "platform/Device.h"
-#include "platform/Physics2D.h"
 #include "platform/Rendering.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
@@ -39,15 +36,12 @@ void BuildGameScene() {
   GameSceneParts parts;
   // Online the room server plays the match: the scene only shows it, as it shows a simulation.
   const bool online = Menu::mode == Menu::MODE::ONLINE_MODE;
-  parts.physics = !GameController::onSim && !online;
   BuildPitch(parts);
   BuildHumanCharacter(parts);
   BuildOpponent(parts);
   BuildMatchHud(parts);
-  parts.controller->simulated = !parts.physics && !online;
-  if (!parts.physics) {
-    // The ball's picture and effects only; the simulation moves it.
-    if (parts.ball) parts.ball->SetEnabled(false);
+  {
+    // The simulation moves the ball and the characters; the scene shows them.
     MatchPresenter& p = parts.controller->presenter;
     p.ball = parts.ball;
     // The config lists the left side first.
@@ -59,8 +53,6 @@ void BuildGameScene() {
   match.player = parts.humanObject;
   match.playerController = parts.human;
   match.playerComputer = parts.opponentObject;
-  match.aiPlayer = parts.opponentObject;
-  match.aiController = parts.opponent;
   match.secondController = parts.secondHuman;
 
   // Adverts: the pause and surrender interstitials, and the second network's units for the
@@ -108,20 +100,11 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 position, co
   return o;
 }
 
-BoxCollider2D& AddBox(GameObject& obj, Vec2 size, bool trigger = false) {
-  BoxCollider2D& box = obj.AddComponent<BoxCollider2D>();
-  box.size = size;
-  box.isTrigger = trigger;
-  // A trigger is never ground to stand on, whatever layer its parent is on.
-  if (trigger) obj.layer = kLayerDefault;
-  return box;
-}
-
 // ---- Goals ----
 
 // One goal, drawn as the left one (mouth facing +x at the goal object's origin, on the ground line);
 // the right one is its mirror image. `heightScale` makes a goal taller or lower.
-void BuildGoal(GameObject& parent, bool right, float heightScale, bool physics) {
+void BuildGoal(GameObject& parent, bool right, float heightScale) {
   GameObject& goal = CreateObject(right ? "RightGoal" : "LeftGoal", &parent);
   goal.layer = kLayerGoal;
   goal.transform.localPosition = {right ? kGoalMouthX : -kGoalMouthX, kGroundTop, 0};
@@ -131,57 +114,30 @@ void BuildGoal(GameObject& parent, bool right, float heightScale, bool physics) 
   AddSprite(Child(goal, "goal_net", {-w / 2, h / 2}), "goal_net", SortingLayer::Pitch, kNetOrder, {w, h});
   AddSprite(Child(goal, "goal_frame", {-w / 2, h / 2}), "goal_frame", SortingLayer::Characters, kGoalFrameOrder,
             {w, h});
-  if (!physics) return;
-
-  // The front end of the crossbar, where a high shot clips it.
-  AddBox(Child(goal, "crossbar", {-0.225f, 0.933f * h}, "UpCol"), {0.45f, 0.22f});
-
-  // The net's roof is slippery and slopes gently towards the pitch over the crossbar, so a ball
-  // that lands on it slides back into play instead of resting up there.
-  GameObject& roof = Child(goal, "net_roof", {0, 0});
-  EdgeCollider2D& roofEdge = roof.AddComponent<EdgeCollider2D>();
-  roofEdge.points = {{-w - 0.2f, h + 0.12f}, {0.05f, 0.975f * h}};
-  roofEdge.sharedMaterial = std::make_shared<PhysicsMaterial2D>(0, 0);
-  roof.AddComponent<NetWallUp>();
-
-  // The back of the net follows the sloping rear stanchion.
-  GameObject& back = Child(goal, "net_back", {0, 0});
-  back.AddComponent<EdgeCollider2D>().points = {{-0.945f * w, 0}, {-0.67f * w, 0.94f * h}};
-  back.AddComponent<NetWall>();
-
-  // The whole ball is over the line once it touches this area.
-  constexpr float kLineDepth = 0.7f;  // two ball radii behind the line
-  const float netDepth = 0.62f * w;   // short of the sloping back
-  AddBox(Child(goal, right ? "RightNet" : "LeftNet", {-(kLineDepth + netDepth) / 2, 0.41f * h},
-               right ? "RightNet" : "LeftNet"),
-         {netDepth - kLineDepth, 0.75f * h}, true);
-
-  // A ball flying over the goal towards the wall stops there and drops onto the roof.
-  AddBox(Child(goal, "BehindCol", {-w + 0.35f, h + 4.6f}, "BehindCol"), {1.1f, 8.4f}, true);
 }
 
-GameObject& BuildGoals(float leftHeight, float rightHeight, bool physics = true) {
+GameObject& BuildGoals(float leftHeight, float rightHeight) {
   GameObject& goals = CreateObject("Goals");
-  BuildGoal(goals, false, leftHeight, physics);
-  BuildGoal(goals, true, rightHeight, physics);
+  BuildGoal(goals, false, leftHeight);
+  BuildGoal(goals, true, rightHeight);
   return goals;
 }
 
 // Element 0 is the normal pair; the variants make the human's own goal taller and the other lower
 // (element 1 for a human on the right, element 2 for a human on the left).
-std::vector<Template> GoalTemplates(bool physics = true) {
+std::vector<Template> GoalTemplates() {
   constexpr float kTall = 1.12f, kLow = 0.88f;
   return {
-      [physics]() -> GameObject& { return BuildGoals(1, 1, physics); },
-      [physics]() -> GameObject& { return BuildGoals(kLow, kTall, physics); },
-      [physics]() -> GameObject& { return BuildGoals(kTall, kLow, physics); },
+      []() -> GameObject& { return BuildGoals(1, 1); },
+      []() -> GameObject& { return BuildGoals(kLow, kTall); },
+      []() -> GameObject& { return BuildGoals(kTall, kLow); },
   };
 }
 
 // ---- Obstacles ----
 
 // Cones stand on the ground; the obstacle object itself is placed at (0, 0.5).
-GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones, bool physics) {
+GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones) {
   GameObject& obs = CreateObject("Obstacle");
   obs.layer = kLayerObstacle;
   const Vec2 art = SpriteSize("obstacle");
@@ -190,18 +146,14 @@ GameObject& BuildObstacle(const std::vector<sim::pitch::Cone>& cones, bool physi
     GameObject& cone = Child(obs, "cone", {c.x, kGroundTop - 0.5f + halfHeight});
     cone.transform.localScale = {c.scale, c.scale, 1};
     AddSprite(cone, "obstacle", SortingLayer::Characters, kBallOrder - 5);
-    if (!physics) continue;
-    // The cone's two slanted sides; the ball glances off them.
-    const float hw = art.x / 2 * 0.85f, hh = art.y / 2;
-    cone.AddComponent<EdgeCollider2D>().points = {{-hw, -hh}, {-0.08f, hh * 0.9f}, {0.08f, hh * 0.9f}, {hw, -hh}};
   }
   return obs;
 }
 
-std::vector<Template> ObstacleTemplates(bool physics = true) {
+std::vector<Template> ObstacleTemplates() {
   std::vector<Template> out;
   for (int i = 0; i < sim::pitch::kObstacleLayouts; ++i)
-    out.push_back([i, physics]() -> GameObject& { return BuildObstacle(sim::pitch::ObstacleLayout(i), physics); });
+    out.push_back([i]() -> GameObject& { return BuildObstacle(sim::pitch::ObstacleLayout(i)); });
   return out;
 }
 
@@ -305,25 +257,11 @@ Ball& BuildBall(GameSceneParts& parts) {
   obj.tag = "Ball";
   obj.layer = kLayerBall;
   obj.transform.localPosition = kKickOffPoint;
-  Rigidbody2D* body = nullptr;
-  std::shared_ptr<PhysicsMaterial2D> material;
-  if (parts.physics) {
-    body = &obj.AddComponent<Rigidbody2D>();
-    body->SetMass(kBallMass);
-    body->SetAngularDrag(1);
-    body->SetBullet(true);  // a fire shot must not pass through a crossbar, a net or a head
-    CircleCollider2D& circle = obj.AddComponent<CircleCollider2D>();
-    circle.radius = kBallRadius;
-    material = std::make_shared<PhysicsMaterial2D>(Ball::kFriction, Ball::kBounciness);
-    circle.sharedMaterial = material;
-  }
   AddSprite(obj, "ball_0", SortingLayer::Characters, kBallOrder, {2 * kBallRadius, 2 * kBallRadius});
   BuildTrail(obj);  // child 0
   BuildFlame(obj);  // child 1
 
   Ball& ball = obj.AddComponent<Ball>();
-  ball.rigid2D = body;
-  ball.material = material;
   GameObject& shadow = CreateObject("BallShadow");
   // The ball scales it by about 0.09 when it rests on the ground.
   AddSprite(shadow, "shadow", SortingLayer::Pitch, kShadowOrder, {11.0f, 2.6f});
@@ -339,29 +277,6 @@ Ball& BuildBall(GameSceneParts& parts) {
   parts.ball = &ball;
   parts.ballObject = &obj;
   return ball;
-}
-
-// ---- Pitch ----
-
-void BuildBounds() {
-  GameObject& ground = CreateObject("Ground");
-  ground.layer = kLayerGround;
-  ground.transform.localPosition = {0, kGroundTop - 1, 0};
-  AddBox(ground, {2 * kWallX + 4, 2});
-
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& wall = CreateObject(side < 0 ? "WallLeft" : "WallRight");
-    wall.tag = "Wall";
-    wall.transform.localPosition = {side * (kWallX + 0.5f), (kGroundTop + kCeilingY) / 2, 0};
-    AddBox(wall, {1, kCeilingY - kGroundTop + 2});
-  }
-  GameObject& ceiling = CreateObject("Ceiling");
-  ceiling.tag = "Wall";
-  ceiling.transform.localPosition = {0, kCeilingY + 0.5f, 0};
-  AddBox(ceiling, {2 * kWallX + 2, 1});
-
-  // The obstacles are in the ball's way only.
-  Physics2D::IgnoreLayerCollision(kLayerObstacle, kLayerCharacter);
 }
 
 }  // namespace
@@ -386,23 +301,21 @@ void BuildField(GameSceneParts& parts) {
   background.AddComponent<BGScaler>();
   parts.stadiumBackground = &picture;
 
-  if (parts.physics) BuildBounds();
-
   GameObject& stadium = CreateObject("Stadium");
   parts.stadium = &stadium;
-  BuildGoals(1, 1, parts.physics).transform.SetParent(&stadium, false);
+  BuildGoals(1, 1).transform.SetParent(&stadium, false);
   BuildBall(parts);
 }
 
 void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle) {
   if (goalVariant > 0 && goalVariant < 3 && parts.stadium) {
-    const std::vector<Template> goals = GoalTemplates(parts.physics);
+    const std::vector<Template> goals = GoalTemplates();
     parts.stadium->GetChild(0)->Hide();
     GameObject& goal = Spawn(goals[size_t(goalVariant)], parts.stadium->transform.position(), {}, parts.stadium);
     goal.transform.localScale = {1, 1, 1};
   }
   if (obstacle >= 0 && obstacle < sim::pitch::kObstacleLayouts)
-    Spawn(ObstacleTemplates(parts.physics)[size_t(obstacle)], {0, 0.5f});
+    Spawn(ObstacleTemplates()[size_t(obstacle)], {0, 0.5f});
 }
 
 void BuildPitch(GameSceneParts& parts) {
@@ -413,16 +326,8 @@ void BuildPitch(GameSceneParts& parts) {
   BuildField(parts);
   match.stadium = parts.stadium;
   match.staticGoal = parts.stadium->GetChild(0);
-  match.targetGoal = GoalTemplates(parts.physics);
-  match.obsPlay = ObstacleTemplates(parts.physics);
-
-  GameObject& targetLeft = CreateObject("targetLeft");
-  targetLeft.transform.localPosition = {-(kGoalMouthX + kGoalWidth / 2), kGroundTop + kGoalHeight / 2, 0};
-  GameObject& targetRight = CreateObject("targetRight");
-  targetRight.transform.localPosition = {kGoalMouthX + kGoalWidth / 2, kGroundTop + kGoalHeight / 2, 0};
-  match.targetLeft = &targetLeft;
-  match.targetRight = &targetRight;
-
+  match.targetGoal = GoalTemplates();
+  match.obsPlay = ObstacleTemplates();
   match.posCenter = kKickOffPoint;
   match.ball = parts.ballObject;
 }

@@ -5,7 +5,6 @@
 #include "match/CharacterRig.h"
 #include "platform/SceneObjects.h"
 
-class AIPlayer;
 class Ball;
 class Character2DController;
 class GameController;
@@ -14,10 +13,8 @@ class UIManager;
 class Label;
 class Image;
 
+// The field is only drawn: a match simulation owns the pitch and the scene shows its state.
 struct GameSceneParts {
-  // The engine's physics plays the match on the pitch's colliders and bodies. Without them the
-  // field is only drawn: a match simulation owns the pitch and the scene shows its state.
-  bool physics = true;
   GameObject* camera = nullptr;
   GameObject* canvas = nullptr;         // the HUD's canvas
   GameController* controller = nullptr;
@@ -27,12 +24,11 @@ struct GameSceneParts {
   GameObject* ballObject = nullptr;
   Character2DController* human = nullptr;
   GameObject* humanObject = nullptr;
-  AIPlayer* opponent = nullptr;
   // A friend match for two on this device: player 2 plays the opponent's character.
   Character2DController* secondHuman = nullptr;
   GameObject* opponentObject = nullptr;
   UIManager* ui = nullptr;
-  CharacterRig humanRig, opponentRig;  // the characters' rigs (without physics on the simulation)
+  CharacterRig humanRig, opponentRig;  // the characters' rigs
 };
 
 // Player 2's on-screen controls carry this after their tags, its item buttons after their names.
@@ -42,9 +38,9 @@ inline constexpr const char* kSecondPlayerSuffix = "_P2";
 void BuildGameScene();
 
 // The parts, in the order BuildGameScene calls them.
-void BuildPitch(GameSceneParts& parts);           // camera, background, ground, walls, goals, ball
-// The pitch without a match controller (camera, background, ground, walls, goals, ball); the
-// match's pitch is built on it, and the training course's is drawn with it.
+void BuildPitch(GameSceneParts& parts);           // the field and the match controller
+// The pitch without a match controller (camera, background, goals, ball); the match's pitch is
+// built on it, and the training course's and the replay's are drawn with it.
 void BuildField(GameSceneParts& parts);
 // The goal variant (0 normal, 1 left low and right tall, 2 left tall and right low) in place of
 // the field's normal goals, and obstacle layout `obstacle` (-1 none), as a match config names them.

@@ -18,8 +18,7 @@ void MatchPresenter::BuildCharacters(const sim::MatchConfig& config) {
   for (size_t i = 0; i < config.players.size(); ++i) {
     const sim::PlayerConfig& p = config.players[i];
     const bool person = p.kind == sim::PlayerKind::Person;
-    characters.push_back(BuildCharacterRig(person ? "Player" : "AIPlayer", person ? "Body1" : "Body2",
-                                           LookOfHead(p.head, int(i % 2)), /*physics=*/false));
+    characters.push_back(BuildCharacterRig(person ? "Player" : "AIPlayer", LookOfHead(p.head, int(i % 2))));
   }
 }
 

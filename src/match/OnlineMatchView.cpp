@@ -192,7 +192,7 @@ void OnlineMatchView::CreateCharacters(const RoomSnapshot& room) {
       own_ = i;
       if (human) human->isControllerPlayer = true;
     } else {
-      rig = BuildCharacterRig("NetPlayer" + std::to_string(i), "Body2", look, /*physics=*/false);
+      rig = BuildCharacterRig("NetPlayer" + std::to_string(i), look);
     }
     SetPictures(rig, look);
     looks_[size_t(i)] = look;

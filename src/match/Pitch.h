@@ -1,6 +1,6 @@
 #pragma once
-// The pitch's geometry and physics layers, shared by the scene builder and the rules that place
-// things on it. World units; x = 0 is the centre line, the human's and the opponent's kick-off
+// The pitch's geometry as the scenes draw it (the match simulation's own numbers are in
+// sim/PitchGeometry.h), and the layers of the scene's objects. World units; x = 0 is the centre line, the human's and the opponent's kick-off
 // spots are at x = -7.5 and 7.5.
 #include "platform/Types.h"
 
@@ -8,9 +8,8 @@ namespace pitch {
 
 inline constexpr float kCharacterX = 7.5f;           // kick-off spots at -7.5 and 7.5
 inline constexpr float kCharacterY = -2.908148f;     // a character's resting height (pivot at its feet)
-inline constexpr float kCharacterDropY = -2.5f;      // where a kick-off puts a character (it drops)
 inline constexpr float kShadowY = -2.9f;             // the ground line shadows are drawn on
-inline constexpr float kGroundTop = -2.95f;          // top of the ground collider
+inline constexpr float kGroundTop = -2.95f;          // top of the ground
 
 // The goals: each one's mouth (the goal line) faces the centre; its frame reaches back to the wall.
 inline constexpr float kGoalMouthX = 9.07f;
@@ -34,13 +33,10 @@ inline constexpr float kGroundLineHeight = 0.18f;
 inline constexpr float CameraCentreY(float halfHeight) { return kGroundTop + (1 - 2 * kGroundLineHeight) * halfHeight; }
 inline constexpr float kCameraCentreY = CameraCentreY(kCameraHalfHeight);  // at 16:9
 
-// Physics layers (GameObject::layer) and their masks.
-inline constexpr int kLayerDefault = 0;
-inline constexpr int kLayerGround = 8;
+// Layers (GameObject::layer) of the scene's objects.
 inline constexpr int kLayerCharacter = 9;
 inline constexpr int kLayerBall = 10;
 inline constexpr int kLayerGoal = 11;
-inline constexpr int kLayerObstacle = 12;  // the "HARD" obstacles: in the ball's way, not the characters'
-inline constexpr int kGroundMask = (1 << kLayerGround) | (1 << kLayerGoal);  // what a ground probe stands on
+inline constexpr int kLayerObstacle = 12;  // the "HARD" obstacles
 
 }  // namespace pitch

@@ -54,7 +54,6 @@ Sequence ReplayViewer::EndOfReplay() {
 void BuildReplayScene() {
   EnsureKeptObjects();
   GameSceneParts parts;
-  parts.physics = false;  // the simulation owns the pitch: the scene only draws it
   BuildField(parts);
   if (parts.ball) {
     parts.ball->SetEnabled(false);  // only the ball's picture and effects

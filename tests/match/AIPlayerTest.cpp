@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "match/AIPlayer.h"
 #include "match/MatchFixture.h"
 #include "match/Pitch.h"
 #include "platform/Random.h"

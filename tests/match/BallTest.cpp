@@ -25,20 +25,11 @@ class BallTest : public MatchFixture {
   void Kick(MatchSetup setup = {}) {
     game.prefs().SetFloat(StringUtils::Key(StringUtils::str_jump, setup.player - 1), 9.11f);  // a roster head's jump
     LoadMatch(setup);
-    if (match().sim()) match().computerStandsStill = true;
-    else if (match().aiController) match().aiController->SetEnabled(false);
+    match().computerStandsStill = true;
     game.RunFor(4.1f);
   }
 
-  void Throw(Vec2 from, Vec2 velocity) {
-    if (match().sim()) {
-      sim().PlaceBall({from.x, from.y}, {velocity.x, velocity.y});
-      return;
-    }
-    ball().transform().SetPosition(from);
-    ballBody().SetVelocity(velocity);
-    ballBody().SetAngularVelocity(0);
-  }
+  void Throw(Vec2 from, Vec2 velocity) { sim().PlaceBall({from.x, from.y}, {velocity.x, velocity.y}); }
 
   Vec3 BallAt() const { return {state().ball.position.x, state().ball.position.y, 0}; }
   sim::Vec2 BallVelocity() const { return state().ball.velocity; }
@@ -51,12 +42,6 @@ class BallTest : public MatchFixture {
   }
 
   std::string Score() const { return game.LabelText("text_GoalsLeft") + "-" + game.LabelText("text_GoalsRight"); }
-};
-
-// The engine's own ball body, which online play still plays on.
-class EngineBallTest : public BallTest {
- protected:
-  EngineBallTest() { onSimulation = false; }
 };
 
 TEST_F(BallTest, StartUpPopsTheBallAndDressesIt) {

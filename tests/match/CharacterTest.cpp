@@ -90,27 +90,6 @@ constexpr float kG = 9.81f, kStep = 0.02f;
 
 // ---- Shots ----
 
-TEST(CharacterRules, ShotVelocityRisesByTheArcTangentOfTheAngleInRadians) {
-  struct Case {
-    float shoot, angle;
-    bool inAir, left;
-    Vec2 expected;
-  } cases[] = {
-      {10, 45, false, true, {10, 6.6577f}},   // atan(0.7854), not tan(45°) = 1
-      {10, 45, false, false, {-10, 6.6577f}},
-      {11, 50, false, true, {11, 11 * 0.717506f}},
-      {10, 0, false, true, {10, 0}},
-      {10, 45, true, true, {10, 5.48370361f}},  // in the air the angle does not matter
-      {10, 80, true, false, {-10, 5.48370361f}},
-      {12, 0, true, true, {12, 12 * 0.548370361328125f}},
-  };
-  for (const Case& c : cases) {
-    const Vec2 v = Character2DController::ShotVelocity(c.shoot, c.angle, c.inAir, c.left);
-    EXPECT_NEAR(v.x, c.expected.x, 1e-4f) << c.angle << (c.inAir ? " air" : " ground");
-    EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.angle << (c.inAir ? " air" : " ground");
-  }
-}
-
 TEST_F(CharacterTest, AGroundShotSendsTheBallTowardsTheAttackedGoal) {
   for (const bool left : {true, false}) {
     Start({.humanOnLeft = left}, {.shoot = 10, .angle = 45});

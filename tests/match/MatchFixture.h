@@ -5,7 +5,6 @@
 
 #include "app/Loadding.h"
 #include "app/Menu.h"
-#include "match/AIPlayer.h"
 #include "match/Ball.h"
 #include "match/Character2DController.h"
 #include "match/GameController.h"
@@ -24,9 +23,6 @@ struct MatchSetup {
 class MatchFixture : public ::testing::Test {
  protected:
   GameDriver game;
-  // The match runs on the match simulation, as the game plays it; a fixture that reaches into the
-  // engine-physics match (still played online) turns this off.
-  bool onSimulation = true;
 
   // Sets what the versus screen would set and loads "Game".
   void LoadMatch(MatchSetup setup = {}) {
@@ -39,7 +35,6 @@ class MatchFixture : public ::testing::Test {
     // A survival stage belongs to a run, which the match setup starts with three lives.
     if (setup.mode == Menu::MODE::SIRVIVAL && !game.prefs().HasKey("life_player_survival"))
       game.prefs().SetInt("life_player_survival", 3);
-    GameController::onSim = onSimulation;
     game.Load("Game");
   }
 
@@ -51,10 +46,9 @@ class MatchFixture : public ::testing::Test {
 
   GameController& match() const { return *GameController::Instance; }
   Ball& ball() const { return *Ball::instance; }
-  Rigidbody2D& ballBody() const { return *Ball::instance->rigid2D; }
   Vec3 ballPosition() const { return Ball::instance->transform().position(); }
 
-  // On the simulation.
+  // The match's simulation.
   sim::MatchSim& sim() const { return *GameController::Instance->sim(); }
   const sim::MatchState& state() const { return sim().state(); }
   const sim::CharacterState& person() const { return state().players[size_t(match().personIndex())]; }

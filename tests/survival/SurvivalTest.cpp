@@ -63,7 +63,7 @@ TEST_F(Survival, StageDisplayShowsTheStageAndDimsLostLives) {
     game.RunFor(1);
     EXPECT_EQ(UIManager::Instance->timeText->text, "---");
   }
-  EXPECT_EQ(AIPlayer::time, 5);  // the opponent sees the seconds played
+  EXPECT_EQ(state().clock, 5);  // the opponent sees the seconds played
   EXPECT_FALSE(match().EndMatch);
 }
 

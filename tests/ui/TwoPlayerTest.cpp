@@ -149,7 +149,6 @@ TEST_F(TwoPlayerTest, BothPeopleDriveTheirOwnCharacterAndNoComputerPlays) {
   EXPECT_EQ(config.players[1].values.shoot, 11.0f);  // player 2's own head values
   EXPECT_EQ(InputMap::activePlayers(), 2);
   ASSERT_NE(match().secondController, nullptr);
-  EXPECT_EQ(match().aiController, nullptr);
 }
 
 TEST_F(TwoPlayerTest, AMatchPlayedOnBothPlayersKeysRunsToTheEndWithEachSideScoring) {
