@@ -441,12 +441,7 @@ struct MatchSim::Impl {
 
   void SetBallVelocity(b2Vec2 v) { ball->SetLinearVelocity(v); }
 
-  void SetBallGrip(bool normal) {
-    const float friction = normal ? kBallFriction : 0;
-    if (ballFixture->GetFriction() == friction) return;
-    ballFixture->SetFriction(friction);
-    for (b2ContactEdge* e = ball->GetContactList(); e; e = e->next) e->contact->ResetFriction();
-  }
+  void SetBallGrip(bool normal) { sim::SetBallGrip(*ballFixture, normal); }
 
   void GripFreeForAStep() {
     SetBallGrip(false);
@@ -839,14 +834,7 @@ struct MatchSim::Impl {
         k.canHead = s.ball.inPlay && BallInHeadingZone(i);
       }
     }
-    // Flight: a touch of drag on the way up, a heavier fall on the way down.
-    if (ball->GetLinearVelocity().y >= 0) {
-      ball->SetLinearDamping(0.1f);
-      ball->SetGravityScale(1);
-    } else {
-      ball->SetLinearDamping(0);
-      ball->SetGravityScale(1.25f);
-    }
+    ShapeBallFlight(*ball);
   }
 
   bool BallInHeadingZone(int i) const {

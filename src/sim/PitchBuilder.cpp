@@ -153,4 +153,21 @@ b2Fixture* BuildBallBody(b2World& world) {
   return fixture;
 }
 
+void SetBallGrip(b2Fixture& ball, bool normal) {
+  const float friction = normal ? kBallFriction : 0;
+  if (ball.GetFriction() == friction) return;
+  ball.SetFriction(friction);
+  for (b2ContactEdge* e = ball.GetBody()->GetContactList(); e; e = e->next) e->contact->ResetFriction();
+}
+
+void ShapeBallFlight(b2Body& ball) {
+  if (ball.GetLinearVelocity().y >= 0) {
+    ball.SetLinearDamping(0.1f);
+    ball.SetGravityScale(1);
+  } else {
+    ball.SetLinearDamping(0);
+    ball.SetGravityScale(1.25f);
+  }
+}
+
 }  // namespace sim

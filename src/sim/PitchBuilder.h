@@ -19,4 +19,11 @@ void BuildPitchColliders(b2World& world, int goalVariant, int obstacle, std::vec
 // fixture; its body is the fixture's.
 b2Fixture* BuildBallBody(b2World& world);
 
+// The ball's grip: normal, or none for a moment after it touched a head or the crossbar.
+void SetBallGrip(b2Fixture& ball, bool normal);
+
+// The ball's flight, set after each step from where it is heading: a touch of drag on the way up,
+// a heavier fall on the way down.
+void ShapeBallFlight(b2Body& ball);
+
 }  // namespace sim

@@ -235,12 +235,7 @@ struct TrainingDrill::Impl {
     }
   }
 
-  void SetGrip(bool normal) {
-    const float friction = normal ? kBallFriction : 0;
-    if (ballFixture->GetFriction() == friction) return;
-    ballFixture->SetFriction(friction);
-    for (b2ContactEdge* e = ball->GetContactList(); e; e = e->next) e->contact->ResetFriction();
-  }
+  void SetGrip(bool normal) { SetBallGrip(*ballFixture, normal); }
 
   void AfterPhysics() {
     CharacterState& c = s.character;
@@ -249,14 +244,7 @@ struct TrainingDrill::Impl {
     c.airborne = !c.grounded;
     if (c.grounded) c.headShoot = false;
     if (gripFreeSteps > 0 && --gripFreeSteps == 0) SetGrip(true);
-    // Flight: a touch of drag on the way up, a heavier fall on the way down.
-    if (ball->GetLinearVelocity().y >= 0) {
-      ball->SetLinearDamping(0.1f);
-      ball->SetGravityScale(1);
-    } else {
-      ball->SetLinearDamping(0);
-      ball->SetGravityScale(1.25f);
-    }
+    ShapeBallFlight(*ball);
   }
 
   void Event(DrillEventType type, int side = -1) { s.events.push_back({type, int8_t(side)}); }
