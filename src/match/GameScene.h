@@ -47,6 +47,8 @@ void BuildField(GameSceneParts& parts);
 void ShowGoalsAndObstacle(GameSceneParts& parts, int goalVariant, int obstacle);
 void BuildHumanCharacter(GameSceneParts& parts);  // the player's character
 void BuildOpponent(GameSceneParts& parts);        // the computer's character, or player 2's
+// The controller that turns a person's controls into commands for the character on `rig`.
+Character2DController& AddPersonControls(GameSceneParts& parts, const CharacterRig& rig);
 void BuildMatchHud(GameSceneParts& parts);        // labels, controls, item buttons, pause panel, scenery
 class GetHead_Shoe;
 // Online: the view that draws the room's match and sends the own commands, wired to the parts.

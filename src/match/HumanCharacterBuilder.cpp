@@ -12,6 +12,11 @@ void BuildHumanCharacter(GameSceneParts& parts) {
   rig.root->tag = "Player";
   parts.humanRig = rig;
 
+  parts.human = &AddPersonControls(parts, rig);
+  parts.humanObject = rig.root;
+}
+
+Character2DController& AddPersonControls(GameSceneParts& parts, const CharacterRig& rig) {
   Character2DController& c = rig.root->AddComponent<Character2DController>();
   c._ball = parts.ballObject;
   c._animator = rig.animator;
@@ -19,6 +24,5 @@ void BuildHumanCharacter(GameSceneParts& parts) {
   c.eff_x2_player = rig.effX2;
   c.eff_ice_block = rig.effIceBlock;
   c.eff_explo_ice = rig.effIceShatter;
-  parts.human = &c;
-  parts.humanObject = rig.root;
+  return c;
 }

@@ -17,14 +17,8 @@ void BuildOpponent(GameSceneParts& parts) {
   parts.opponentObject = rig.root;
   if (!FriendMatchController::TwoPlayerMatch()) return;
   // Player 2's keys, pad and controls make this character's commands instead.
-  Character2DController& c = rig.root->AddComponent<Character2DController>();
+  Character2DController& c = AddPersonControls(parts, rig);
   c.inputPlayer = 1;
   c.controlSuffix = kSecondPlayerSuffix;
-  c._ball = parts.ballObject;
-  c._animator = rig.animator;
-  c.shadow = rig.shadow;
-  c.eff_x2_player = rig.effX2;
-  c.eff_ice_block = rig.effIceBlock;
-  c.eff_explo_ice = rig.effIceShatter;
   parts.secondHuman = &c;
 }
