@@ -33,6 +33,7 @@ static StaticReset resetFullTime([] {
   FullTime::instance = nullptr;
   FullTime::fakeOfflineReward = 0;
   FullTime::hasLeftOnline = false;
+  FullTime::stakeRefunded = false;
   FullTime::online_player_left_name.clear();
   FullTime::online_player_left_name1.clear();
   FullTime::online_player_right_name.clear();
@@ -415,6 +416,7 @@ void FullTime::ButtonContinious() {
   if (Menu::mode == MODE::FAKE_ONLINE_MODE && GameController::goals > GameController::goalsConceded)
     Coins::Add(Coins::SaturatingAdd(fakeOfflineReward, fakeOfflineReward));
   hasLeftOnline = false;
+  stakeRefunded = false;
   online_player_left_name.clear();
   online_player_left_name1.clear();
   online_player_right_name.clear();
@@ -458,6 +460,8 @@ FullTime::OnlineResult FullTime::ReadOnlineResult() {
 // given up, which must not turn the other side's finished loss into a win.
 void FullTime::ShowOnlineResult() {
   online_ = ReadOnlineResult();
+  // A stake the match already gave back is not paid a second time.
+  if (stakeRefunded) online_.roomCost = 0;
   btnx2->Hide();  // the double reward is not offered online
   if (hasLeftOnline) {
     text_resultGoal->text = "YOU QUIT THE GAME !";
@@ -468,7 +472,7 @@ void FullTime::ShowOnlineResult() {
   const std::vector<std::string>& banner =
       online_.outcome == OnlineOutcome::Win ? sp_YouWin : online_.outcome == OnlineOutcome::Lose ? sp_YouLose : sp_YouDraw;
   if (!banner.empty()) img_Result->sprite = banner.front();
-  if (online_.outcome != OnlineOutcome::Win) objMoneyMatch->Hide();
+  if (online_.outcome != OnlineOutcome::Win || stakeRefunded) objMoneyMatch->Hide();
 
   ShowOnlineSide(online_player_left_name, online_player_left_head, text_TeamNameLeft, head_Left, body_Left);
   ShowOnlineSide(online_player_right_name, online_player_right_head, text_TeamNameRight, head_Right, body_Right);

@@ -16,6 +16,9 @@ class FullTime : public Component {
   static inline int fakeOfflineReward = 0;
   // The player quit the online match from the in-match menu.
   static inline bool hasLeftOnline = false;
+  // The stake of the online match just played was already given back (the opponent left in play):
+  // the results screen settles nothing more for it.
+  static inline bool stakeRefunded = false;
   // Names and heads of the last online match, filled by the online match view.
   static inline std::string online_player_left_name, online_player_left_name1;
   static inline std::string online_player_right_name, online_player_right_name1;

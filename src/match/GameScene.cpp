@@ -364,6 +364,10 @@ void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
       return int(players[size_t(player)].side);
     };
     chat.waitingForGoldenGoal = [] { return RoomController::EnsureInScene().IsWatingForGoldenGoal(); };
+    // A pick goes to the room, which relays it to every player of the match, the sender included:
+    // the sender's bubble shows when it comes back.
+    chat.onSendText = [](int id) { RoomController::EnsureInScene().SendReadyTextMessage(id); };
+    chat.onSendEmoji = [](int id) { RoomController::EnsureInScene().SendEmojiText(id); };
   }
   // The notice shown when another player leaves.
   if (parts.canvas) {

@@ -130,6 +130,7 @@ void OnlineMatchView::OnStart() {
   RoomController& rooms = RoomController::EnsureInScene();
   RoomController::matchEvents = this;
   RoomController::readyTextEvents = this;
+  FullTime::stakeRefunded = false;  // a new match, a new stake
   playerCount_ = int(rooms.GetNetworkPlayers().size());
   const RoomSnapshot room = Read(rooms.GetState(), playerCount_);
   CreateCharacters(room);
@@ -456,6 +457,7 @@ void OnlineMatchView::OnPlayerLeave(int roomCost) {
   if (leaveText) leaveText->Show();
   SettingsStore& prefs = Prefs();
   prefs.SetInt("money", prefs.GetInt("money", 0) + roomCost);  // the stake comes back
+  FullTime::stakeRefunded = true;  // and only here
   StartSequence(LeaveAfterNotice());
 }
 

@@ -230,12 +230,14 @@ TEST_F(OnlineEndToEnd, ATwoVsTwoPlaysWithFourGames) {
   EXPECT_EQ(total, 4000);
 }
 
-// Disabled until the online match view returns each tournament match to the bracket.
+// Disabled while a drawn match between two automatic players can stay in its golden goal for
+// minutes: a player still in one when the test's time runs out is ended, and its leaving refunds
+// every other player's fee.
 TEST_F(OnlineEndToEnd, DISABLED_ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
-  RoomServerProcess server({"--match-seconds", "3"});
+  RoomServerProcess server({"--match-seconds", "1"});
   ASSERT_NE(server.port(), 0);
   for (const char* name : {"ann", "bob", "cid", "dee"}) Player(name).Start(server.port(), {"--tournament", "500"});
-  ExpectAllEnded(3 * kMatchEnds);
+  ExpectAllEnded(kMatchEnds);
   int winners = 0;
   for (auto& p : players_) {
     const auto r = p->result();
@@ -285,8 +287,7 @@ TEST_F(OnlineEndToEnd, AnOpponentWhoQuitsMidMatchRefundsTheStake) {
   EXPECT_EQ(bob.Stored("money"), 500);  // the one who quit paid his
 }
 
-// Disabled until the online match view carries the ready-text picker and its bubbles.
-TEST_F(OnlineEndToEnd, DISABLED_APackBoughtAndATextSentShowsOnTheSendersSide) {
+TEST_F(OnlineEndToEnd, APackBoughtAndATextSentShowsOnTheSendersSide) {
   RoomServerProcess server({"--match-seconds", "8"});
   ASSERT_NE(server.port(), 0);
   {

@@ -180,24 +180,41 @@ TEST_F(OnlineResults, TheResultReadOnEntryIsPaidOnceEvenWhenTheOtherSideLeavesAf
   EXPECT_EQ(game->SavedProfile()->GetInt("money"), 900 + paid);
 }
 
-TEST_F(OnlineResults, DISABLED_AnOpponentWhoGaveUpInPlayIsAWinPaidTwiceTheStake) {
+// Bob gives up in play: ann's match shows the notice, gives her stake back at once and takes her
+// to the menu 3 s later, with nothing else paid or counted.
+TEST_F(OnlineResults, AnOpponentWhoGivesUpInPlayGivesTheStakeBackAndTheMenuFollows) {
+  PlayToTheKickOff();
+  ASSERT_TRUE(Until(*game, [] { return RoomController::EnsureInScene().GetNetworkPlayers()[1].hasLoaded; }));
+  bobRoom->Leave(true);
+  ASSERT_TRUE(Until(*game, [&] { return Shown(*game, "leaveText"); }));
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+  EXPECT_FALSE(RoomController::OneVSOneRoom);  // the room is left
+  game->RunFrames(10);
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+  for (const char* key : {"win", "draw", "lose"}) EXPECT_EQ(game->prefs().GetInt(key), 0) << key;
+}
+
+// The results screen opened on that match before the menu (the room scores the surrender as a
+// win) shows the win but pays no stake on top of the one already given back.
+TEST_F(OnlineResults, AStakeGivenBackWhenTheOpponentGaveUpIsNotPaidAgainByTheResults) {
   PlayToTheKickOff();
   ASSERT_TRUE(Until(*game, [] { return RoomController::EnsureInScene().GetNetworkPlayers()[1].hasLoaded; }));
   bobRoom->Leave(true);
   ASSERT_TRUE(Until(*game, [] { return RoomController::EnsureInScene().IsRightSurrender(); }));
-  // The room scores the surrender; the results screen opens on it.
   ASSERT_TRUE(Until(*game, [] { return RoomController::EnsureInScene().GetLeftGoals() > 0; }));
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
   game->Load("FullTime");
   game->RunFrames(2);
   ASSERT_NE(FullTime::instance, nullptr);
   EXPECT_EQ(screen().onlineResult().outcome, Outcome::Win);
   EXPECT_EQ(screen().img_Result->sprite, screen().sp_YouWin.front());
-  EXPECT_TRUE(Shown(*game, "objMoneyMatch"));
-  EXPECT_EQ(screen().text_AmoutMoneyMatch->text, "200");
-  KeepScreen("results-online-win");
+  EXPECT_FALSE(Shown(*game, "objMoneyMatch"));
+  KeepScreen("results-online-win-stake-back");
   ASSERT_TRUE(game->Tap("btn_continue"));
-  EXPECT_EQ(game->prefs().GetInt("money"), 1100);
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
   EXPECT_EQ(game->prefs().GetInt("win"), 1);
+  EXPECT_FALSE(FullTime::stakeRefunded);
 }
 
 TEST_F(OnlineResults, APlayerWhoQuitsLeavesTheRoomAtOnceAndIsPaidAndCountedNothing) {
