@@ -13,7 +13,11 @@ void LocalPrediction::Step(const sim::PlayerCommand& own, std::span<const int8_t
     if (int(i) == own_) commands[i] = own;
     else if (i < othersRun.size()) commands[i].run = othersRun[i];
   }
+  const float chargeBefore = own_ >= 0 && own_ < s.playerCount ? s.players[size_t(own_)].fireCharge : 0;
   sim_.Step(commands);
+  ++stepsSinceFire_;
+  if (own.fire && chargeBefore >= kFullCharge && sim_.state().players[size_t(own_)].fireCharge < kFullCharge)
+    stepsSinceFire_ = 0;
   history_.push_back(sim_.state().players[size_t(own_)].position);
   while (history_.size() > kHistory) history_.pop_front();
   drawOffset_ = {drawOffset_.x * kDrawDecay, drawOffset_.y * kDrawDecay};
@@ -33,8 +37,17 @@ void LocalPrediction::Reconcile(const RoomSnapshot& server, double roundTrip, fl
   sim_.PlaceBall({server.ballX + ballVx * float(ahead), server.ballY + ballVy * float(ahead)}, {ballVx, ballVy});
 
   // The own character: compared with the copy one round trip ago.
-  if (own_ < 0 || own_ >= server.playerCount || !server.players[size_t(own_)].present || history_.empty()) return;
+  if (own_ < 0 || own_ >= server.playerCount || !server.players[size_t(own_)].present) return;
   const RoomSnapshot::Player& mine = server.players[size_t(own_)];
+  // The fire charge as the room has it: ready when the room says so, unless the copy spent it
+  // so lately that the room's state cannot show the shot yet; not ready before the room's is.
+  const float charge = s.players[size_t(own_)].fireCharge;
+  if (mine.canShootFire) {
+    if (charge < kFullCharge && float(stepsSinceFire_) * sim::kStep > ahead + kChargeHold) sim_.SetFireCharge(own_, kFullCharge);
+  } else if (charge > kFullCharge - kChargeHold) {
+    sim_.SetFireCharge(own_, kFullCharge - kChargeHold);
+  }
+  if (history_.empty()) return;
   const size_t back = std::min(history_.size() - 1, size_t(std::lround(ahead / sim::kStep)));
   const sim::Vec2 then = history_[history_.size() - 1 - back];
   const sim::Vec2 error{mine.x - then.x, mine.y - then.y};

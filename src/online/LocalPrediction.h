@@ -6,6 +6,9 @@
 // steps (a large one, such as a kick-off the copy did not see, is taken at once and only the
 // drawing eases). The ball and the other players are put where the room has them (moved on by
 // their speed over the round trip), so the own character meets them about where it will.
+// The own fire charge follows the room's: the copy's clock does not stop where the room's does
+// (a golden goal's wait), and a fire shot the copy takes but the room does not (the ball out of
+// reach there) spends only the copy's charge.
 #include <cstddef>
 #include <deque>
 #include <span>
@@ -20,6 +23,9 @@ class LocalPrediction {
   static constexpr float kEase = 0.3f;       // share of a small difference corrected per state
   static constexpr float kDrawDecay = 0.8f;  // share of the drawing's offset left after a step
   static constexpr size_t kHistory = 50;     // one second of steps
+  static constexpr float kFullCharge = 15;   // seconds of charge that make the fire shot available
+  // The copy's fire charge stays this far below full until the room says the shot is ready.
+  static constexpr float kChargeHold = 0.2f;
 
   // `config`: the room's players in its order; `own`: this device's player index.
   LocalPrediction(const sim::MatchConfig& config, int own);
@@ -43,5 +49,6 @@ class LocalPrediction {
   int own_;
   std::deque<sim::Vec2> history_;  // the own feet after each step, newest last
   sim::Vec2 drawOffset_;
+  int stepsSinceFire_ = 1 << 20;   // steps since the copy last spent a full fire charge
   float lastError_ = 0;
 };

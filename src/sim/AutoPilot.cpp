@@ -30,7 +30,10 @@ PlayerCommand AutoPilot::Decide(const MatchState& s, float dt) {
   if (stuckTime_ == 0) stuckX_ = me.position.x;
   if (stuckTime_ > 0.6f) {
     // Stuck while backing off too (against a wall): stop backing off and try the ball again.
-    retreatTime_ = retreatTime_ > 0 ? 0 : 0.7f;
+    // The right side backs off a little longer: two automatic players with one head are each
+    // other's mirror image, and with the ball at rest between them (a golden goal's kick-off)
+    // backing off alike would bring them back to squeeze it at the same moment again and again.
+    retreatTime_ = retreatTime_ > 0 ? 0 : me.side == Side::Right ? 0.95f : 0.7f;
     stuckTime_ = 0;
   }
   if (retreatTime_ > 0) {

@@ -988,6 +988,10 @@ void MatchSim::SetCharacterMotion(int player, Vec2 feet, Vec2 velocity) {
   impl_->motors[size_t(player)].body()->SetLinearVelocity({velocity.x, velocity.y});
   impl_->WriteState();
 }
+void MatchSim::SetFireCharge(int player, float seconds) {
+  if (player < 0 || player >= impl_->s.playerCount) return;
+  impl_->s.players[size_t(player)].fireCharge = std::clamp(seconds, 0.0f, kFullCharge);
+}
 const MatchState& MatchSim::state() const { return impl_->s; }
 const MatchConfig& MatchSim::config() const { return impl_->config; }
 uint64_t MatchSim::Hash() const { return impl_->Hash(); }

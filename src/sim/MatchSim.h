@@ -49,6 +49,8 @@ class MatchSim {
   // A character put where another copy of the match has it, moving as it moves there (a client
   // that runs the match ahead of the room server eases its copy into the server's this way).
   void SetCharacterMotion(int player, Vec2 feet, Vec2 velocity);
+  // A person's fire charge (seconds, 0..15) set to what another copy of the match says.
+  void SetFireCharge(int player, float seconds);
 
   const MatchState& state() const;
   const MatchConfig& config() const;

@@ -31,6 +31,7 @@ RoomSnapshot FromServer(const sim::MatchState& s) {
     p.y = c.position.y;
     p.walkingLeft = c.walking && c.run < 0;
     p.walkingRight = c.walking && c.run > 0;
+    p.canShootFire = c.fireCharge >= LocalPrediction::kFullCharge;
   }
   r.ballX = s.ball.position.x;
   r.ballY = s.ball.position.y;
@@ -40,7 +41,8 @@ RoomSnapshot FromServer(const sim::MatchState& s) {
 // The room's match and this device's copy, joined by a link `oneWay` steps long each way; the
 // room sends its state every second step. `own(step)` is the player's command at each step.
 struct Link {
-  explicit Link(int oneWay) : oneWay(oneWay), server(OneAgainstOne()), copy(OneAgainstOne(), 0) {}
+  explicit Link(int oneWay, const sim::MatchConfig& room = OneAgainstOne())
+      : oneWay(oneWay), server(room), copy(OneAgainstOne(), 0) {}
   int oneWay;
   sim::MatchSim server;
   LocalPrediction copy;
@@ -48,10 +50,11 @@ struct Link {
   std::deque<RoomSnapshot> down;       // states on their way back, one slot a step
   float biggestDrawnStep = 0;
 
-  void Step(const sim::PlayerCommand& own) {
+  // `reachesRoom`: false for a command lost on the way.
+  void Step(const sim::PlayerCommand& own, bool reachesRoom = true) {
     const sim::Vec2 before = copy.DrawnFeet();
     copy.Step(own, {});
-    up.push_back(own);
+    up.push_back(reachesRoom ? own : sim::PlayerCommand{});
     if (int(up.size()) > oneWay) {
       sim::PlayerCommand arrived[2] = {up.front(), {}};
       up.pop_front();
@@ -59,6 +62,8 @@ struct Link {
     } else {
       server.Step(std::vector<sim::PlayerCommand>(2));
     }
+    // The room starts a golden goal as soon as it is due.
+    if (server.state().goldenGoalPending) server.StartGoldenGoal();
     down.push_back(server.state().step % 2 == 0 ? FromServer(server.state()) : RoomSnapshot{});
     if (int(down.size()) > oneWay) {
       const RoomSnapshot s = down.front();
@@ -118,6 +123,50 @@ TEST(LocalPrediction, AServerThatDisagreesWinsAndTheDrawingEasesIntoIt) {
     else
       EXPECT_LT(link.biggestDrawnStep, 0.25f * c.moveBy + 0.05f);
   }
+}
+
+// The fire charge is the room's: the copy's clock runs on through the room's golden-goal wait
+// (where the room's charge stops), and a fire shot the room never took spends nothing there.
+TEST(LocalPrediction, TheFireChargeFollowsTheRoomThroughAGoldenGoalAndALostShot) {
+  sim::MatchConfig room = OneAgainstOne();
+  room.matchSeconds = 1;
+  room.goldenGoal = true;
+  Link link(3, room);
+  const float full = LocalPrediction::kFullCharge;
+  auto roomCharge = [&] { return link.server.state().players[0].fireCharge; };
+  auto copyCharge = [&] { return link.copy.state().players[0].fireCharge; };
+  int roomReadyAt = -1, copyReadyAt = -1;
+  bool sawGoldenGoal = false;
+  for (int i = 0; i < 30 * sim::kStepsPerSecond && (roomReadyAt < 0 || copyReadyAt < 0); ++i) {
+    link.Step({});
+    sawGoldenGoal |= link.server.state().goldenGoalOn;
+    if (roomReadyAt < 0 && roomCharge() >= full) roomReadyAt = i;
+    if (copyReadyAt < 0 && copyCharge() >= full) copyReadyAt = i;
+  }
+  ASSERT_TRUE(sawGoldenGoal);
+  ASSERT_GE(roomReadyAt, 0);
+  // Ready in the copy once the room's state says so, not seconds before.
+  EXPECT_GE(copyReadyAt, roomReadyAt);
+  EXPECT_LE(copyReadyAt, roomReadyAt + 2 * link.oneWay + 2);
+
+  // A fire shot with the ball at the foot, lost on its way to the room.
+  bool fired = false;
+  for (int i = 0; i < 100 && !fired; ++i) {
+    const sim::CharacterState& me = link.server.state().players[0];
+    const float forward = me.side == sim::Side::Left ? 1.0f : -1.0f;
+    link.server.PlaceBall({me.position.x + forward * 0.17f, me.position.y + 0.6f}, {0, 0});
+    const bool inReach = link.copy.state().players[0].canShoot && copyCharge() >= full;
+    sim::PlayerCommand c;
+    c.fire = inReach;
+    link.Step(c, /*reachesRoom=*/false);
+    fired = inReach;
+  }
+  ASSERT_TRUE(fired);
+  EXPECT_LT(copyCharge(), full);  // spent in the copy
+  for (int i = 0; i < 30; ++i) link.Step({});
+  // The room still has its shot, and so has the copy again.
+  EXPECT_GE(roomCharge(), full);
+  EXPECT_GE(copyCharge(), full);
 }
 
 TEST(CommandMessages, TheRunIsSentAsItChangesAndEachPressOnce) {

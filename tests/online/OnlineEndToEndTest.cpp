@@ -230,10 +230,9 @@ TEST_F(OnlineEndToEnd, ATwoVsTwoPlaysWithFourGames) {
   EXPECT_EQ(total, 4000);
 }
 
-// Disabled while a drawn match between two automatic players can stay in its golden goal for
-// minutes: a player still in one when the test's time runs out is ended, and its leaving refunds
-// every other player's fee.
-TEST_F(OnlineEndToEnd, DISABLED_ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
+// Its one-second matches are mostly drawn, so each goes to a golden goal between two automatic
+// players.
+TEST_F(OnlineEndToEnd, ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
   RoomServerProcess server({"--match-seconds", "1"});
   ASSERT_NE(server.port(), 0);
   for (const char* name : {"ann", "bob", "cid", "dee"}) Player(name).Start(server.port(), {"--tournament", "500"});
