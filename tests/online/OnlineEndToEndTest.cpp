@@ -236,7 +236,8 @@ TEST_F(OnlineEndToEnd, ATournamentOfFourGamesPaysThePrizeOnlyToTheWinner) {
   RoomServerProcess server({"--match-seconds", "1"});
   ASSERT_NE(server.port(), 0);
   for (const char* name : {"ann", "bob", "cid", "dee"}) Player(name).Start(server.port(), {"--tournament", "500"});
-  ExpectAllEnded(kMatchEnds);
+  // Two rounds, each with its golden goal, and the bracket between them: 57-83 s when measured.
+  ExpectAllEnded(2 * kMatchEnds);
   int winners = 0;
   for (auto& p : players_) {
     const auto r = p->result();
