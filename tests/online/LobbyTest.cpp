@@ -23,13 +23,7 @@ namespace {
 // Frames until pred holds, letting real time pass between them for the network (a headless frame
 // takes no real time of its own); false after realSeconds.
 bool Until(GameDriver& game, const std::function<bool()>& pred, double realSeconds = 5) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    game.RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return game.RunUntilInRealTime(pred, realSeconds);
 }
 
 bool Shown(GameDriver& game, const char* name) {

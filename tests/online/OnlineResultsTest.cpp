@@ -30,13 +30,7 @@ namespace {
 using Outcome = FullTime::OnlineOutcome;
 
 bool Until(GameDriver& game, const std::function<bool()>& pred, double realSeconds = 8) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    game.RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return game.RunUntilInRealTime(pred, realSeconds);
 }
 
 // With BROVANTA_KEEP_SCREENS=DIR the screen as it is now is drawn to DIR/NAME.png for a person to

@@ -35,13 +35,7 @@ uint16_t FreeUdpPort() {
 }
 
 bool Until(GameDriver& game, const std::function<bool()>& pred, double realSeconds = 5) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    game.RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return game.RunUntilInRealTime(pred, realSeconds);
 }
 
 // A game on a profile in `folder` whose settings.json names no room server, seated in a random

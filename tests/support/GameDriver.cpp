@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "boot/Boot.h"
 #include "engine/Engine.h"
@@ -84,6 +86,16 @@ bool GameDriver::RunUntil(const std::function<bool()>& pred, float timeoutSecond
     RunFrames(1);
   }
   return pred();
+}
+
+bool GameDriver::RunUntilInRealTime(const std::function<bool()>& pred, double realSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 GameObject* GameDriver::Find(std::string_view nameOrTag) const {

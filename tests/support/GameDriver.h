@@ -44,6 +44,9 @@ class GameDriver {
   void RunFor(float seconds);  // frames of 1/60 s
   // Runs frames until pred holds or timeout seconds of game time pass; returns pred's last value.
   bool RunUntil(const std::function<bool()>& pred, float timeoutSeconds);
+  // The same with a limit in real seconds, for what waits on another process (a server, a peer):
+  // frames run back to back with a short sleep between them.
+  bool RunUntilInRealTime(const std::function<bool()>& pred, double realSeconds);
 
   // The first active object with this name, else with this tag; "Parent/Child" follows a path.
   GameObject* Find(std::string_view nameOrTag) const;

@@ -17,6 +17,7 @@
 #include "engine/SdlRenderDevice.h"
 #include "match/GameScene.h"
 #include "match/MatchFixture.h"
+#include "ui/VirtualPadFixture.h"
 #include "platform/UI.h"
 #include "platform/InputMap.h"
 #include "platform/SettingsStore.h"
@@ -41,18 +42,10 @@ void TapKey(SDL_Keycode key) {
   PushKey(key, false);
 }
 
-class TwoPlayerTest : public MatchFixture {
+class TwoPlayerTest : public VirtualPadFixture {
  protected:
-  void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
-  }
   void TearDown() override {
-    for (auto& [index, joystick] : pads_) {
-      SDL_JoystickClose(joystick);
-      SDL_JoystickDetachVirtual(index);
-    }
-    Pump();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    VirtualPadFixture::TearDown();
     FriendMatchController::twoPlayers = false;
   }
 
@@ -69,33 +62,10 @@ class TwoPlayerTest : public MatchFixture {
     game.RunFrames(1);  // the match opens
   }
 
-  // Hands SDL's queued events to the back-end, as the run loop does each frame.
-  static void Pump() {
-    SDL_JoystickUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) SdlBackend::Get().HandleEvent(e);
-  }
-  int Plug() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
-    EXPECT_NE(joystick, nullptr) << SDL_GetError();
-    pads_.emplace_back(index, joystick);
-    Pump();
-    return int(SDL_JoystickInstanceID(joystick));
-  }
-  void StickX(size_t i, float x) {
-    SDL_JoystickSetVirtualAxis(pads_[i].second, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767));
-    Pump();
-  }
-
   Character2DController& first() const { return *match().playerController; }
   Character2DController& second() const { return *match().secondController; }
   // The commands of the last step, in the config's order (left, right).
   const std::vector<sim::PlayerCommand>& lastCommands() const { return match().replay().steps.back(); }
-
-  std::vector<std::pair<int, SDL_Joystick*>> pads_;
 };
 
 // The keys each player's table binds by default, as SDL names them.
