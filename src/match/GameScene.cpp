@@ -23,6 +23,7 @@
 #include "match/PlayerMarker.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
+#include "online/ConnectionLostNotice.h"
 #include "online/ReadyTextMenuController.h"
 #include "platform/Device.h"
 #include "platform/Rendering.h"
@@ -376,5 +377,10 @@ void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
     notice.color = Color::FromHex("#ffd43b");
     view.leaveText = &notice.gameObject();
     notice.gameObject().Hide();
+    // And the one shown when the connection to the room server is lost.
+    Label& lost = ui::MakeLabel(*parts.canvas, "connectionLost", ConnectionLostNotice::kText, ui::kCenter, {0, 120},
+                                {760, 80}, 40, TextFont::Display);
+    lost.color = Color::FromHex("#ffd43b");
+    ConnectionLostNotice::Add(*parts.canvas, lost.gameObject(), [&view] { return view.OnConnectionLost(); });
   }
 }

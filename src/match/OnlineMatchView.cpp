@@ -471,6 +471,12 @@ void OnlineMatchView::OnPlayerTournmentLeave() {
   StartSequence(LeaveAfterNotice());
 }
 
+bool OnlineMatchView::OnConnectionLost() {
+  if (leaving_ || finished_) return false;
+  leaving_ = true;  // no more commands, and no end of the match to wait for
+  return true;
+}
+
 Sequence OnlineMatchView::LeaveAfterNotice() {
   co_await Wait(kLeaveNoticeSeconds);
   RoomController::EnsureInScene().Disconnect();

@@ -315,6 +315,18 @@ void OnlineMenuController::OnPLayerLeaveTournment() {
   StartSequence(WaitPlayerLeave());
 }
 
+bool OnlineMenuController::OnConnectionLost() {
+  if (leaving_ || Shown(playerLeaveStatus)) return false;
+  leaving_ = true;
+  ShouldJoinFake = false;
+  StopSequence(fakeSequence_);
+  StopSequence(countdownSequence_);
+  isReturningToTournment = false;
+  // A fee whose tournament was joined is not given back: the server counts the player as gone.
+  feeAwaitingRoom_ = 0;
+  return true;
+}
+
 // ---- Timed sequences ----
 
 Sequence OnlineMenuController::WaitJoinFake() {

@@ -3,6 +3,7 @@
 #include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
+#include "online/ConnectionLostNotice.h"
 #include "online/OnlineContent.h"
 #include "online/OnlineMenuController.h"
 
@@ -218,5 +219,6 @@ void OnlineMenuController::BuildScene() {
   BuildBracket(canvas, lobby);
   lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
   lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", "A player left the room", "#23304f");
+  ConnectionLostNotice::AddWithPanel(canvas, [&lobby] { return lobby.OnConnectionLost(); });
   EscapeKey::Add(canvas, {"btn_home"});
 }
