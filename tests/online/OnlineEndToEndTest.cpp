@@ -18,6 +18,7 @@
 #include "rooms/RoomServerProcess.h"
 #include "services/SqliteSettingsStore.h"
 #include "support/GameDriver.h"
+#include "support/UdpRelay.h"
 
 namespace fs = std::filesystem;
 
@@ -285,6 +286,53 @@ TEST_F(OnlineEndToEnd, AnOpponentWhoQuitsMidMatchRefundsTheStake) {
   EXPECT_EQ(ann.result().before, 1000);
   EXPECT_EQ(ann.result().after, 1000);  // the stake came back
   EXPECT_EQ(bob.Stored("money"), 500);  // the one who quit paid his
+}
+
+// The connection to the room server is lost mid-match: for both games when the server stops, for
+// one when its network goes (its link cut). A game that lost it shows a notice and is back in the
+// menu within a bound (ENet gives up within 10 s, the notice stays 3 s), with its stake paid and
+// nothing counted, as the server scores it: a player who left. The other side of a cut link
+// hears that its opponent left and gets its stake back.
+TEST_F(OnlineEndToEnd, TheRoomServerGoneMidMatchSendsBothGamesToTheMenuWithTheStakesPaid) {
+  RoomServerProcess server({"--match-seconds", "60"});
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("Game", 40, true));
+  ASSERT_TRUE(bob.Says("Game", 10, true));
+  std::this_thread::sleep_for(std::chrono::seconds(5));  // into the match
+  server.Kill();
+  ExpectAllEnded(20);
+  for (GameProcess* p : {&ann, &bob}) {
+    EXPECT_TRUE(p->Says("the connection to the room server was lost; back to the menu", 0, true)) << p->err();
+    EXPECT_EQ(p->result().after, 900);
+    EXPECT_EQ(p->Stored("money"), 900);
+    EXPECT_EQ(p->Stored("win") + p->Stored("draw") + p->Stored("lose"), 0);
+  }
+}
+
+TEST_F(OnlineEndToEnd, ALinkCutMidMatchSendsThatGameToTheMenuAndRefundsTheOther) {
+  RoomServerProcess server({"--match-seconds", "60"});
+  ASSERT_NE(server.port(), 0);
+  auto link = std::make_unique<UdpRelay>(server.port(), UdpRelay::Link{0, 0, 0, 1});
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(link->port(), {"--stake", "100"});  // ann reaches the server through the link
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("Game", 40, true));
+  ASSERT_TRUE(bob.Says("Game", 10, true));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  link.reset();  // ann's network goes down
+  ExpectAllEnded(20);
+  EXPECT_TRUE(ann.Says("the connection to the room server was lost; back to the menu", 0, true)) << ann.err();
+  EXPECT_EQ(ann.result().after, 900);
+  EXPECT_EQ(ann.Stored("win") + ann.Stored("draw") + ann.Stored("lose"), 0);
+  EXPECT_EQ(bob.result().after, 1000);  // his opponent left: the stake came back
+  EXPECT_TRUE(server.Alive());
 }
 
 TEST_F(OnlineEndToEnd, APackBoughtAndATextSentShowsOnTheSendersSide) {
