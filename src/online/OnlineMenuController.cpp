@@ -81,7 +81,8 @@ void OnlineMenuController::OnFrame() {
 
   // 2. The reward button's label.
   const int fee = rooms.GetTournmentFee();
-  if (Label* label = rewardButton->gameObject().GetComponentInChildren<Label>()) {
+  // (also while the button is hidden, so it shows the right label from its first frame)
+  if (Label* label = rewardButton->gameObject().GetComponentInChildren<Label>(true)) {
     if (fee == 500 || fee == 1000) label->text = TournmentRewardLabel(fee);
   }
 
