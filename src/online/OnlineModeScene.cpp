@@ -164,6 +164,7 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
   lobby.stage2PlayerText[0] = &box("stage2Player1text", {0, -145}, {340, 60});
   lobby.stage2PlayerText[1] = &box("stage2Player2text", {0, -315}, {340, 60});
   Label& winner = box("winnerText", {360, -230}, {320, 90});
+  winner.fontSize = 24;  // its waiting text takes two lines inside the plate
   lobby.winnerText = &winner;
   MakeImage(panel, "img_cup", "icon_trophy", kTop, {360, -150}, {70, 70}).raycastTarget = false;
 

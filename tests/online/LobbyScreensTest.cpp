@@ -109,6 +109,34 @@ TEST_F(LobbyScreens, EveryStep) {
   Shoot("8-player-left");
 }
 
+TEST_F(LobbyScreens, ConnectionLost) {
+  GameDriver& game = *game_;
+  Menu::mode = Menu::MODE::ONLINE_MODE;
+  game.Load("OnlineMode");
+  game.RunFor(0.5f);
+  OnlineMenuController::instance->playerNameInput->SetText("Ann");
+  game.Tap("btn_1v1");
+  game.Tap("btn_stake_250");
+  game.Tap("btn_random");
+  Settle(game, 0.4);
+  // A guest, so the lone host is not moved to the computer opponent while the loss is noticed.
+  auto bob = CreateRoomClient(options_.rooms);
+  std::shared_ptr<Room> bobRoom;
+  bob->JoinOrCreate(RoomController::RoomName("1v1", 250, RoomController::DeviceDiagonalSizeInInches()),
+                    RoomController::MatchOptions(RoomController::OnlineModes::OneVSOne,
+                                                 RoomController::RoomTypes::Public, "Bob", 250),
+                    [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                      bobRoom = r;
+                      if (r) r->OnMessage("assign_player", [](const MessagePayload&) {});
+                      if (r) r->OnMessage("player_joined", [](const MessagePayload&) {});
+                    });
+  Settle(game, 0.4);
+  server_->Kill();
+  ASSERT_TRUE(game.RunUntilInRealTime([] { return RoomController::connectionLost; }, 12));
+  game.RunFrames(2);
+  Shoot("12-connection-lost");
+}
+
 TEST_F(LobbyScreens, Tournament) {
   GameDriver& game = *game_;
   Menu::mode = Menu::MODE::ONLINE_MODE;

@@ -289,6 +289,14 @@ TEST_F(OnlineMatch, Picture) {
   Engine::Get().Render();
   std::string error;
   EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match.png").string(), &error)) << error;
+  // And the notice when the room server goes away in the middle of it.
+  server.Kill();
+  ASSERT_TRUE(Until(*game, [] { return RoomController::connectionLost; }, 12));
+  game->RunFrames(2);
+  Engine::Get().Render();
+  EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match-connection-lost.png").string(),
+                                     &error))
+      << error;
 }
 
 }  // namespace
