@@ -91,10 +91,25 @@ TEST_F(OnlineEndToEnd, AOneVsOnePlayedToTheEndSettlesBothStakes) {
   ASSERT_NE(server.port(), 0);
   GameProcess& ann = Player("ann");
   GameProcess& bob = Player("bob");
-  ann.Start(server.port(), {"--stake", "100"});
+  // Each takes a picture of the match 1 s into the room's clock, and plays on.
+  const auto shot = [&](const char* name) {
+    return std::vector<std::string>{"--stake", "100", "--screenshot", (dir_ / (std::string(name) + ".png")).string(),
+                                    "--after", "1"};
+  };
+  ann.Start(server.port(), shot("ann"));
   ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
-  bob.Start(server.port(), {"--stake", "100"});
+  bob.Start(server.port(), shot("bob"));
   ExpectAllEnded(kMatchEnds);
+  // Both at the same second of the room's clock.
+  std::smatch at;
+  const std::string annLog = ann.err(), bobLog = bob.err();
+  static const std::regex shotAt(R"(the screenshot at (\d+) s on the clock)");
+  ASSERT_TRUE(std::regex_search(annLog, at, shotAt)) << annLog;
+  const std::string annAt = at[1];
+  ASSERT_TRUE(std::regex_search(bobLog, at, shotAt)) << bobLog;
+  EXPECT_EQ(annAt, at[1].str());
+  EXPECT_GT(fs::file_size(dir_ / "ann.png"), 0u);
+  EXPECT_GT(fs::file_size(dir_ / "bob.png"), 0u);
   const auto a = ann.result(), b = bob.result();
   EXPECT_EQ(a.opponents, "bob");
   EXPECT_EQ(b.opponents, "ann");
