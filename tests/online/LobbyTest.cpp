@@ -292,6 +292,31 @@ TEST_F(Lobby, ALostConnectionAtTheSetUpEndsInTheMenuWithTheStakePaid) {
   ExpectBackInTheMenuWhenTheServerStops(900);
 }
 
+// At the versus screen the match scene is loaded all the same (no room holds it back), and it is
+// the match that shows the notice.
+TEST_F(Lobby, ALostConnectionAtTheVersusScreenEndsInTheMenuWithTheStakePaid) {
+  ChooseStake(100);
+  ASSERT_TRUE(game->Tap("btn_random"));
+  ASSERT_TRUE(Seated());
+  OtherPlayer bob(server.port());
+  bob.JoinOrCreate("1v1", 100, "bob");
+  ASSERT_TRUE(Until(*game, [&] { return Shown(*game, "startButton"); }));
+  ASSERT_TRUE(game->Tap("startButton"));
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  game->RunFrames(2);
+  SetupStatium::id_head = 3;
+  SetupStatium::instance->ButtonNextSelectPlayer();
+  bob.room->Send("set_head", 5);
+  SetupStatium::instance->ButtonStart();
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+  server.Kill();
+  ASSERT_TRUE(Until(*game, [] { return RoomController::connectionLost; }, 12));
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 8));
+  EXPECT_EQ(game->prefs().GetInt("money"), 900);
+  EXPECT_FALSE(RoomController::OneVSOneRoom);
+  EXPECT_FALSE(RoomController::connectionLost);
+}
+
 TEST_F(Lobby, ALostConnectionAtTheBracketEndsInTheMenuWithTheFeePaid) {
   TypeName("ann");
   ASSERT_TRUE(game->Tap("btn_tournament_500"));
