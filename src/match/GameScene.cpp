@@ -68,9 +68,11 @@ void BuildGameScene() {
     PlayerMarker::AddForTwo(*match.player, *match.playerComputer, dress->nameTeamAI, dress->nameTeamPlayer);
   else if (dress && match.player && match.playerComputer) {
     const bool survival = Menu::mode == Menu::MODE::SIRVIVAL;  // survival names the sides on labels of its own
-    PlayerMarker::Add(*match.player, *match.playerComputer,
-                      survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,
-                      survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
+    PlayerMarker& marker = PlayerMarker::Add(*match.player, *match.playerComputer,
+                                             survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,
+                                             survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
+    // Online the room gives this player's side (the versus screen's draw does not).
+    if (online && RoomController::currentPlayer) marker.onLeft = int(RoomController::currentPlayer->side) == 0;
   }
   // Desktop keys: Esc and P pause and resume.
   EscapeKey::Add(units, {"btn_settings_back", "btn_Resume", "btnSetting"}, {Key::Escape, Key::P}).padBack = false;
