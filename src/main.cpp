@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   run.seed = cl->seed;
   // The online player waits on other people and on the room's clock: its frames keep real time.
   if (cl->onlineAutoplay) run.paced = OnlineAutoplay::KeepsRealTime;
+  // Its screenshot is of the online match, taken when the match has run --after seconds.
+  if (cl->onlineAutoplay && !cl->screenshotPath.empty()) run.screenshotDue = OnlineAutoplay::ScreenshotDue;
   // The window comes first: without a display nothing else is worth starting.
   if (!run.headless && !InitWindowedBackend(run, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

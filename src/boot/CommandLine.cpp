@@ -41,7 +41,8 @@ const char* CommandLine::Usage() {
          " [--stages N] [--record FILE] [--accounts URL|off] [--rooms HOST:PORT|off]\n"
          "       brovanta --replay FILE [--headless]\n"
          "       brovanta --headless --online-autoplay [--rooms HOST:PORT] [--name NAME]\n"
-         "                [--stake N | --tournament FEE] [--2v2] [--private | --join ID] [--say N]\n";
+         "                [--stake N | --tournament FEE] [--2v2] [--private | --join ID] [--say N]\n"
+         "                [--screenshot FILE --after SECONDS]  (of the online match, SECONDS into it)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -189,8 +190,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       clash = "--tournament goes without --2v2, --private and --join: the tournament seats its four players";
     else if (cl.privateRoom && !cl.joinRoom.empty()) clash = "--private and --join do not go together";
     else if (cl.matchOptions() || !cl.scene.empty() || !cl.replayPath.empty() || !cl.recordPath.empty() ||
-             !cl.screenshotPath.empty() || cl.benchFrames)
-      clash = "--online-autoplay plays through the lobby on its own; it takes no scene, match, replay, screenshot or bench options";
+             cl.benchFrames)
+      clash = "--online-autoplay plays through the lobby on its own; it takes no scene, match, replay or bench options";
     else if (cl.rooms == "off") clash = "--online-autoplay needs a room server; --rooms off leaves none";
     if (clash) {
       *error = std::string("brovanta: ") + clash;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Menu.h"
@@ -10,6 +11,7 @@
 #include "competitions/SetupStatium.h"
 #include "match/AutoPlayer.h"
 #include "match/GameController.h"
+#include "match/OnlineMatchView.h"
 #include "online/OnlineContent.h"
 #include "online/OnlineMenuController.h"
 #include "online/ReadyTextCatalogue.h"
@@ -36,7 +38,11 @@ struct Plan {
   bool privateRoom = false;
   std::string joinId;
   int say = -1;  // a ready text to send in the match
+  bool shot = false;     // a screenshot of the match is asked for
+  float shotAfter = 0;  // seconds of the room's clock into the match
 };
+
+bool shotDue = false;
 
 bool Shown(const GameObject* obj) { return obj && obj->activeInHierarchy(); }
 
@@ -55,6 +61,7 @@ class OnlineAutoplayer : public Component {
 
   void OnFrame() override {
     if (finished_) return;
+    WatchForShot();
     if (std::chrono::steady_clock::now() - started_ > std::chrono::duration<double>(OnlineAutoplay::kGiveUpAfterSeconds)) {
       std::fprintf(stderr, "brovanta: the online run did not end within %d s (stuck in the scene \"%s\")\n",
                    int(OnlineAutoplay::kGiveUpAfterSeconds), Scenes().activeScene().c_str());
@@ -84,6 +91,28 @@ class OnlineAutoplayer : public Component {
     else if (scene == "Game" || scene == "TabletGame") Match();
     else if (scene == "FullTime") Results();
     else if (scene == "Menu" && playedAMatch_) Finish(0);
+  }
+
+  // The picture asked for: once the room's clock as this game draws it has run plan.shotAfter
+  // seconds, and has shown that second for a moment, so that the next frame (the one kept) still
+  // shows it. Two games shooting at the same clock so show the same second.
+  void WatchForShot() {
+    if (!plan.shot || shotDue) return;
+    const OnlineMatchView* view = OnlineMatchView::instance;
+    const std::string& scene = Scenes().activeScene();
+    if (!view || (scene != "Game" && scene != "TabletGame") || view->buffer().empty()) return;
+    const int shown = int(std::ceil(std::max(0.0f, view->drawn().secondsLeft)));
+    clockStart_ = std::max(clockStart_, shown);
+    const auto now = std::chrono::steady_clock::now();
+    if (shown != clockShown_) {
+      clockShown_ = shown;
+      clockSince_ = now;
+      return;
+    }
+    if (float(clockStart_ - shown) >= plan.shotAfter && now - clockSince_ >= std::chrono::milliseconds(250)) {
+      DebugLog("online autoplay: the screenshot at " + std::to_string(shown) + " s on the clock");
+      shotDue = true;
+    }
   }
 
   // Presses a shown, usable button by name; false when there is none to press now.
@@ -247,7 +276,8 @@ class OnlineAutoplayer : public Component {
            ", " + opponents_ + " " + std::to_string(them) + ")";
   }
 
-  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point started_, clockSince_;
+  int clockStart_ = 0, clockShown_ = -1;
   std::string opponents_ = "computer";
   int coinsBefore_ = 0;
   bool finished_ = false, playedAMatch_ = false, printedRoomId_ = false, sent_ = false, printedText_ = false;
@@ -272,6 +302,8 @@ std::string List(const std::vector<int>& values) {
 
 bool OnlineAutoplay::KeepsRealTime() { return Menu::mode != MODE::FAKE_ONLINE_MODE; }
 
+bool OnlineAutoplay::ScreenshotDue() { return shotDue; }
+
 bool OnlineAutoplay::Start(const CommandLine& cl, std::string* error) {
   const OnlineContent& content = OnlineContent::Current();
   Plan plan;
@@ -281,6 +313,9 @@ bool OnlineAutoplay::Start(const CommandLine& cl, std::string* error) {
   plan.joinId = cl.joinRoom;
   plan.say = cl.say;
   plan.fee = cl.tournamentFee;
+  plan.shot = !cl.screenshotPath.empty();
+  plan.shotAfter = cl.screenshotAfter;
+  shotDue = false;
   if (plan.fee && std::ranges::find(content.tournament_fees, plan.fee) == content.tournament_fees.end()) {
     *error = "brovanta: --tournament needs one of the lobby's entry fees (" + List(content.tournament_fees) +
              "), not " + std::to_string(plan.fee);

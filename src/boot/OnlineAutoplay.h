@@ -19,4 +19,7 @@ class OnlineAutoplay {
   static constexpr double kGiveUpAfterSeconds = 600;
   // What the program exits with once the run has ended: 0 when it played to its end.
   static inline int exitCode = 0;
+  // With --screenshot: true from the frame at which the online match, as this game draws it, has
+  // run --after seconds of the room's clock (the run loop keeps the next frame, and goes on).
+  static bool ScreenshotDue();
 };

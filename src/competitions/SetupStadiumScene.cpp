@@ -2,9 +2,11 @@
 // step, under a top bar with back, home and the coins.
 #include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
+#include "app/Menu.h"
 #include "app/SelectTeam.h"
 #include "app/UIBuilder.h"
 #include "competitions/SetupStatium.h"
+#include "online/ConnectionLostNotice.h"
 #include "profile/RosterBuilder.h"
 
 namespace {
@@ -170,4 +172,6 @@ void SetupStatium::BuildScene() {
   // Over the coin panel, so back and home can close it.
   BuildTopBar(canvas, setup);
   EscapeKey::Add(canvas, {"btn_close_shop", "btn_back", "btn_home"});
+  // Online, a lost connection to the room ends the set-up: over everything, a notice and the menu.
+  if (Menu::mode == Menu::MODE::ONLINE_MODE) ConnectionLostNotice::AddWithPanel(canvas);
 }

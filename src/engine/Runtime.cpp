@@ -127,7 +127,7 @@ int RunLoop(const RunOptions& options) {
   double firstFrameAfterStartMs = 0;
   FramePacer pacer;
   auto last = std::chrono::steady_clock::now();
-  bool firstFrame = true, shotTaken = false;
+  bool firstFrame = true, shotTaken = false, shotDue = false;
   int exitCode = 0;
   double benchCpuStartMs = 0;
   while (!engine.quitRequested()) {
@@ -141,7 +141,10 @@ int RunLoop(const RunOptions& options) {
       firstFrame = false;
     }
     // The screenshot is of the first frame that ends at or after the requested game time.
-    const bool shotFrame = wantShot && engine.realTime + std::min(dt, Time::kMaxFrameTime) >= options.screenshotAfter - 1e-6;
+    const bool shotFrame =
+        wantShot && !shotTaken &&
+        (options.screenshotDue ? shotDue
+                               : engine.realTime + std::min(dt, Time::kMaxFrameTime) >= options.screenshotAfter - 1e-6);
     if (device && options.headless) device->SetDrawing(shotFrame);  // only the kept frame is drawn
     if (shotFrame && device) device->CaptureNextPresent();
 
@@ -157,8 +160,9 @@ int RunLoop(const RunOptions& options) {
       if (!device || !device->SaveScreenshot(options.screenshotPath, &error))
         exitCode = Fail("brovanta: screenshot failed: " + (device ? error : std::string("no renderer")));
       shotTaken = true;
-      break;
+      if (!options.screenshotDue || exitCode != 0) break;
     }
+    if (options.screenshotDue && !shotTaken && !shotDue) shotDue = options.screenshotDue();
     if (options.benchFrames > 0 && int(frameMs.size()) >= options.benchFrames) break;
     if (!options.headless || (options.paced && options.paced())) pacer.Wait(engine.targetFrameRate);
   }

@@ -15,6 +15,9 @@ struct RunOptions {
   bool (*paced)() = nullptr;
   std::string screenshotPath;   // when set: render the frame at `screenshotAfter` s, write it, exit
   float screenshotAfter = 1.0f;  // seconds of game time
+  // When set, the screenshot is of the frame after the first one at whose end this answers true
+  // (instead of at screenshotAfter), and the run goes on after it.
+  bool (*screenshotDue)() = nullptr;
   int benchFrames = 0;          // when > 0: run that many frames, print frame-time statistics, exit
   int width = 1280, height = 720;
   std::optional<uint64_t> seed;

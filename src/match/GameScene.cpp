@@ -23,6 +23,7 @@
 #include "match/PlayerMarker.h"
 #include "match/Pitch.h"
 #include "match/UIManager.h"
+#include "online/ConnectionLostNotice.h"
 #include "online/ReadyTextMenuController.h"
 #include "platform/Device.h"
 #include "platform/Rendering.h"
@@ -67,9 +68,11 @@ void BuildGameScene() {
     PlayerMarker::AddForTwo(*match.player, *match.playerComputer, dress->nameTeamAI, dress->nameTeamPlayer);
   else if (dress && match.player && match.playerComputer) {
     const bool survival = Menu::mode == Menu::MODE::SIRVIVAL;  // survival names the sides on labels of its own
-    PlayerMarker::Add(*match.player, *match.playerComputer,
-                      survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,
-                      survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
+    PlayerMarker& marker = PlayerMarker::Add(*match.player, *match.playerComputer,
+                                             survival ? dress->txt_nameTeam_left_survival : dress->nameTeamAI,
+                                             survival ? dress->txt_nameTeam_right_survival : dress->nameTeamPlayer);
+    // Online the room gives this player's side (the versus screen's draw does not).
+    if (online && RoomController::currentPlayer) marker.onLeft = int(RoomController::currentPlayer->side) == 0;
   }
   // Desktop keys: Esc and P pause and resume.
   EscapeKey::Add(units, {"btn_settings_back", "btn_Resume", "btnSetting"}, {Key::Escape, Key::P}).padBack = false;
@@ -376,5 +379,10 @@ void BuildOnlineView(GameSceneParts& parts, GetHead_Shoe* dress) {
     notice.color = Color::FromHex("#ffd43b");
     view.leaveText = &notice.gameObject();
     notice.gameObject().Hide();
+    // And the one shown when the connection to the room server is lost.
+    Label& lost = ui::MakeLabel(*parts.canvas, "connectionLost", ConnectionLostNotice::kText, ui::kCenter, {0, 120},
+                                {760, 80}, 40, TextFont::Display);
+    lost.color = Color::FromHex("#ffd43b");
+    ConnectionLostNotice::Add(*parts.canvas, lost.gameObject(), [&view] { return view.OnConnectionLost(); });
   }
 }

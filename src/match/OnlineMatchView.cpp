@@ -342,7 +342,12 @@ void OnlineMatchView::Draw(const RoomSnapshot& room, double dt) {
   for (int i = 0; i < s.playerCount; ++i)
     if (rigs_[size_t(i)].root) shown.players[size_t(seated++)] = s.players[size_t(i)];
   shown.playerCount = seated;
-  if (presenter.characters.size() != size_t(seated)) {
+  // The presenter draws the seated players' rigs in player order; the scene gave it the offline
+  // pair (the person's rig first when on the left), which is a different list even at one size.
+  bool sameRigs = presenter.characters.size() == size_t(seated);
+  for (int i = 0, k = 0; sameRigs && i < int(rigs_.size()); ++i)
+    if (rigs_[size_t(i)].root) sameRigs = presenter.characters[size_t(k++)].root == rigs_[size_t(i)].root;
+  if (!sameRigs) {
     presenter.characters.clear();
     for (const CharacterRig& rig : rigs_)
       if (rig.root) presenter.characters.push_back(rig);
@@ -469,6 +474,12 @@ void OnlineMatchView::OnPlayerTournmentLeave() {
   prefs.SetInt("money", prefs.GetInt("money", 0) + RoomController::EnsureInScene().GetTournmentFee());
   OnlineMenuController::isReturningToTournment = false;
   StartSequence(LeaveAfterNotice());
+}
+
+bool OnlineMatchView::OnConnectionLost() {
+  if (leaving_ || finished_) return false;
+  leaving_ = true;  // no more commands, and no end of the match to wait for
+  return true;
 }
 
 Sequence OnlineMatchView::LeaveAfterNotice() {

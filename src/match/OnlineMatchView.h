@@ -63,6 +63,10 @@ class OnlineMatchView : public Component, public OnlineMatchEvents, public Ready
   void OnHeadKick(int playerIndex) override;
   void OnScoreGoal() override;
   void OnSpawnHelicopter(int adID, int helicopterID) override;
+  // The connection to the room went: the match stops here, with nothing counted or paid, as for
+  // a player who leaves it (the server decides it for the other side). False when the match has
+  // already ended or is being left.
+  bool OnConnectionLost();
   // ReadyTextEvents: the texts and emoji the room relays go to the match's bubbles.
   void OnGetTextMessage(int sender, int messageID) override;
   void OnGetEmojiMessage(int sender, int messageID) override;

@@ -18,6 +18,8 @@ void InitOnce() {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr enet_uint32 kSilentServerMs = 10000;
+
 }  // namespace
 
 std::optional<MessagePacket> NetClient::RoomView::Take(const std::string& type) {
@@ -72,6 +74,9 @@ bool NetClient::StartConnect(const std::string& host, uint16_t port, uint32_t ve
   if (enet_address_set_host(&address, host.c_str()) != 0) return false;
   address.port = port;
   peer_ = enet_host_connect(host_, &address, kChannelCount, version);
+  // A server that stops answering is given up within kSilentServerMs (ENet's own bound is 30 s),
+  // no later than the server gives up on a silent client by default.
+  if (peer_) enet_peer_timeout(peer_, 0, 0, kSilentServerMs);
   return peer_ != nullptr;
 }
 

@@ -81,7 +81,8 @@ void OnlineMenuController::OnFrame() {
 
   // 2. The reward button's label.
   const int fee = rooms.GetTournmentFee();
-  if (Label* label = rewardButton->gameObject().GetComponentInChildren<Label>()) {
+  // (also while the button is hidden, so it shows the right label from its first frame)
+  if (Label* label = rewardButton->gameObject().GetComponentInChildren<Label>(true)) {
     if (fee == 500 || fee == 1000) label->text = TournmentRewardLabel(fee);
   }
 
@@ -313,6 +314,18 @@ void OnlineMenuController::OnPLayerLeaveTournment() {
   isReturningToTournment = false;
   playerLeaveStatus->Show();
   StartSequence(WaitPlayerLeave());
+}
+
+bool OnlineMenuController::OnConnectionLost() {
+  if (leaving_ || Shown(playerLeaveStatus)) return false;
+  leaving_ = true;
+  ShouldJoinFake = false;
+  StopSequence(fakeSequence_);
+  StopSequence(countdownSequence_);
+  isReturningToTournment = false;
+  // A fee whose tournament was joined is not given back: the server counts the player as gone.
+  feeAwaitingRoom_ = 0;
+  return true;
 }
 
 // ---- Timed sequences ----

@@ -69,6 +69,9 @@ class OnlineMenuController : public Component {
   void OnPlayerJoin(const NetworkPlayer& record);
   void OnPlayerLeaveRoom(int roomCost);
   void OnPLayerLeaveTournment();
+  // The connection to the room server went with the joined room: the lobby's rules stop (the
+  // notice takes the player to the menu). False when the lobby is already on its way out.
+  bool OnConnectionLost();
 
  private:
   void OnCreate() override;

@@ -3,6 +3,7 @@
 #include "app/EscapeKey.h"
 #include "app/KeptObjects.h"
 #include "app/UIBuilder.h"
+#include "online/ConnectionLostNotice.h"
 #include "online/OnlineContent.h"
 #include "online/OnlineMenuController.h"
 
@@ -162,17 +163,19 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
     lobby.stage1PlayerText[size_t(i)] = &box("stage1Player" + std::to_string(i + 1) + "text", {-360, ys[i]}, {320, 60});
   lobby.stage2PlayerText[0] = &box("stage2Player1text", {0, -145}, {340, 60});
   lobby.stage2PlayerText[1] = &box("stage2Player2text", {0, -315}, {340, 60});
-  Label& winner = box("winnerText", {360, -230}, {320, 70});
+  Label& winner = box("winnerText", {360, -230}, {320, 90});
+  winner.fontSize = 24;  // its waiting text takes two lines inside the plate
   lobby.winnerText = &winner;
   MakeImage(panel, "img_cup", "icon_trophy", kTop, {360, -150}, {70, 70}).raycastTarget = false;
 
-  Button& ready = MakeButton(panel, "readyButton", "button_green", "READY", kBottom, {-170, 40}, {280, 84}, 40);
+  // The reward takes the ready button's place, beside the way out, which stays after the final.
+  Button& ready = MakeButton(panel, "readyButton", "button_green", "READY", kBottom, {-180, 40}, {280, 84}, 40);
   ready.onClick.Add([&lobby] { lobby.OnReadyButtonClick(); });
   lobby.readyButton = &ready;
-  Button& back = MakeButton(panel, "backButton", "button_red", "LEAVE", kBottom, {170, 40}, {280, 84}, 40);
+  Button& back = MakeButton(panel, "backButton", "button_red", "LEAVE", kBottom, {180, 40}, {280, 84}, 40);
   back.onClick.Add([&lobby] { lobby.OnBackButtonPress(); });
   lobby.backButton = &back;
-  Button& reward = MakeButton(panel, "rewardButton", "button_yellow", "Claim Reward", kBottom, {0, 40}, {520, 84}, 34);
+  Button& reward = MakeButton(panel, "rewardButton", "button_yellow", "Claim Reward", kBottom, {-220, 40}, {460, 84}, 34);
   reward.onClick.Add([&lobby] { lobby.TournmentRewardButton(); });
   lobby.rewardButton = &reward;
 }
@@ -218,5 +221,6 @@ void OnlineMenuController::BuildScene() {
   BuildBracket(canvas, lobby);
   lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
   lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", "A player left the room", "#23304f");
+  ConnectionLostNotice::AddWithPanel(canvas, [&lobby] { return lobby.OnConnectionLost(); });
   EscapeKey::Add(canvas, {"btn_home"});
 }

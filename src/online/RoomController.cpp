@@ -21,6 +21,7 @@ StaticReset resetRooms([] {
   RoomController::TournmentRoom.reset();
   RoomController::isPlayingTournment = false;
   RoomController::currentPlayer.reset();
+  RoomController::connectionLost = false;
   RoomController::playerObjects = {};
   RoomController::matchEvents = nullptr;
   RoomController::readyTextEvents = nullptr;
@@ -137,6 +138,7 @@ void OnMatchRoomJoined(std::shared_ptr<Room> room, std::optional<RoomError> erro
     return;
   }
   RoomController::OneVSOneRoom = std::move(room);
+  RoomController::connectionLost = false;
   RoomController::SetRoomCallbacks();
 }
 
@@ -262,6 +264,7 @@ void RoomController::JoinTournmentRoom(int fee) {
                            return;
                          }
                          TournmentRoom = std::move(room);
+                         connectionLost = false;
                          SetTournmentCallbacks();
                          isPlayingTournment = true;
                        });
@@ -296,6 +299,7 @@ void RoomController::Disconnect() {
   }
   NetworkManager::ReinitializeClient();
   isPlayingTournment = false;
+  connectionLost = false;
 }
 
 void RoomController::DisconnectTournmentStage() {
@@ -308,10 +312,14 @@ void RoomController::DisconnectTournmentStage() {
 
 void RoomController::SetTournmentCallbacks() {
   if (!TournmentRoom) return;
+  // The server never ends a tournament room on its own: one that ends while still joined went
+  // with the connection.
   TournmentRoom->OnLeave([joined = std::weak_ptr<Room>(TournmentRoom)](int) {
     if (TournmentRoom && TournmentRoom == joined.lock()) {
       TournmentRoom.reset();
       isPlayingTournment = false;
+      connectionLost = true;
+      DebugLog("rooms: the tournament room was lost with the connection");
     }
   });
   TournmentRoom->OnMessage("tournament_match_entry", OnTournamentMatchEntry);
@@ -324,9 +332,14 @@ void RoomController::SetTournmentCallbacks() {
 void RoomController::SetRoomCallbacks() {
   if (!OneVSOneRoom) return;
   Room& room = *OneVSOneRoom;
-  // A room the server ends (or whose connection is lost) is no longer joined.
+  // The server ends a seat only when asked to, so a room that ends while still joined (not left
+  // by this game) went with the connection.
   room.OnLeave([joined = std::weak_ptr<Room>(OneVSOneRoom)](int) {
-    if (OneVSOneRoom && OneVSOneRoom == joined.lock()) OneVSOneRoom.reset();
+    if (OneVSOneRoom && OneVSOneRoom == joined.lock()) {
+      OneVSOneRoom.reset();
+      connectionLost = true;
+      DebugLog("rooms: the match room was lost with the connection");
+    }
   });
   room.OnMessage("player_left", [](const MessagePayload&) {
     const int cost = instance ? instance->GetRoomCost() : Whole(MatchNumber("amount_coins"));

@@ -72,6 +72,10 @@ class RoomController : public Component {
   static inline bool isPlayingTournment = false;
   std::string playerName = "player";
   static inline std::optional<NetworkPlayer> currentPlayer;
+  // A joined room ended without this game leaving it: the connection to the room server was lost
+  // (the server or the network went away). The online scenes then tell the player and go back to
+  // the menu. Cleared by Disconnect() and by the next room joined.
+  static inline bool connectionLost = false;
 
   static inline OnlineMatchEvents* matchEvents = nullptr;
   static inline ReadyTextEvents* readyTextEvents = nullptr;

@@ -10,6 +10,7 @@
 #include "app/Menu.h"
 #include "competitions/FullTime.h"
 #include "competitions/SetupStatium.h"
+#include "online/ConnectionLostNotice.h"
 #include "online/OnlineMenuController.h"
 #include "online/RoomController.h"
 #include "platform/RoomClient.h"
@@ -92,6 +93,25 @@ class Lobby : public ::testing::Test {
     return Until(*game, [] { return RoomController::currentPlayer.has_value(); });
   }
   std::string Status(int slot) { return lobby->playerStatus[size_t(slot)]->text; }
+  // The room server stops as a machine that went away: the scene says so, the game is back in
+  // the main menu within a bound, and the coins are what they were when the room was lost.
+  void ExpectBackInTheMenuWhenTheServerStops(int coins) {
+    const std::string scene = Scenes().activeScene();
+    server.Kill();
+    // ENet gives up on the silent server within 10 s; then the notice stays for 3 s.
+    ASSERT_TRUE(Until(*game, [] { return RoomController::connectionLost; }, 12)) << scene;
+    game->RunFrames(2);
+    GameObject* notice = game->Find("connectionLost");
+    ASSERT_TRUE(notice && notice->activeInHierarchy()) << scene;
+    EXPECT_EQ(game->LabelText("connectionLost"), ConnectionLostNotice::kText);
+    EXPECT_EQ(Scenes().activeScene(), scene);
+    ASSERT_TRUE(game->RunUntil([] { return Scenes().activeScene() == "Menu"; }, 4)) << scene;
+    EXPECT_EQ(game->prefs().GetInt("money"), coins) << scene;
+    EXPECT_FALSE(RoomController::OneVSOneRoom);
+    EXPECT_FALSE(RoomController::TournmentRoom);
+    EXPECT_FALSE(RoomController::connectionLost);
+    EXPECT_EQ(Menu::mode, Menu::MODE::ONLINE_MODE);
+  }
 
   RoomServerProcess server;
   std::unique_ptr<GameDriver> game;
@@ -245,6 +265,63 @@ TEST_F(Lobby, APlayerWhoLeavesSendsEveryoneBackToTheMenuWithoutPayingAnything) {
   EXPECT_EQ(game->prefs().GetInt("money"), 1000);
   ASSERT_TRUE(game->RunUntil([] { return Scenes().activeScene() == "Menu"; }, 4));
   EXPECT_FALSE(RoomController::OneVSOneRoom);
+}
+
+// A lost connection at each step that holds a room. Nothing was paid in the waiting room; the
+// stake (taken on the way to the set-up) and the tournament fee (taken at its button) stay paid,
+// since the server counts a player whose connection dropped as one who left.
+TEST_F(Lobby, ALostConnectionInTheWaitingRoomEndsInTheMenuWithNothingPaid) {
+  ChooseStake(100);
+  ASSERT_TRUE(game->Tap("btn_random"));
+  ASSERT_TRUE(Seated());
+  OtherPlayer bob(server.port());  // a guest, so the host is not moved to the computer meanwhile
+  bob.JoinOrCreate("1v1", 100, "bob");
+  ASSERT_TRUE(Until(*game, [&] { return Status(1) == "bob"; }));
+  ExpectBackInTheMenuWhenTheServerStops(1000);
+}
+
+TEST_F(Lobby, ALostConnectionAtTheSetUpEndsInTheMenuWithTheStakePaid) {
+  ChooseStake(100);
+  ASSERT_TRUE(game->Tap("btn_random"));
+  ASSERT_TRUE(Seated());
+  OtherPlayer bob(server.port());
+  bob.JoinOrCreate("1v1", 100, "bob");
+  ASSERT_TRUE(Until(*game, [&] { return Shown(*game, "startButton"); }));
+  ASSERT_TRUE(game->Tap("startButton"));
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  ExpectBackInTheMenuWhenTheServerStops(900);
+}
+
+// At the versus screen the match scene is loaded all the same (no room holds it back), and it is
+// the match that shows the notice.
+TEST_F(Lobby, ALostConnectionAtTheVersusScreenEndsInTheMenuWithTheStakePaid) {
+  ChooseStake(100);
+  ASSERT_TRUE(game->Tap("btn_random"));
+  ASSERT_TRUE(Seated());
+  OtherPlayer bob(server.port());
+  bob.JoinOrCreate("1v1", 100, "bob");
+  ASSERT_TRUE(Until(*game, [&] { return Shown(*game, "startButton"); }));
+  ASSERT_TRUE(game->Tap("startButton"));
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  game->RunFrames(2);
+  SetupStatium::id_head = 3;
+  SetupStatium::instance->ButtonNextSelectPlayer();
+  bob.room->Send("set_head", 5);
+  SetupStatium::instance->ButtonStart();
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+  server.Kill();
+  ASSERT_TRUE(Until(*game, [] { return RoomController::connectionLost; }, 12));
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 8));
+  EXPECT_EQ(game->prefs().GetInt("money"), 900);
+  EXPECT_FALSE(RoomController::OneVSOneRoom);
+  EXPECT_FALSE(RoomController::connectionLost);
+}
+
+TEST_F(Lobby, ALostConnectionAtTheBracketEndsInTheMenuWithTheFeePaid) {
+  TypeName("ann");
+  ASSERT_TRUE(game->Tap("btn_tournament_500"));
+  ASSERT_TRUE(Until(*game, [&] { return lobby->stage1PlayerText[0]->text == "ann"; }));
+  ExpectBackInTheMenuWhenTheServerStops(500);
 }
 
 TEST_F(Lobby, ALoneHostMovesToTheComputerAfterSevenSecondsWithTheStakeTaken) {

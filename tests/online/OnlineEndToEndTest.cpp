@@ -18,120 +18,12 @@
 #include "rooms/RoomServerProcess.h"
 #include "services/SqliteSettingsStore.h"
 #include "support/GameDriver.h"
+#include "support/GameProcess.h"
+#include "support/UdpRelay.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// One game process with its own profile; its output goes to files in the test's folder.
-class GameProcess {
- public:
-  GameProcess(const fs::path& dir, const std::string& name, int coins) : dir_(dir), name_(name) {
-    auto opened = SqliteSettingsStore::Open(profile().string());
-    if (opened.store) {
-      opened.store->SetInt("money", coins);
-      opened.store->Flush();
-    }
-  }
-  ~GameProcess() { Kill(); }
-
-  fs::path profile() const { return dir_ / (name_ + ".db"); }
-
-  void Start(uint16_t port, std::vector<std::string> extra) {
-    std::vector<std::string> args = {BROVANTA_BINARY_DIR "/brovanta", "--headless", "--verbose", "--online-autoplay",
-                                     "--rooms", "127.0.0.1:" + std::to_string(port), "--name", name_, "--profile",
-                                     profile().string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const std::string out = (dir_ / (name_ + ".out")).string(), err = (dir_ / (name_ + ".err")).string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(126);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-
-  // The exit code, or -1 when it had not ended within the time (it is then ended).
-  int Wait(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (pid_ > 0) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      if (std::chrono::steady_clock::now() > end) {
-        Kill();
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
-  std::string out() const { return ReadFile(dir_ / (name_ + ".out")); }
-  std::string err() const { return ReadFile(dir_ / (name_ + ".err")); }
-  // Waits until the standard output or the log holds the text.
-  bool Says(const std::string& text, double seconds, bool inLog = false) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while ((inLog ? err() : out()).find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-  }
-
-  struct Result {
-    int left = -1, right = -1, you = -1, them = -1;
-    std::string opponents;
-    int before = -1, after = -1;
-  };
-  Result result() const {
-    Result r;
-    const std::string text = out();
-    std::smatch m;
-    static const std::regex score(R"(final score: (\d+)-(\d+) \(you (\d+), (.+) (\d+)\))");
-    static const std::regex coins(R"(coins: (\d+) before, (\d+) after)");
-    if (std::regex_search(text, m, score)) {
-      r.left = std::stoi(m[1]);
-      r.right = std::stoi(m[2]);
-      r.you = std::stoi(m[3]);
-      r.opponents = m[4];
-      r.them = std::stoi(m[5]);
-    }
-    if (std::regex_search(text, m, coins)) {
-      r.before = std::stoi(m[1]);
-      r.after = std::stoi(m[2]);
-    }
-    return r;
-  }
-  int Stored(const char* key) const {
-    auto opened = SqliteSettingsStore::Open(profile().string());
-    return opened.store ? opened.store->GetInt(key) : -1;
-  }
-
- private:
-  fs::path dir_;
-  std::string name_;
-  pid_t pid_ = -1;
-};
 
 class OnlineEndToEnd : public ::testing::Test {
  protected:
@@ -199,10 +91,25 @@ TEST_F(OnlineEndToEnd, AOneVsOnePlayedToTheEndSettlesBothStakes) {
   ASSERT_NE(server.port(), 0);
   GameProcess& ann = Player("ann");
   GameProcess& bob = Player("bob");
-  ann.Start(server.port(), {"--stake", "100"});
+  // Each takes a picture of the match 1 s into the room's clock, and plays on.
+  const auto shot = [&](const char* name) {
+    return std::vector<std::string>{"--stake", "100", "--screenshot", (dir_ / (std::string(name) + ".png")).string(),
+                                    "--after", "1"};
+  };
+  ann.Start(server.port(), shot("ann"));
   ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
-  bob.Start(server.port(), {"--stake", "100"});
+  bob.Start(server.port(), shot("bob"));
   ExpectAllEnded(kMatchEnds);
+  // Both at the same second of the room's clock.
+  std::smatch at;
+  const std::string annLog = ann.err(), bobLog = bob.err();
+  static const std::regex shotAt(R"(the screenshot at (\d+) s on the clock)");
+  ASSERT_TRUE(std::regex_search(annLog, at, shotAt)) << annLog;
+  const std::string annAt = at[1];
+  ASSERT_TRUE(std::regex_search(bobLog, at, shotAt)) << bobLog;
+  EXPECT_EQ(annAt, at[1].str());
+  EXPECT_GT(fs::file_size(dir_ / "ann.png"), 0u);
+  EXPECT_GT(fs::file_size(dir_ / "bob.png"), 0u);
   const auto a = ann.result(), b = bob.result();
   EXPECT_EQ(a.opponents, "bob");
   EXPECT_EQ(b.opponents, "ann");
@@ -285,6 +192,53 @@ TEST_F(OnlineEndToEnd, AnOpponentWhoQuitsMidMatchRefundsTheStake) {
   EXPECT_EQ(ann.result().before, 1000);
   EXPECT_EQ(ann.result().after, 1000);  // the stake came back
   EXPECT_EQ(bob.Stored("money"), 500);  // the one who quit paid his
+}
+
+// The connection to the room server is lost mid-match: for both games when the server stops, for
+// one when its network goes (its link cut). A game that lost it shows a notice and is back in the
+// menu within a bound (ENet gives up within 10 s, the notice stays 3 s), with its stake paid and
+// nothing counted, as the server scores it: a player who left. The other side of a cut link
+// hears that its opponent left and gets its stake back.
+TEST_F(OnlineEndToEnd, TheRoomServerGoneMidMatchSendsBothGamesToTheMenuWithTheStakesPaid) {
+  RoomServerProcess server({"--match-seconds", "60"});
+  ASSERT_NE(server.port(), 0);
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("Game", 40, true));
+  ASSERT_TRUE(bob.Says("Game", 10, true));
+  std::this_thread::sleep_for(std::chrono::seconds(5));  // into the match
+  server.Kill();
+  ExpectAllEnded(20);
+  for (GameProcess* p : {&ann, &bob}) {
+    EXPECT_TRUE(p->Says("the connection to the room server was lost; back to the menu", 0, true)) << p->err();
+    EXPECT_EQ(p->result().after, 900);
+    EXPECT_EQ(p->Stored("money"), 900);
+    EXPECT_EQ(p->Stored("win") + p->Stored("draw") + p->Stored("lose"), 0);
+  }
+}
+
+TEST_F(OnlineEndToEnd, ALinkCutMidMatchSendsThatGameToTheMenuAndRefundsTheOther) {
+  RoomServerProcess server({"--match-seconds", "60"});
+  ASSERT_NE(server.port(), 0);
+  auto link = std::make_unique<UdpRelay>(server.port(), UdpRelay::Link{0, 0, 0, 1});
+  GameProcess& ann = Player("ann");
+  GameProcess& bob = Player("bob");
+  ann.Start(link->port(), {"--stake", "100"});  // ann reaches the server through the link
+  ASSERT_TRUE(ann.Says("online autoplay: in the scene OnlineMode", 10, true));
+  bob.Start(server.port(), {"--stake", "100"});
+  ASSERT_TRUE(ann.Says("Game", 40, true));
+  ASSERT_TRUE(bob.Says("Game", 10, true));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  link.reset();  // ann's network goes down
+  ExpectAllEnded(20);
+  EXPECT_TRUE(ann.Says("the connection to the room server was lost; back to the menu", 0, true)) << ann.err();
+  EXPECT_EQ(ann.result().after, 900);
+  EXPECT_EQ(ann.Stored("win") + ann.Stored("draw") + ann.Stored("lose"), 0);
+  EXPECT_EQ(bob.result().after, 1000);  // his opponent left: the stake came back
+  EXPECT_TRUE(server.Alive());
 }
 
 TEST_F(OnlineEndToEnd, APackBoughtAndATextSentShowsOnTheSendersSide) {

@@ -179,6 +179,11 @@ class OnlineMatch : public ::testing::Test {
       }
       last = d;
       delays.push_back(v->buffer().delay());
+      // Each other player's character stands where the room's state is drawn.
+      for (int i = 0; i < int(v->characters().size()); ++i)
+        if (i != v->ownIndex() && v->characters()[size_t(i)].root)
+          worstOtherOffset = std::max(
+              worstOtherOffset, std::abs(v->characters()[size_t(i)].root->transform.position().x - d.players[size_t(i)].x));
     }
     return std::chrono::duration<double>(Clock::now() - began).count();
   }
@@ -210,6 +215,7 @@ class OnlineMatch : public ::testing::Test {
   Clock::time_point startedAt;
   std::string matchScene = "Game";
   float biggestJump = 0;
+  float worstOtherOffset = 0;  // between another player's drawn character and the room's state
   std::vector<double> delays;
 };
 
@@ -224,6 +230,7 @@ TEST_F(OnlineMatch, BothPlayersAreDrawnWithTheirNamesAndTheServersScoreEndsTheMa
   EXPECT_EQ(view->nameRight->text, hostLeft ? "bob" : "ann");
   PlayToTheEnd();
   ExpectTheServersScore();
+  EXPECT_LT(worstOtherOffset, 0.01f);
   EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake; the results screen settles it
 }
 
@@ -282,6 +289,14 @@ TEST_F(OnlineMatch, Picture) {
   Engine::Get().Render();
   std::string error;
   EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match.png").string(), &error)) << error;
+  // And the notice when the room server goes away in the middle of it.
+  server.Kill();
+  ASSERT_TRUE(Until(*game, [] { return RoomController::connectionLost; }, 12));
+  game->RunFrames(2);
+  Engine::Get().Render();
+  EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / "online-match-connection-lost.png").string(),
+                                     &error))
+      << error;
 }
 
 }  // namespace

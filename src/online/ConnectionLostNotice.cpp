@@ -1,0 +1,47 @@
+#include "online/ConnectionLostNotice.h"
+
+#include "app/UIBuilder.h"
+#include "online/RoomController.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+
+ConnectionLostNotice& ConnectionLostNotice::Add(GameObject& host, GameObject& notice, std::function<bool()> onLost) {
+  ConnectionLostNotice& watch = host.AddComponent<ConnectionLostNotice>();
+  watch.notice = &notice;
+  watch.onLost = std::move(onLost);
+  notice.Hide();
+  return watch;
+}
+
+ConnectionLostNotice& ConnectionLostNotice::AddWithPanel(GameObject& canvas, std::function<bool()> onLost) {
+  using namespace ui;
+  GameObject& notice = MakeGroup(canvas, "connectionLost", kCenter, {0, 0}, {640, 150});
+  Image& back = notice.AddComponent<Image>();
+  back.sprite = "panel";
+  back.preserveAspect = false;
+  Label& label = MakeLabel(notice, "Text", kText, kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
+  label.bestFit = true;
+  label.color = Color::FromHex("#c62828");
+  label.outlineWidth = 0;
+  label.shadowOffset = {};
+  return Add(canvas, notice, std::move(onLost));
+}
+
+void ConnectionLostNotice::OnStart() {
+  if (notice && !noticed_) notice->Hide();
+}
+
+void ConnectionLostNotice::OnFrame() {
+  if (noticed_ || !RoomController::connectionLost) return;
+  noticed_ = true;
+  if (onLost && !onLost()) return;
+  DebugLog("rooms: the connection to the room server was lost; back to the menu");
+  if (notice) notice->Show();
+  StartSequence(BackToMenu());
+}
+
+Sequence ConnectionLostNotice::BackToMenu() {
+  co_await WaitRealtime(kNoticeSeconds);
+  RoomController::EnsureInScene().Disconnect();
+  Scenes().Load("Menu");
+}
