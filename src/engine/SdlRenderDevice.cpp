@@ -1155,6 +1155,7 @@ void SdlRenderDevice::Show() {
   if (!inParts) {
     SDL_RenderPresent(renderer_);
     showWhole_ = false;
+    driverSizeKnown_ = false;
     return;
   }
   // The window already shows the last frame; only the parts drawn again differ from it. They are
@@ -1170,17 +1171,21 @@ void SdlRenderDevice::Show() {
   const unsigned long drawable = currentDrawable_();
   if (!display || !drawable) {
     SDL_RenderPresent(renderer_);
+    driverSizeKnown_ = false;
     return;
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // The driver learns the window's size again only after a whole frame is shown, and a part
-  // outside the picture it holds is an error the display server ends the program for. SDL may
-  // already know a new size the driver does not (full screen, a resize): then the frame is
-  // shown whole, which also makes the driver look again.
-  if (!DriverHolds(w, h)) {
-    SDL_RenderPresent(renderer_);
-    return;
+  // The driver learns the window's size again only after a whole frame is shown (at the first
+  // drawing after it), and a part outside the picture it holds is an error the display server
+  // ends the program for. SDL may already know a new size the driver does not (full screen, a
+  // resize): then the frame is shown whole, which also makes the driver look again.
+  if (!driverSizeKnown_) {
+    if (!DriverHolds(w, h)) {
+      SDL_RenderPresent(renderer_);
+      return;  // (the driver's size is still unknown)
+    }
+    driverSizeKnown_ = true;  // until the next whole frame is shown
   }
   copySubBuffer_(display, drawable, all.x, h - all.y - all.h, all.w, all.h);
 }

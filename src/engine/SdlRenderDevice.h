@@ -229,6 +229,7 @@ class SdlRenderDevice final : public RenderDevice {
   bool showInParts_ = false;         // frames redrawn in part in the window are shown in part
   bool showWhole_ = true;            // the next frame is shown whole (the window was uncovered, resized, ...)
   bool partsPending_ = false;        // the frame flushed last was redrawn in the window in partsToShow_ only
+  bool driverSizeKnown_ = false;     // the driver's picture holds the screen (checked once after each whole frame)
   std::vector<SDL_Rect> partsToShow_;
   std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
   int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
