@@ -1172,6 +1172,7 @@ void SdlRenderDevice::Show() {
   if (!display || !drawable) {
     SDL_RenderPresent(renderer_);
     driverSizeKnown_ = false;
+    lastFrame_.shownInParts = false;
     return;
   }
   int w = 0, h = 0;
@@ -1183,6 +1184,7 @@ void SdlRenderDevice::Show() {
   if (!driverSizeKnown_) {
     if (!DriverHolds(w, h)) {
       SDL_RenderPresent(renderer_);
+      lastFrame_.shownInParts = false;
       return;  // (the driver's size is still unknown)
     }
     driverSizeKnown_ = true;  // until the next whole frame is shown
