@@ -66,6 +66,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     watchingResets_ = true;
     backBufferKept_ = BackBufferKeptOverPresent();
     inWindow_ = backBufferKept_;
+    showInParts_ = backBufferKept_ && FindPartialShow();
   }
   IMG_Init(IMG_INIT_PNG);
   ttfStarted_ = TTF_Init() == 0;
@@ -138,6 +139,37 @@ bool SdlRenderDevice::BackBufferKeptOverPresent() {
   return true;
 }
 
+bool SdlRenderDevice::FindPartialShow() {
+  // GLX only (an X11 window); Mesa's software rasterisers show part of a frame by copying just
+  // that part out, as they copy the whole frame out on a swap.
+  using QueryExtensions = const char* (*)(void* display, int screen);
+  using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
+  const auto queryExtensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  const auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+  const auto currentContext = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+  currentDisplay_ = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  currentDrawable_ = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  readPixels_ = reinterpret_cast<GlReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+  if (!queryExtensions || !queryContext || !currentContext || !currentDisplay_ || !currentDrawable_ || !readPixels_)
+    return false;
+  void* display = currentDisplay_();
+  void* context = currentContext();
+  constexpr int kGlxScreen = 0x800C;
+  int screen = 0;
+  if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0) return false;
+  const char* extensions = queryExtensions(display, screen);
+  const std::string_view wanted = "GLX_MESA_copy_sub_buffer";
+  for (std::string_view rest = extensions ? extensions : ""; !rest.empty();) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, end) == wanted) {
+      copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+      return copySubBuffer_ != nullptr;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
 void SdlRenderDevice::KeepFrameInWindow(bool on) {
   if (on == inWindow_ || (on && !backBufferKept_)) return;
   inWindow_ = on;
@@ -145,8 +177,19 @@ void SdlRenderDevice::KeepFrameInWindow(bool on) {
 }
 
 int SdlRenderDevice::WatchResets(void* device, SDL_Event* event) {
-  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-    static_cast<SdlRenderDevice*>(device)->retainedValid_ = false;
+  auto* self = static_cast<SdlRenderDevice*>(device);
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) self->retainedValid_ = false;
+  // A window uncovered, shown again or resized may show anything outside the parts drawn next:
+  // the next frame is shown whole.
+  if (event->type == SDL_WINDOWEVENT) switch (event->window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: self->showWhole_ = true; break;
+      default: break;
+    }
   return 1;
 }
 
@@ -517,6 +560,9 @@ void SdlRenderDevice::Flush() {
   int clipInForce = -2;  // unknown: the first command sets it
   FrameStats stats;
   stats.calls = int(commands_.size());
+  // (A frame read back before it is shown is flushed twice, the second time with no calls: what
+  // the first found to show stays.)
+  if (!commands_.empty()) partsPending_ = false;
   if (!shortcuts_) {
     ForgetRetained();
     for (const Command& c : commands_) Execute(c, clipInForce);
@@ -595,9 +641,12 @@ void SdlRenderDevice::Flush() {
   }
   if (stats.calls > 0) lastFrame_ = stats;
   if (shortcuts_ && stats.calls > 0 && std::getenv("BROVANTA_FRAME_STATS"))
-    std::fprintf(stderr, "frame: %d calls, %d drawn in %d runs, %.2f screens of pixels, %s %.0f %% of the screen\n",
+    std::fprintf(stderr,
+                 "frame: %d calls, %d drawn in %d runs, %.2f screens of pixels, %s %.0f %% of the screen"
+                 " (%d parts, %d calls in %d runs%s)\n",
                  stats.calls, stats.drawn, stats.runs, stats.pixels / std::max(1.0, double(width()) * double(height())),
-                 stats.retained ? "kept frame drawn again on" : "drawn directly:", stats.redrawn * 100);
+                 stats.retained ? "kept frame drawn again on" : "drawn directly:", stats.redrawn * 100, stats.parts,
+                 stats.redraws, stats.redrawRuns, stats.shownInParts ? ", shown there only" : "");
   if (clipInForce >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
   commands_.clear();
   const SDL_Rect pending = clip_ >= 0 ? clips_[size_t(clip_)] : SDL_Rect{};
@@ -776,7 +825,7 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
     // GL keeps a texture's rows bottom up and SDL turns its picture over for it, which would move
     // edges that fall exactly between two rows by one row. So the kept frame is drawn upside
     // down, where every call lands on the same GL pixels as in the window, and shown turned back.
-    RedrawParts(dirty, h, true);
+    RedrawParts(dirty, h, true, stats);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
   retainedValid_ = true;
@@ -787,11 +836,18 @@ bool SdlRenderDevice::DrawRetained(const std::vector<const Command*>& calls, int
   return true;
 }
 
-void SdlRenderDevice::RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown) {
+void SdlRenderDevice::RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown, FrameStats& stats) {
   auto turn = [h, upsideDown](SDL_Rect r) { return upsideDown ? SDL_Rect{r.x, h - r.y - r.h, r.w, r.h} : r; };
-  for (const SDL_Rect& part : parts)
+  stats.parts = int(parts.size());
+  for (const SDL_Rect& part : parts) {
+    const Command* previous = nullptr;
     for (const KeptCall& k : kept_) {
       if (Empty(Cut(k.area, part))) continue;
+      ++stats.redraws;
+      if (!previous || previous->texture != k.command.texture || previous->opaque != k.command.opaque ||
+          k.clipped || previous->kind != k.command.kind)
+        ++stats.redrawRuns;
+      previous = &k.command;
       const SDL_Rect clip = turn(k.clipped ? Cut(part, k.clip) : part);
       SDL_RenderSetClipRect(renderer_, &clip);
       if (k.command.kind == Command::Kind::Clear) {
@@ -813,6 +869,7 @@ void SdlRenderDevice::RedrawParts(const std::vector<SDL_Rect>& parts, int h, boo
       for (SDL_Vertex& v : c.vertices) v.position.y = float(h) - v.position.y;
       Draw(c);
     }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -826,7 +883,10 @@ bool SdlRenderDevice::DrawInWindow(const std::vector<SDL_Rect>& dirty, double di
     retainedValid_ = fromScratch;
     return false;
   }
-  if (!dirty.empty()) RedrawParts(dirty, h, false);
+  if (!dirty.empty()) RedrawParts(dirty, h, false, stats);
+  partsPending_ = true;
+  partsToShow_ = dirty;
+  stats.shownInParts = showInParts_ && !showWhole_;
   stats.retained = true;
   stats.redrawn = dirtyArea / screenArea;
   return true;
@@ -1086,7 +1146,62 @@ void SdlRenderDevice::Present() {
     captured_ = ReadPixels(nullptr);
   }
   Flush();
-  SDL_RenderPresent(renderer_);
+  Show();
+}
+
+void SdlRenderDevice::Show() {
+  const bool inParts = partsPending_ && showInParts_ && !showWhole_;
+  partsPending_ = false;
+  if (!inParts) {
+    SDL_RenderPresent(renderer_);
+    showWhole_ = false;
+    driverSizeKnown_ = false;
+    return;
+  }
+  // The window already shows the last frame; only the parts drawn again differ from it. They are
+  // copied out as one rectangle round them all: each copy waits for the display server to take
+  // it, which costs far more than the pixels a larger rectangle adds (rows counted from the bottom).
+  SDL_RenderFlush(renderer_);
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return;  // as SDL's own
+  SDL_Rect all{0, 0, 0, 0};
+  for (const SDL_Rect& r : partsToShow_) all = Union(all, r);
+  if (Empty(all)) return;  // nothing changed: the window shows this frame already
+  void* display = currentDisplay_();
+  const unsigned long drawable = currentDrawable_();
+  if (!display || !drawable) {
+    SDL_RenderPresent(renderer_);
+    driverSizeKnown_ = false;
+    lastFrame_.shownInParts = false;
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // The driver learns the window's size again only after a whole frame is shown (at the first
+  // drawing after it), and a part outside the picture it holds is an error the display server
+  // ends the program for. SDL may already know a new size the driver does not (full screen, a
+  // resize): then the frame is shown whole, which also makes the driver look again.
+  if (!driverSizeKnown_) {
+    if (!DriverHolds(w, h)) {
+      SDL_RenderPresent(renderer_);
+      lastFrame_.shownInParts = false;
+      return;  // (the driver's size is still unknown)
+    }
+    driverSizeKnown_ = true;  // until the next whole frame is shown
+  }
+  copySubBuffer_(display, drawable, all.x, h - all.y - all.h, all.w, all.h);
+}
+
+bool SdlRenderDevice::DriverHolds(int w, int h) {
+  // The screen's far corner (GL counts rows from the bottom) read back twice into different
+  // fillings: a pixel outside what the driver holds is not read, so both readings then keep
+  // their fillings and differ. Read with GL itself: SDL's read-back converts from a buffer of its
+  // own, whatever GL left in it.
+  constexpr unsigned kRgba = 0x1908, kUnsignedByte = 0x1401;
+  Uint32 first = 0, second = 0xffffffffu;
+  readPixels_(w - 1, h - 1, 1, 1, kRgba, kUnsignedByte, &first);
+  readPixels_(w - 1, h - 1, 1, 1, kRgba, kUnsignedByte, &second);
+  return first == second;
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::string& pngPath, std::string* error) {

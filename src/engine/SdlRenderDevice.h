@@ -10,7 +10,9 @@
 // two frames running, is drawn from a copy made once at that size. A frame that differs from the
 // one before only in part of the screen is drawn again in that part only: straight into the
 // window where the window keeps its picture from one frame to the next, otherwise into a kept
-// copy of the frame before, which is then put on screen.
+// copy of the frame before, which is then put on screen. Drawn in the window, such a frame is
+// also shown in those parts only where the driver can (GLX_MESA_copy_sub_buffer): the rest of
+// the screen already shows the same pixels.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -62,6 +64,8 @@ class SdlRenderDevice final : public RenderDevice {
     double pixels = 0;  // area of what was drawn, clipped to the screen
     bool retained = false;  // drawn over the last frame (in the window or in its kept copy)
     double redrawn = 1;     // share of the screen drawn (again, when retained)
+    int parts = 0, redraws = 0, redrawRuns = 0;  // when retained: the rectangles, the calls drawn in them, their runs
+    bool shownInParts = false;  // only the parts redrawn are shown (the rest of the window is as it was)
   };
   const FrameStats& lastFrame() const { return lastFrame_; }
   bool shortcuts() const override { return shortcuts_; }
@@ -76,6 +80,10 @@ class SdlRenderDevice final : public RenderDevice {
   // elsewhere does nothing. Off, the kept copy is used (tests use both).
   void KeepFrameInWindow(bool on);
   bool keepsFrameInWindow() const { return inWindow_; }
+  // Whether a frame redrawn in part in the window is shown in those parts only (where the driver
+  // can show part of a frame). On by default where it can; off, every frame is shown whole.
+  void ShowInParts(bool on) { showInParts_ = on && copySubBuffer_; }
+  bool showsInParts() const { return showInParts_; }
   // While off, drawing calls are skipped (pictures still load and text still measures): a
   // headless screenshot run draws only the frame it keeps.
   void SetDrawing(bool on) { drawing_ = on; }
@@ -143,13 +151,19 @@ class SdlRenderDevice final : public RenderDevice {
   };
   static bool SameCall(const KeptCall& a, const KeptCall& b);
   // Draws the kept calls again inside each part (turned upside down for the kept copy).
-  void RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown);
+  void RedrawParts(const std::vector<SDL_Rect>& parts, int h, bool upsideDown, FrameStats& stats);
   // The retained frame drawn in the window itself; false when the caller must draw it whole.
   bool DrawInWindow(const std::vector<SDL_Rect>& dirty, double dirtyArea, double screenArea, bool fromScratch,
                     int h, FrameStats& stats);
   // Shows a few plain screens and reads the last back: whether the window keeps its picture
   // from one frame to the next.
   bool BackBufferKeptOverPresent();
+  // Finds the driver's call that shows part of the window's frame; false when there is none.
+  bool FindPartialShow();
+  // Shows the frame: only partsToShow_ when the frame was redrawn there in the window alone.
+  void Show();
+  // Whether the picture the driver holds for the window reaches the far corner of a w x h screen.
+  bool DriverHolds(int w, int h);
   void ForgetRetained();
   static int WatchResets(void* device, SDL_Event* event);
 
@@ -205,6 +219,18 @@ class SdlRenderDevice final : public RenderDevice {
   bool retainedAllowed_ = false;     // a window's GPU renderer that draws into textures
   bool softwareRenderer_ = false;    // SDL's own: pictures land on whole pixels, unsmoothed
   bool watchingResets_ = false;      // an SDL event watch that forgets the kept frame on a reset
+  // Showing part of a frame (GLX_MESA_copy_sub_buffer), found where the window keeps its picture.
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* (*currentDisplay_)() = nullptr;
+  unsigned long (*currentDrawable_)() = nullptr;
+  using GlReadPixels = void (*)(int x, int y, int w, int h, unsigned format, unsigned type, void* pixels);
+  GlReadPixels readPixels_ = nullptr;
+  bool showInParts_ = false;         // frames redrawn in part in the window are shown in part
+  bool showWhole_ = true;            // the next frame is shown whole (the window was uncovered, resized, ...)
+  bool partsPending_ = false;        // the frame flushed last was redrawn in the window in partsToShow_ only
+  bool driverSizeKnown_ = false;     // the driver's picture holds the screen (checked once after each whole frame)
+  std::vector<SDL_Rect> partsToShow_;
   std::vector<KeptCall> kept_;       // the last frame's calls, in drawing order
   int keptW_ = 0, keptH_ = 0;        // the screen size they were drawn at
   // Outlined texts (by their picture's key) drawn copy by copy this frame and the frame before.

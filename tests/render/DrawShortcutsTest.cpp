@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
+#include "ShownPixels.h"
 #include "XvfbServer.h"
 #include "engine/SdlRenderDevice.h"
 
@@ -198,6 +199,74 @@ TEST_F(DrawShortcutsTest, AFrameChangedInPartIsTheSameAsOneDrawnWhole) {
       EXPECT_EQ(differing, 0);
     }
   }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  xvfb.Stop();
+}
+
+// Where a frame redrawn in part in the window is shown in that part only, what the display shows
+// must still be the whole frame: read back from the display server, it must equal the frame as
+// drawn, frame after frame, and after the window was hidden and shown again (which loses what the
+// server held), the next frame must be shown whole even though it changed only in part.
+TEST_F(DrawShortcutsTest, AFrameShownInPartLeavesTheWindowShowingTheWholeFrame) {
+  if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not under the address sanitizer";  // as the other window tests
+#endif
+  XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.Start("640x480x24")) << "could not start Xvfb";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  constexpr int kW = 400, kH = 100;
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string error;
+  std::unique_ptr<SdlRenderDevice> device = SdlRenderDevice::ForWindow(window, &error);
+  ASSERT_NE(device, nullptr) << error;
+  // Xvfb's software rasteriser can show part of a frame.
+  EXPECT_TRUE(device->showsInParts());
+  auto pump = [] {  // lets the device hear of the window's events
+    for (int i = 0; i < 20; ++i) {
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      SDL_Delay(5);
+    }
+  };
+  pump();
+
+  auto draw = [&](const char* art, float x, float y, float w, float h, Color tint) {
+    device->DrawTexture(device->LoadTexture(art), {}, Affine2D{w, 0, 0, h, x, y}, tint);
+  };
+  int shownInParts = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 8) {  // hidden and shown again: the server forgets what the window showed
+      SDL_HideWindow(window);
+      pump();
+      SDL_ShowWindow(window);
+      pump();
+    }
+    device->Clear(Color::Black());
+    draw("backdrop", 0, 0, kW, kH, Color::White());
+    draw("red", 10.0f + float(frame) * 20, 10.5f, 30, 30, Color::White());  // moves on each frame
+    draw("green", 300, 50, 40, 40, frame % 3 ? Color::White() : Color(1, 0.5f, 0.5f, 0.75f));
+    const std::string path = (dir_ / "drawn.png").string();
+    ASSERT_TRUE(device->SaveScreenshot(path, &error)) << error;
+    device->Present();
+    shownInParts += device->lastFrame().shownInParts;
+    if (frame == 8) {
+      EXPECT_FALSE(device->lastFrame().shownInParts) << "the first frame after the window came back";
+    }
+    const ::Picture drawn(path);
+    ASSERT_TRUE(drawn.loaded());
+    const std::vector<RGB> shown = ShownPixels(window, kW, kH);
+    ASSERT_EQ(shown.size(), size_t(kW * kH)) << "the window's pixels could not be read";
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) differing += drawn.rgb(x, y) != shown[size_t(y * kW + x)];
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_GE(shownInParts, 8) << "frames shown in part";
+  device.reset();
+  SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   xvfb.Stop();
 }
