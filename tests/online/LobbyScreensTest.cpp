@@ -216,7 +216,9 @@ TEST_F(LobbyScreensTournament, AfterTheSemiFinalsAndTheFinal) {
       EXPECT_TRUE(names[4].starts_with(names[6]) || names[5].starts_with(names[6])) << names[6];
       const bool champion = names[6] == "Ann";
       EXPECT_EQ(lobby->rewardButton->gameObject().activeSelf(), champion);
-      if (champion) EXPECT_EQ(game.LabelText("rewardButton"), "Claim Reward 1500 coins");
+      if (champion) {
+        EXPECT_EQ(game.LabelText("rewardButton"), "Claim Reward 1500 coins");
+      }
       Shoot("11-bracket-after-the-final");
     }
   }

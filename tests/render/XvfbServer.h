@@ -4,7 +4,7 @@
 // until Stop, which puts the old value back.
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-extern char** environ;
 
 class XvfbServer {
  public:
@@ -36,11 +34,19 @@ class XvfbServer {
     if (pipe(fds) != 0) return false;
     const std::string writeFd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", writeFd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Forked by hand rather than spawned so the server is told to end when this process does:
+    // a test that dies of an X error (Xlib's default handler exits) would otherwise leave it
+    // running, holding the test runner's output pipe open, and the whole run would hang.
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);  // the test was already gone
+      close(fds[0]);
+      execvp("Xvfb", const_cast<char**>(argv));
+      _exit(127);
+    }
+    const int spawned = pid_ > 0 ? 0 : -1;
     close(fds[1]);
     if (spawned != 0) pid_ = 0;
     std::string number;
