@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
 struct _ENetPacket;
+struct _ENetEvent;
 
 namespace rooms {
 
@@ -27,7 +29,7 @@ class HostSet {
     _ENetPacket* packet = nullptr;  // Receive: owned by the taker, released with enet_packet_destroy
   };
 
-  HostSet() = default;
+  HostSet();
   ~HostSet();
   HostSet(const HostSet&) = delete;
   HostSet& operator=(const HostSet&) = delete;
@@ -56,7 +58,9 @@ class HostSet {
   bool woken() const { return woken_.load(std::memory_order_acquire); }
   // Clears the wake-up; called while no host is receiving.
   void Rest();
-  // Sends what is queued on host i.
+  // Sends what is queued on host i, with the acknowledgements held back since the last flush (see
+  // Held): those of a peer that gets a datagram now ride in it; a peer that gets none gets them
+  // alone at the next flush at the latest.
   void Flush(size_t i);
   // The host a peer belongs to.
   size_t HostOf(const _ENetPeer* peer) const;
@@ -67,6 +71,14 @@ class HostSet {
   Traffic TakeTraffic();
 
  private:
+  // ENet acknowledges a reliable command in a datagram of its own, sent in the same service call
+  // that took the command in. Between ticks the host holds back those acknowledgements instead
+  // (its intercept callback, called before each datagram, moves the acknowledgements the previous
+  // datagram queued aside), so they travel with the peer's next state or message. Only the last
+  // datagram of each service call is acknowledged at once, as before.
+  struct Held;
+  static int Intercept(_ENetHost* host, _ENetEvent* event);
+  std::vector<std::unique_ptr<Held>> held_;  // per host
   std::vector<_ENetHost*> hosts_;
   uint16_t port_ = 0;
   uint32_t timeoutMs_ = 10000;
