@@ -156,7 +156,7 @@ void HostSet::Rest() {
 }
 
 bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t peersPerHost, int timeoutMs,
-                   int channels, std::string* error) {
+                   int channels, std::string* error, bool holdAcks) {
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, bind.c_str()) != 0) {
     if (error) *error = "--bind: not an IPv4 address: " + bind;
@@ -185,9 +185,11 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
     enet_socket_set_option(fd, ENET_SOCKOPT_SNDBUF, ENET_HOST_SEND_BUFFER_SIZE);
     address.port = bound;  // a free port chosen by the first socket is the port for the others
     h->address = address;
-    h->intercept = Intercept;
     hosts_.push_back(h);
-    held_.push_back(std::make_unique<Held>(h->peerCount));
+    if (holdAcks) {
+      h->intercept = Intercept;
+      held_.push_back(std::make_unique<Held>(h->peerCount));
+    }
   }
   port_ = address.port;
   return true;
@@ -195,15 +197,16 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
 
 void HostSet::Receive(size_t i, std::vector<Event>& out) {
   ENetHost* host = hosts_[i];
+  Held* held = i < held_.size() ? held_[i].get() : nullptr;
   ENetEvent ev;
   // A service call reads a bounded number of datagrams; when they were all for nothing (dropped
   // by ENet) it reports no event although more may wait, so go on while the socket has more.
   for (int rounds = 0; rounds < 256; ++rounds) {
     int got;
     for (;;) {
-      tHeld = held_[i].get();
+      tHeld = held;
       got = enet_host_service(host, &ev, 0);
-      held_[i]->previous = nullptr;  // its acknowledgements went out at the end of the call
+      if (held) held->previous = nullptr;  // its acknowledgements went out at the end of the call
       tHeld = nullptr;
       if (got <= 0) break;
       Event e;
@@ -281,7 +284,7 @@ std::chrono::steady_clock::duration HostSet::ReceiveUntil(size_t i, std::vector<
 }
 
 void HostSet::Flush(size_t i) {
-  held_[i]->Release(hosts_[i]);
+  if (i < held_.size()) held_[i]->Release(hosts_[i]);
   enet_host_flush(hosts_[i]);
 }
 
