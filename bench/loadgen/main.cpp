@@ -3,6 +3,7 @@
 // count and time. It ends with one line of the server's own figures:
 //   rooms R players P seated S refused F tick_p99_ms T down_Bps D up_Bps U
 // (down and up per player in play).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "net/NetClient.h"
 #include "net/Payloads.h"
+#include "online/CommandMessages.h"
 
 namespace {
 
@@ -30,14 +32,23 @@ struct Options {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// One bot: joins, walks its room through the set-up when it is the host, loads, then presses
-// random buttons a few times a second.
+// How often a bot's command changes in a 0.02-s step: about what the game's automatic player does
+// over whole matches (its recorded commands give ~1.8 changes of the run a second, about a third
+// of them a turn, so ~2.5 run messages, and ~0.3 presses; ~2.1 steps a second with a message).
+constexpr double kStep = 0.02, kRunChangesPerSecond = 1.8, kPressesPerSecond = 0.3;
+
+// One bot: joins, walks its room through the set-up when it is the host, loads, then plays: each
+// 0.02-s step it holds a run and now and then presses jump or shoot, and sends what the game's
+// online match sends for that step (the run's start and stop as it changes, one message per
+// press), all of a step in one datagram.
 struct Bot {
   net::NetClient client;
   std::mt19937 rng;
   uint32_t request = 0, room = 0, tournament = 0;
   bool joined = false, refused = false, loaded = false, setup = false, started = false, ready = false;
-  double nextCommand = 0;
+  double nextStep = 0;
+  int8_t run = 0;
+  CommandMessages messages;
   int index = 0;
 
   explicit Bot(int i) : rng(uint32_t(i) * 7919u + 1), index(i) {}
@@ -118,11 +129,18 @@ struct Bot {
       loaded = true;
     }
     r->inbox.clear();
-    if (phase == 2 && now >= nextCommand) {
-      static const char* kCommands[] = {"start_move_left", "stop_move_left", "start_move_right", "stop_move_right",
-                                        "jump", "shoot_ball", "jump", "shoot_ball"};
-      client.Send(room, kCommands[rng() % 8]);
-      nextCommand = now + 0.1 + double(rng() % 300) / 1000;
+    if (phase == 2 && now >= nextStep) {
+      // The steps missed since the last call, as one step's command (the game sends per frame).
+      const int steps = nextStep == 0 ? 1 : 1 + int((now - nextStep) / kStep);
+      nextStep = (nextStep == 0 ? now : nextStep) + steps * kStep;
+      std::uniform_real_distribution<double> u(0, 1);
+      sim::PlayerCommand c;
+      for (int k = 0; k < steps; ++k) {
+        if (u(rng) < kRunChangesPerSecond * kStep) run = int8_t((run + 2 + int(rng() % 2)) % 3 - 1);
+        if (u(rng) < kPressesPerSecond * kStep) (rng() % 2 ? c.jump : c.kick) = true;
+      }
+      c.run = run;
+      for (const std::string& m : messages.For(c)) client.Send(room, m);
     }
   }
 
@@ -233,13 +251,19 @@ int main(int argc, char** argv) {
     }
   }
   int joined = 0, refused = 0, playing = 0;
+  std::vector<uint32_t> roundTrips;  // ENet's smoothed round trip of each bot in play
   for (auto& b : bots) {
     joined += b->joined;
     refused += b->refused;
-    if (b->room && b->client.room(b->room)) playing += b->client.room(b->room)->Number("gameState") == 2;
+    if (b->room && b->client.room(b->room) && b->client.room(b->room)->Number("gameState") == 2) {
+      ++playing;
+      roundTrips.push_back(b->client.RoundTripMs());
+    }
   }
-  std::printf("bots %d joined %d refused %d in play %d junk %d, %d s\n", botCount, joined, refused, playing, o.junk,
-              o.seconds);
+  std::sort(roundTrips.begin(), roundTrips.end());
+  auto trip = [&](double q) { return roundTrips.empty() ? 0u : roundTrips[size_t(q * double(roundTrips.size() - 1))]; };
+  std::printf("bots %d joined %d refused %d in play %d junk %d, %d s, round trip p50 %u ms p90 %u ms\n", botCount,
+              joined, refused, playing, o.junk, o.seconds, trip(0.5), trip(0.9));
   for (auto& b : bots) {
     if (b->room) b->client.Leave(b->room);
     if (b->tournament) b->client.Leave(b->tournament);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace rooms {
@@ -48,9 +49,94 @@ bool Readable(ENetSocket s) {
 
 }  // namespace
 
+// The acknowledgements a host holds back, per peer slot, with the connection they belong to.
+struct HostSet::Held {
+  struct Slot {
+    ENetList acks;
+    uint32_t connectID = 0;
+    bool listed = false;   // in `slots`
+    bool waited = false;   // a flush already passed it over
+  };
+  std::unique_ptr<Slot[]> slot;
+  std::vector<uint16_t> slots;  // peers with held acknowledgements
+  ENetPeer* previous = nullptr;  // the peer the previous datagram of this service call was for
+
+  explicit Held(size_t peers) : slot(new Slot[peers]) {
+    for (size_t i = 0; i < peers; ++i) enet_list_clear(&slot[i].acks);
+  }
+  ~Held() {
+    for (uint16_t k : slots) Drop(slot[k]);
+  }
+  static void Drop(Slot& s) {
+    while (!enet_list_empty(&s.acks)) enet_free(enet_list_remove(enet_list_begin(&s.acks)));
+  }
+  // Moves aside what the previous datagram left to acknowledge.
+  void HoldPrevious(ENetHost* host) {
+    ENetPeer* peer = previous;
+    previous = nullptr;
+    if (!peer || peer->state != ENET_PEER_STATE_CONNECTED || enet_list_empty(&peer->acknowledgements)) return;
+    const size_t k = size_t(peer - host->peers);
+    Slot& s = slot[k];
+    if (s.listed && s.connectID != peer->connectID) Drop(s);  // an earlier connection's, never sent
+    s.connectID = peer->connectID;
+    enet_list_move(enet_list_end(&s.acks), enet_list_begin(&peer->acknowledgements),
+                   enet_list_previous(enet_list_end(&peer->acknowledgements)));
+    if (!s.listed) {
+      s.listed = true;
+      s.waited = false;
+      slots.push_back(uint16_t(k));
+    }
+  }
+  // Gives the held acknowledgements back to their peers before a flush: all of a peer that has
+  // something to send, or that was passed over once already; the others wait for one more flush.
+  void Release(ENetHost* host) {
+    size_t kept = 0;
+    for (uint16_t k : slots) {
+      Slot& s = slot[k];
+      ENetPeer* peer = &host->peers[k];
+      if (peer->state != ENET_PEER_STATE_CONNECTED || peer->connectID != s.connectID) {
+        Drop(s);  // the connection ended: nobody to acknowledge to
+      } else if (!s.waited && enet_list_empty(&peer->outgoingCommands)) {
+        s.waited = true;
+        slots[kept++] = k;
+        continue;
+      } else {
+        enet_list_move(enet_list_end(&peer->acknowledgements), enet_list_begin(&s.acks),
+                       enet_list_previous(enet_list_end(&s.acks)));
+      }
+      s.listed = false;
+    }
+    slots.resize(kept);
+  }
+};
+
+namespace {
+
+// The held acknowledgements of the host whose service call runs on this thread.
+thread_local void* tHeld = nullptr;
+
+}  // namespace
+
+// Called by ENet before it handles each datagram: holds back the acknowledgements of the one
+// before, then notes whose this one is (from the peer id in its header).
+int HostSet::Intercept(ENetHost* host, ENetEvent*) {
+  Held* held = static_cast<Held*>(tHeld);
+  if (!held) return 0;
+  held->HoldPrevious(host);
+  if (host->receivedDataLength >= sizeof(enet_uint16)) {
+    enet_uint16 word;
+    std::memcpy(&word, host->receivedData, sizeof word);
+    const unsigned id = ENET_NET_TO_HOST_16(word) & ~unsigned(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (id < host->peerCount) held->previous = &host->peers[id];
+  }
+  return 0;
+}
+
+HostSet::HostSet() = default;
 HostSet::~HostSet() { Close(); }
 
 void HostSet::Close() {
+  held_.clear();
   for (ENetHost* h : hosts_) enet_host_destroy(h);
   hosts_.clear();
   if (wakeFd_ >= 0) ::close(wakeFd_);
@@ -70,7 +156,7 @@ void HostSet::Rest() {
 }
 
 bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t peersPerHost, int timeoutMs,
-                   int channels, std::string* error) {
+                   int channels, std::string* error, bool holdAcks) {
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, bind.c_str()) != 0) {
     if (error) *error = "--bind: not an IPv4 address: " + bind;
@@ -100,6 +186,10 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
     address.port = bound;  // a free port chosen by the first socket is the port for the others
     h->address = address;
     hosts_.push_back(h);
+    if (holdAcks) {
+      h->intercept = Intercept;
+      held_.push_back(std::make_unique<Held>(h->peerCount));
+    }
   }
   port_ = address.port;
   return true;
@@ -107,12 +197,18 @@ bool HostSet::Open(const std::string& bind, uint16_t port, int hosts, size_t pee
 
 void HostSet::Receive(size_t i, std::vector<Event>& out) {
   ENetHost* host = hosts_[i];
+  Held* held = i < held_.size() ? held_[i].get() : nullptr;
   ENetEvent ev;
   // A service call reads a bounded number of datagrams; when they were all for nothing (dropped
   // by ENet) it reports no event although more may wait, so go on while the socket has more.
   for (int rounds = 0; rounds < 256; ++rounds) {
     int got;
-    while ((got = enet_host_service(host, &ev, 0)) > 0) {
+    for (;;) {
+      tHeld = held;
+      got = enet_host_service(host, &ev, 0);
+      if (held) held->previous = nullptr;  // its acknowledgements went out at the end of the call
+      tHeld = nullptr;
+      if (got <= 0) break;
       Event e;
       e.peer = ev.peer;
       switch (ev.type) {
@@ -187,7 +283,10 @@ std::chrono::steady_clock::duration HostSet::ReceiveUntil(size_t i, std::vector<
   }
 }
 
-void HostSet::Flush(size_t i) { enet_host_flush(hosts_[i]); }
+void HostSet::Flush(size_t i) {
+  if (i < held_.size()) held_[i]->Release(hosts_[i]);
+  enet_host_flush(hosts_[i]);
+}
 
 size_t HostSet::HostOf(const ENetPeer* peer) const {
   for (size_t i = 0; i < hosts_.size(); ++i)

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
 struct _ENetPacket;
+struct _ENetEvent;
 
 namespace rooms {
 
@@ -27,15 +29,16 @@ class HostSet {
     _ENetPacket* packet = nullptr;  // Receive: owned by the taker, released with enet_packet_destroy
   };
 
-  HostSet() = default;
+  HostSet();
   ~HostSet();
   HostSet(const HostSet&) = delete;
   HostSet& operator=(const HostSet&) = delete;
 
   // Opens `hosts` hosts on bind:port (port 0: one free port for all), each taking up to
-  // peersPerHost peers. A peer that says nothing for timeoutMs is disconnected.
+  // peersPerHost peers. A peer that says nothing for timeoutMs is disconnected. With holdAcks the
+  // hosts hold back acknowledgements between flushes (see Held).
   bool Open(const std::string& bind, uint16_t port, int hosts, size_t peersPerHost, int timeoutMs,
-            int channels, std::string* error);
+            int channels, std::string* error, bool holdAcks = false);
   void Close();
   uint16_t port() const { return port_; }
   size_t size() const { return hosts_.size(); }
@@ -56,7 +59,9 @@ class HostSet {
   bool woken() const { return woken_.load(std::memory_order_acquire); }
   // Clears the wake-up; called while no host is receiving.
   void Rest();
-  // Sends what is queued on host i.
+  // Sends what is queued on host i, and with holdAcks the acknowledgements held back since the last
+  // flush (see Held): those of a peer that gets a datagram now ride in it; a peer that gets none
+  // gets them alone at the next flush at the latest.
   void Flush(size_t i);
   // The host a peer belongs to.
   size_t HostOf(const _ENetPeer* peer) const;
@@ -67,6 +72,15 @@ class HostSet {
   Traffic TakeTraffic();
 
  private:
+  // ENet acknowledges a reliable command in a datagram of its own, sent in the same service call
+  // that took the command in. With holdAcks a host holds back those acknowledgements between
+  // flushes instead (its intercept callback, called before each datagram, moves the
+  // acknowledgements the previous datagram queued aside), so they travel with the peer's next state
+  // or message. Only the last datagram of each service call is acknowledged at once. The peer's
+  // round trip, as its ENet measures it from the acknowledgements, then includes the wait.
+  struct Held;
+  static int Intercept(_ENetHost* host, _ENetEvent* event);
+  std::vector<std::unique_ptr<Held>> held_;  // per host, with holdAcks
   std::vector<_ENetHost*> hosts_;
   uint16_t port_ = 0;
   uint32_t timeoutMs_ = 10000;

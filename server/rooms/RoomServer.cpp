@@ -105,7 +105,8 @@ bool RoomServer::Start(std::string* error) {
   // One host per thread; the kernel spreads clients over them, not quite evenly, so each may take
   // up to the whole limit (ENet's own cap is 4,095 a host) and OnConnect holds the total.
   const size_t peers = size_t(std::clamp(config_.maxClients, 1, int(ENET_PROTOCOL_MAXIMUM_PEER_ID)));
-  if (!hosts_.Open(config_.bind, config_.port, pool_.threads(), peers, config_.timeoutMs, net::kChannelCount, error))
+  if (!hosts_.Open(config_.bind, config_.port, pool_.threads(), peers, config_.timeoutMs, net::kChannelCount, error,
+                   config_.holdAcks))
     return false;
   inbox_.resize(hosts_.size());
   port_ = hosts_.port();

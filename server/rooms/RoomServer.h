@@ -37,6 +37,9 @@ struct ServerConfig {
   float stateRate = 25;       // state updates a second
   int timeoutMs = 10000;      // a client silent this long has left
   int maxClients = 4000;
+  // Acknowledgements of clients' commands wait for the client's next state or message instead of
+  // going alone (fewer datagrams; the clients' measured round trip then includes the wait).
+  bool holdAcks = false;
   // The room directory: empty for this process's own; "redis://HOST:PORT" for one shared with
   // other processes, which hand out seats here at publicAddress (default bind:port).
   std::string redis;

@@ -57,12 +57,14 @@ void Usage() {
   std::puts(
       "usage: brovanta-rooms [--bind ADDRESS] [--port PORT] [--secret-file PATH] [--threads N]\n"
       "                      [--log-level error|warn|info|debug] [--match-seconds S] [--state-hz HZ]\n"
-      "                      [--timeout-ms MS] [--max-clients N] [--content DIR]\n"
+      "                      [--timeout-ms MS] [--max-clients N] [--content DIR] [--hold-acks on|off]\n"
       "                      [--redis redis://HOST:PORT] [--public-address HOST:PORT] [--heartbeat-ms MS]\n"
       "defaults: --bind 127.0.0.1 --port 2567 --threads 1 --log-level info, the secret in the data folder;\n"
       "without --redis the process keeps its rooms to itself. With it, every process sharing that Redis\n"
       "and the same secret matches players together; --public-address is where clients reach this one\n"
-      "(default: the bind address and port), --heartbeat-ms how soon a silent process drops out (3000).");
+      "(default: the bind address and port), --heartbeat-ms how soon a silent process drops out (3000).\n"
+      "--hold-acks on: acknowledgements of the clients' commands wait for the next state to that client\n"
+      "instead of going alone (fewer datagrams; the clients' measured round trip includes the wait).");
 }
 
 bool Number(const char* text, double lo, double hi, double& out) {
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     else if (a == "--timeout-ms") ok = Number(v, 200, 600000, n), config.timeoutMs = int(n);
     else if (a == "--max-clients") ok = Number(v, 1, 65535, n), config.maxClients = int(n);
     else if (a == "--content") contentDir = v;
+    else if (a == "--hold-acks") ok = std::string(v) == "on" || std::string(v) == "off", config.holdAcks = std::string(v) == "on";
     else if (a == "--redis") ok = rooms::ParseRedisUrl(v, endpoint, &error), config.redis = v;
     else if (a == "--public-address") ok = std::string(v).find(':') != std::string::npos, config.publicAddress = v;
     else if (a == "--heartbeat-ms") ok = Number(v, 300, 600000, n), config.heartbeatMs = int(n);

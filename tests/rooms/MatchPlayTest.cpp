@@ -119,6 +119,35 @@ TEST_F(ShardedMatchPlayTest, PlayersOnDifferentHostsShareTheirRoom) {
   PlayTwoAgainstTwo();
 }
 
+// Acknowledgements held back for the next state (--hold-acks on) still acknowledge every command:
+// four players' commands all act, in their order, and a player who leaves is heard.
+class HeldAcksMatchPlayTest : public MatchPlayTest {
+ protected:
+  HeldAcksMatchPlayTest() : MatchPlayTest({"--match-seconds", "2", "--hold-acks", "on"}) {}
+};
+
+TEST_F(HeldAcksMatchPlayTest, EveryCommandStillActs) {
+  PlayTwoAgainstTwo();
+  NetClient &a = Connect(), &b = Connect();
+  const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
+  const uint32_t rb = JoinOrCreate(b, "1v1_0", Options1v1("bob", 0));
+  Play({&a, &b}, {ra, rb});
+  ASSERT_TRUE(Until([&] { return View(a, ra).Number("seconds_left") < 2.0f; }, kOpening));
+  // A burst of reliable commands from both, each in a datagram of its own.
+  for (int i = 0; i < 20; ++i) {
+    a.Send(ra, i % 2 ? "stop_move_right" : "start_move_right");
+    b.Send(rb, i % 2 ? "stop_move_left" : "start_move_left");
+    Pump(3);
+  }
+  a.Send(ra, "start_move_right");
+  // The last of b's commands was a stop, of a's a start.
+  EXPECT_TRUE(Until([&] {
+    return View(a, ra).Boolean("leftPlayer.isWalkingRight") && !View(a, ra).Boolean("rightPlayer.isWalkingLeft");
+  }));
+  b.Leave(rb);
+  EXPECT_TRUE(Message(a, ra, "player_left").has_value());
+}
+
 TEST_F(MatchPlayTest, ATeamThatLeavesInPlaySurrenders) {
   NetClient &a = Connect(), &b = Connect();
   const uint32_t ra = JoinOrCreate(a, "1v1_0", Options1v1("ann", 0));
