@@ -89,9 +89,9 @@ struct OtherPlayer {
 
 class OnlineMatch : public ::testing::Test {
  protected:
-  // The game and the other player in one room, through the lobby and the set-up, up to the
-  // match scene; the game's link to the server goes through `relay` when given.
-  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+  // The game and the other player(s) in one filled room, up to the set-up screen. `guest`: the
+  // other player makes the room and starts its set-up, the game joins it.
+  void ToSetup(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false, bool guest = false) {
     ASSERT_NE(server.port(), 0);
     if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
     GameDriver::Options options;
@@ -113,18 +113,33 @@ class OnlineMatch : public ::testing::Test {
     lobby->playerNameInput->SetText("ann");
     ASSERT_TRUE(game->Tap(twoAgainstTwo ? "btn_2v2" : "btn_1v1"));
     ASSERT_TRUE(game->Tap("btn_stake_100"));
+    if (guest) {
+      bob.Join(100, "bob", twoAgainstTwo);
+      ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
+    }
     ASSERT_TRUE(game->Tap("btn_random"));
     ASSERT_TRUE(Until(*game, [] { return RoomController::currentPlayer.has_value(); }));
-    bob.Join(100, "bob", twoAgainstTwo);
+    if (!guest) bob.Join(100, "bob", twoAgainstTwo);
     if (twoAgainstTwo) {
       ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
       carol.Join(100, "carol", true);
       ASSERT_TRUE(Until(*game, [&] { return carol.room != nullptr; }));
       dave.Join(100, "dave", true);
     }
-    ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
-    ASSERT_TRUE(game->Tap("startButton"));
+    if (guest) {
+      ASSERT_TRUE(Until(*game, [&] { return RoomController::EnsureInScene().IsReadyToStart(); }));
+      bob.room->Send("host_start_setup_game");
+    } else {
+      ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
+      ASSERT_TRUE(game->Tap("startButton"));
+    }
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  }
+
+  // The game and the other player in one room, through the lobby and the set-up, up to the
+  // match scene; the game's link to the server goes through `relay` when given.
+  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+    ASSERT_NO_FATAL_FAILURE(ToSetup(relayLink, twoAgainstTwo));
     game->RunFrames(2);
     SetupStatium::id_head = 3;
     SetupStatium::instance->ButtonNextSelectPlayer();
@@ -269,6 +284,40 @@ TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMe
   EXPECT_EQ(game->prefs().GetInt("money"), 1000);  // 900 after the stake, and the stake back
   ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
   EXPECT_FALSE(RoomController::OneVSOneRoom);
+}
+
+// The other player leaves the filled room while this one is still on the set-up screen: the
+// notice, the stake the lobby took comes back, and the main menu; the match never starts.
+TEST_F(OnlineMatch, APlayerWhoLeavesDuringTheSetUpRefundsTheStakeAndGoesBackToTheMenu) {
+  struct Case {
+    const char* name;
+    bool guest;      // the other player hosts the room
+    bool ballStep;   // the host has gone on to the ball and the stadium
+  } cases[] = {{"the guest leaves while the head is chosen", false, false},
+               {"the guest leaves while the ball is chosen", false, true},
+               {"the host leaves", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(ToSetup(std::nullopt, false, c.guest));
+    game->RunFrames(2);
+    EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake, taken as the room filled
+    if (c.ballStep) {
+      SetupStatium::id_head = 3;
+      SetupStatium::instance->ButtonNextSelectPlayer();
+      game->RunFrames(2);
+    }
+    bob.room->Leave(true);
+    ASSERT_TRUE(Until(*game, [&] { return game->Find("playerLeaveStatus") && game->Find("playerLeaveStatus")->activeInHierarchy(); }));
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    // Starting now starts nothing.
+    SetupStatium::instance->ButtonStart();
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+    EXPECT_FALSE(RoomController::OneVSOneRoom);
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    // Fresh players and a fresh game for the next case.
+    game.reset();
+    bob = OtherPlayer{server.port()};
+  }
 }
 
 // The match drawn into a picture for a person to look at: with BROVANTA_KEEP_SCREENS=DIR it is
