@@ -178,6 +178,13 @@ class OnlineMatch : public ::testing::Test {
         bob.room->Send("shoot_ball");
         if (frame % 90 == 0) bob.room->Send("jump");
       }
+      // The x2 button pressed as soon as it shows filled (a press the room turns down gives it back).
+      if (GameObject* x2 = pressX2 ? game->Find("btn_x2") : nullptr; x2 && x2->activeInHierarchy())
+        if (const Image* fill = x2->GetChild(0) ? x2->GetChild(0)->GetComponent<Image>() : nullptr; fill && fill->fillAmount >= 1)
+          if (auto* own = game->Find("Player")->GetComponent<Character2DController>()) {
+            own->ButtonX2Player(*x2);
+            ++x2Presses;
+          }
       pace.Frame(*game);
       ++frame;
       OnlineMatchView* v = OnlineMatchView::instance;
@@ -194,6 +201,18 @@ class OnlineMatch : public ::testing::Test {
       }
       last = d;
       delays.push_back(v->buffer().delay());
+      // The own character at the room's size: never big where the room's newest state is not,
+      // and big where it is; its x2 button gone once the room has used the item.
+      if (const int own = v->ownIndex(); own >= 0 && v->characters()[size_t(own)].root) {
+        const RoomSnapshot& room = v->buffer().newest();
+        const bool drawnBig = std::abs(v->characters()[size_t(own)].root->transform.localScale.x) > 1.9f;
+        const bool roomBig = room.players[size_t(own)].big;
+        sawOwnBig |= roomBig;
+        if (drawnBig && !roomBig) ++ownBigNotInRoom;
+        if (roomBig && !drawnBig) ++roomBigNotDrawn;
+        if (GameObject* x2 = game->Find("btn_x2"); x2 && room.players[size_t(own)].usedX2 && x2->activeSelf())
+          ++x2ButtonAfterUse;
+      }
       // Each other player's character stands where the room's state is drawn.
       for (int i = 0; i < int(v->characters().size()); ++i)
         if (i != v->ownIndex() && v->characters()[size_t(i)].root)
@@ -231,6 +250,12 @@ class OnlineMatch : public ::testing::Test {
   std::string matchScene = "Game";
   float biggestJump = 0;
   float worstOtherOffset = 0;  // between another player's drawn character and the room's state
+  // Frames with the own character drawn big where the room has it at normal size, and the other
+  // way; frames with the x2 button shown after the room used the item.
+  int ownBigNotInRoom = 0, roomBigNotDrawn = 0, x2ButtonAfterUse = 0;
+  bool sawOwnBig = false;
+  bool pressX2 = false;  // press the own x2 button whenever it shows filled
+  int x2Presses = 0;
   std::vector<double> delays;
 };
 
@@ -246,7 +271,24 @@ TEST_F(OnlineMatch, BothPlayersAreDrawnWithTheirNamesAndTheServersScoreEndsTheMa
   PlayToTheEnd();
   ExpectTheServersScore();
   EXPECT_LT(worstOtherOffset, 0.01f);
+  EXPECT_EQ(ownBigNotInRoom, 0);
   EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake; the results screen settles it
+}
+
+// The own character's size is the room's: the x2 button pressed as soon as it shows (this
+// device's copy of the match may open the items before the room does, and the room then turns the
+// press down) never draws it big unless the room has it big, and the room's x2 shows at once.
+TEST_F(OnlineMatch, TheOwnCharacterIsDrawnAtTheRoomsSizeAndTheX2ButtonFollowsTheRoom) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  pressX2 = true;
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_GE(x2Presses, 1);
+  EXPECT_TRUE(sawOwnBig);  // the room took a press in the end
+  EXPECT_EQ(ownBigNotInRoom, 0);
+  EXPECT_LE(roomBigNotDrawn, 2);
+  EXPECT_LE(x2ButtonAfterUse, 2);
+  std::printf("x2 presses %d\n", x2Presses);
 }
 
 TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBallNeverJumps) {
@@ -254,6 +296,8 @@ TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBa
   PlayToTheEnd();
   ExpectTheServersScore();
   EXPECT_GT(relay->dropped(), 0u);
+  EXPECT_EQ(ownBigNotInRoom, 0);
+  EXPECT_LE(roomBigNotDrawn, 2);
   // The render clock keeps more than two intervals of margin on a jittery link, and stays bounded.
   ASSERT_FALSE(delays.empty());
   std::sort(delays.begin(), delays.end());
