@@ -175,16 +175,8 @@ void SetupStatium::BuildScene() {
   // Online, a lost connection to the room ends the set-up: over everything, a notice and the menu.
   if (Menu::mode == Menu::MODE::ONLINE_MODE) {
     // A player who leaves the filled room: the lobby's notice, on the same panel.
-    GameObject& left = MakeGroup(canvas, "playerLeaveStatus", kCenter, {0, 0}, {640, 150});
-    Image& back = left.AddComponent<Image>();
-    back.sprite = "panel";
-    back.preserveAspect = false;
-    Label& text = MakeLabel(left, "Text", "A player left the room", kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
-    text.bestFit = true;
-    text.color = Color::FromHex("#23304f");
-    text.outlineWidth = 0;
-    text.shadowOffset = {};
-    setup.playerLeaveStatus = &left;
+    setup.playerLeaveStatus =
+        &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
     ConnectionLostNotice::AddWithPanel(canvas, [&setup] { return !setup.leaving(); });
   }
 }

@@ -88,6 +88,8 @@ class RoomController : public Component {
   static inline OnlineMatchEvents* matchEvents = nullptr;
   static inline ReadyTextEvents* readyTextEvents = nullptr;
   static inline RoomLeaveEvents* roomLeaveEvents = nullptr;
+  // The notice of the screens before the match when a player leaves the room.
+  static inline const std::string kPlayerLeftText = "A player left the room";
 
   // Creates the controller and its network manager in the current scene unless one exists.
   static RoomController& EnsureInScene();

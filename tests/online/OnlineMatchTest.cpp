@@ -330,31 +330,47 @@ TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMe
   EXPECT_FALSE(RoomController::OneVSOneRoom);
 }
 
-// The other player leaves the filled room while this one is still on the set-up screen: the
-// notice, the stake the lobby took comes back, and the main menu; the match never starts.
-TEST_F(OnlineMatch, APlayerWhoLeavesDuringTheSetUpRefundsTheStakeAndGoesBackToTheMenu) {
+// The other player leaves the filled room before the match, on the set-up screen or the versus
+// screen: the notice, the stake the lobby took comes back, and the main menu; no match starts.
+TEST_F(OnlineMatch, APlayerWhoLeavesBeforeTheMatchRefundsTheStakeAndGoesBackToTheMenu) {
+  enum Step { kHead, kBall, kVersus };
   struct Case {
     const char* name;
-    bool guest;      // the other player hosts the room
-    bool ballStep;   // the host has gone on to the ball and the stadium
-  } cases[] = {{"the guest leaves while the head is chosen", false, false},
-               {"the guest leaves while the ball is chosen", false, true},
-               {"the host leaves", true, false}};
+    bool guest;  // the other player hosts the room
+    Step step;   // where this player is when the other leaves
+  } cases[] = {{"the guest leaves while the head is chosen", false, kHead},
+               {"the guest leaves while the ball is chosen", false, kBall},
+               {"the host leaves", true, kHead},
+               {"the guest leaves at the versus screen", false, kVersus}};
+  drawInto = std::getenv("BROVANTA_KEEP_SCREENS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(ToSetup(std::nullopt, false, c.guest));
     game->RunFrames(2);
     EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake, taken as the room filled
-    if (c.ballStep) {
+    if (c.step != kHead) {
       SetupStatium::id_head = 3;
       SetupStatium::instance->ButtonNextSelectPlayer();
       game->RunFrames(2);
     }
+    if (c.step == kVersus) {
+      SetupStatium::instance->ButtonStart();
+      ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+      game->RunFrames(2);
+    }
+    const std::string screen = Scenes().activeScene();
     bob.room->Leave(true);
     ASSERT_TRUE(Until(*game, [&] { return game->Find("playerLeaveStatus") && game->Find("playerLeaveStatus")->activeInHierarchy(); }));
+    EXPECT_EQ(Scenes().activeScene(), screen);
     EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    if (device) {  // with BROVANTA_KEEP_SCREENS=DIR, the notice drawn for a person to look at
+      Engine::Get().Render();
+      std::string error;
+      const std::string file = screen + "-player-left.png";
+      EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / file).string(), &error)) << error;
+    }
     // Starting now starts nothing.
-    SetupStatium::instance->ButtonStart();
+    if (SetupStatium::instance) SetupStatium::instance->ButtonStart();
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
     EXPECT_FALSE(RoomController::OneVSOneRoom);
     EXPECT_EQ(game->prefs().GetInt("money"), 1000);
