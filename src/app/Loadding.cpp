@@ -11,6 +11,7 @@
 #include "online/RoomController.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/InsSelectPlayer.h"
 #include "profile/StringUtils.h"
 
@@ -116,7 +117,29 @@ void Loadding::OnStart() {
     }
   }
 
-  StartSequence(waitLoadGame());
+  if (Menu::mode == MODE::ONLINE_MODE) RoomController::roomLeaveEvents = this;
+  if (playerLeaveStatus) playerLeaveStatus->Hide();
+  loadSequence_ = StartSequence(waitLoadGame());
+}
+
+void Loadding::OnDestroy() {
+  if (RoomController::roomLeaveEvents == this) RoomController::roomLeaveEvents = nullptr;
+}
+
+void Loadding::OnPlayerLeaveRoom(int roomCost) {
+  // Once the match is let in, its scene hears of a leave itself.
+  if (leaving_ || (async_ && async_->allowSceneActivation)) return;
+  leaving_ = true;
+  StopSequence(loadSequence_);
+  Coins::Add(roomCost);  // the stake the lobby took as the room filled
+  if (playerLeaveStatus) playerLeaveStatus->Show();
+  StartSequence(WaitPlayerLeave());
+}
+
+Sequence Loadding::WaitPlayerLeave() {
+  co_await Wait(kLeaveNoticeSeconds);
+  RoomController::EnsureInScene().Disconnect();
+  Scenes().Load("Menu");  // and the match loading in the background with it
 }
 
 void Loadding::ShowSide(Label& name, Image& head, Image& body, int headId) const {

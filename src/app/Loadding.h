@@ -8,14 +8,16 @@
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "online/RoomController.h"
 
-class Loadding : public Component {
+class Loadding : public Component, public RoomLeaveEvents {
  public:
   // 1: the player plays on the left half and attacks the right goal; 0: on the right.
   static inline int leftOrRight = 1;
   static inline int teamPlayer = 1;  // head ids, 1..46
   static inline int teamAI = 2;
-  static inline int rotation_z = 0;  // the spinning ball's angle, kept from one versus screen to the next
+  static inline int rotation_z = 0;
+  static constexpr float kLeaveNoticeSeconds = 3;  // the spinning ball's angle, kept from one versus screen to the next
 
   // Set by the scene.
   Label* teamLeft = nullptr;
@@ -28,12 +30,21 @@ class Loadding : public Component {
   Image* img_ShoeRight = nullptr;
   Image* img_BallRotation = nullptr;
   Label* txt_stage = nullptr;  // survival only
+  GameObject* playerLeaveStatus = nullptr;  // online: the notice that a player left the room
+
+  // Online: a player left before the match began. The stake comes back, the notice shows, and 3 s
+  // later the room is left for the main menu instead of the match.
+  void OnPlayerLeaveRoom(int roomCost) override;
 
  private:
   void OnStart() override;
   void OnFrame() override;
+  void OnDestroy() override;
+  Sequence WaitPlayerLeave();
 
   void ShowSide(Label& name, Image& head, Image& body, int headId) const;
   Sequence waitLoadGame();
   std::shared_ptr<AsyncLoad> async_;
+  int loadSequence_ = 0;
+  bool leaving_ = false;
 };

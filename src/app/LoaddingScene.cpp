@@ -4,7 +4,9 @@
 
 #include "app/KeptObjects.h"
 #include "app/Loadding.h"
+#include "app/Menu.h"
 #include "app/UIBuilder.h"
+#include "online/ConnectionLostNotice.h"
 
 namespace {
 
@@ -74,4 +76,8 @@ void BuildLoaddingScene() {
   versus.img_BallRotation = &MakeImage(content, "img_BallRotation", "ball_0", kBottom, {0, 74}, {90, 90});
   Label& loading = MakeLabel(content, "txt_loading", "LOADING...", kBottom, {0, 24}, {300, 44}, 34, TextFont::Display);
   loading.color = Color::FromHex("#ffffff");
+  // Online, a player who leaves before the match: the lobby's notice over everything.
+  if (Menu::mode == Menu::MODE::ONLINE_MODE)
+    versus.playerLeaveStatus =
+        &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
 }

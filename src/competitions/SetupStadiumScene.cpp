@@ -173,5 +173,10 @@ void SetupStatium::BuildScene() {
   BuildTopBar(canvas, setup);
   EscapeKey::Add(canvas, {"btn_close_shop", "btn_back", "btn_home"});
   // Online, a lost connection to the room ends the set-up: over everything, a notice and the menu.
-  if (Menu::mode == Menu::MODE::ONLINE_MODE) ConnectionLostNotice::AddWithPanel(canvas);
+  if (Menu::mode == Menu::MODE::ONLINE_MODE) {
+    // A player who leaves the filled room: the lobby's notice, on the same panel.
+    setup.playerLeaveStatus =
+        &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
+    ConnectionLostNotice::AddWithPanel(canvas, [&setup] { return !setup.leaving(); });
+  }
 }

@@ -8,6 +8,7 @@
 #include "app/SoundManager.h"
 #include "app/UIBuilder.h"
 #include "online/RoomController.h"
+#include "profile/Coins.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -51,6 +52,7 @@ void SetupStatium::OnCreate() {
 
 void SetupStatium::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (RoomController::roomLeaveEvents == this) RoomController::roomLeaveEvents = nullptr;
 }
 
 // ---- Mode set-up ----
@@ -73,7 +75,25 @@ void SetupStatium::OnStart() {
     default:
       break;
   }
+  if (Menu::mode == MODE::ONLINE_MODE) {
+    RoomController::roomLeaveEvents = this;
+    if (playerLeaveStatus) playerLeaveStatus->Hide();
+  }
   StartWaiting();
+}
+
+void SetupStatium::OnPlayerLeaveRoom(int roomCost) {
+  if (leaving_ || loadingStarted_) return;
+  leaving_ = true;
+  Coins::Add(roomCost);  // the stake the lobby took as the room filled
+  if (playerLeaveStatus) playerLeaveStatus->Show();
+  StartSequence(WaitPlayerLeave());
+}
+
+Sequence SetupStatium::WaitPlayerLeave() {
+  co_await Wait(kLeaveNoticeSeconds);
+  RoomController::EnsureInScene().Disconnect();
+  Scenes().Load("Menu");
 }
 
 Sequence SetupStatium::SetupWaiting(Label& label) {
@@ -92,7 +112,7 @@ void SetupStatium::StartWaiting() {
 
 void SetupStatium::OnFrame() {
   // Online: once the room has started the match, the versus screen loads it.
-  if (Menu::mode == MODE::ONLINE_MODE && !loadingStarted_ &&
+  if (Menu::mode == MODE::ONLINE_MODE && !loadingStarted_ && !leaving_ &&
       RoomController::EnsureInScene().GetRoomState() == int(RoomController::RoomState::PLAYING)) {
     loadingStarted_ = true;
     Scenes().Load("Loading");
@@ -181,6 +201,7 @@ void SetupStatium::ButtonStart() {
     Scenes().Load("Loading");
     return;
   }
+  if (leaving_) return;  // the room is being left: nothing to start
   RoomController& rooms = RoomController::EnsureInScene();
   if (RoomController::currentPlayer && RoomController::currentPlayer->isHost) {
     rooms.SetStadium(Prefs().GetInt(StringUtils::id_stadium, 0));

@@ -7,8 +7,9 @@
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "online/RoomController.h"
 
-class SetupStatium : public Component {
+class SetupStatium : public Component, public RoomLeaveEvents {
  public:
   static inline SetupStatium* instance = nullptr;
   static inline int id_head = 0;  // the head last tapped in the roster of this screen
@@ -36,6 +37,8 @@ class SetupStatium : public Component {
   Label* txt_money = nullptr;        // the coin count of the top bar
   GameObject* panelShop = nullptr;  // the coin panel
   Label* txt_money_shop = nullptr;  // its coin count
+  GameObject* playerLeaveStatus = nullptr;  // online: the notice that a player left the room
+  static constexpr float kLeaveNoticeSeconds = 3;
 
   // Builds the scene "SetupStadium".
   static void BuildScene();
@@ -51,6 +54,12 @@ class SetupStatium : public Component {
   void ButtonHome();
   void ButtonAddMoney();
   void ButtonExitShop();
+
+  // Online: a player left the filled room before the match. The stake the lobby took comes back,
+  // the notice shows, and 3 s later the room is left for the main menu; nothing starts meanwhile.
+  void OnPlayerLeaveRoom(int roomCost) override;
+  // Online: the screen is on its way to the menu because a player left.
+  bool leaving() const { return leaving_; }
 
   // A new survival run: full lives and items, the first stage, and never the player's own head.
   static void SetUpSurvivalRun();
@@ -68,4 +77,6 @@ class SetupStatium : public Component {
 
   int waitingSequence_ = 0;
   bool loadingStarted_ = false;  // online: the versus screen has been asked for
+  bool leaving_ = false;         // online: a player left; the menu follows the notice
+  Sequence WaitPlayerLeave();
 };

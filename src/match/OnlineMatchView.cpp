@@ -258,7 +258,8 @@ void OnlineMatchView::ReceiveState(double now) {
     for (size_t i = 0; i < a.players.size(); ++i) {
       const RoomSnapshot::Player &p = a.players[i], &q = b.players[i];
       if (p.x != q.x || p.y != q.y || p.big != q.big || p.frozen != q.frozen || p.walkingLeft != q.walkingLeft ||
-          p.walkingRight != q.walkingRight || p.canShootFire != q.canShootFire || p.kicking != q.kicking)
+          p.walkingRight != q.walkingRight || p.canShootFire != q.canShootFire || p.kicking != q.kicking ||
+          p.usedX2 != q.usedX2 || p.usedIce != q.usedIce)
         return false;
     }
     return true;
@@ -322,7 +323,7 @@ void OnlineMatchView::Draw(const RoomSnapshot& room, double dt) {
       c.position = feet;
       c.walking = mine.walking;
       if (mine.run != 0) facingRight_[size_t(i)] = c.facingRight = mine.run > 0;
-      c.big = mine.big || p.big;
+      c.big = mine.big;  // the room's size, from its newest state
       c.scale = c.big ? kBigScale : kNormalScale;
     }
   }
@@ -419,8 +420,22 @@ void OnlineMatchView::OnPhysicsStep() {
       Sounds().Play(Sounds().refereeStartGame);
     }
   }
+  ShowOwnItems();
   controller->start_game = prediction_->state().started;
   controller->Scored = prediction_->state().goalPause;
+}
+
+// The own item buttons follow the room: a press hides its button, and it comes back when the
+// room turned the item down (its states still show it unused a round trip later).
+void OnlineMatchView::ShowOwnItems() {
+  if (!controller || !controller->item) return;
+  const ObjectRef& group = controller->item;
+  for (LocalPrediction::Item item : {LocalPrediction::kX2, LocalPrediction::kIce}) {
+    if (int(item) >= group->childCount()) continue;
+    GameObject* button = group->GetChild(int(item));
+    const bool left = prediction_->ItemLeft(item);
+    if (button && button->activeSelf() != left) left ? button->Show() : button->Hide();
+  }
 }
 
 // ---- The end ----

@@ -83,6 +83,7 @@ class OnlineMatchView : public Component, public OnlineMatchEvents, public Ready
   void ReceiveState(double now);
   void Draw(const RoomSnapshot& s, double dt);
   void ShowLabels(const RoomSnapshot& s);
+  void ShowOwnItems();
   void CheckEnd(const RoomSnapshot& newest);
   void HandOver(const RoomSnapshot& newest);
   Sequence LeaveAfterNotice();

@@ -14,17 +14,22 @@ ConnectionLostNotice& ConnectionLostNotice::Add(GameObject& host, GameObject& no
 }
 
 ConnectionLostNotice& ConnectionLostNotice::AddWithPanel(GameObject& canvas, std::function<bool()> onLost) {
+  return Add(canvas, NoticePanel(canvas, "connectionLost", kText, "#c62828"), std::move(onLost));
+}
+
+GameObject& ConnectionLostNotice::NoticePanel(GameObject& canvas, const std::string& name, const std::string& text,
+                                              const char* ink) {
   using namespace ui;
-  GameObject& notice = MakeGroup(canvas, "connectionLost", kCenter, {0, 0}, {640, 150});
+  GameObject& notice = MakeGroup(canvas, name, kCenter, {0, 0}, {640, 150});
   Image& back = notice.AddComponent<Image>();
   back.sprite = "panel";
   back.preserveAspect = false;
-  Label& label = MakeLabel(notice, "Text", kText, kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
+  Label& label = MakeLabel(notice, "Text", text, kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
   label.bestFit = true;
-  label.color = Color::FromHex("#c62828");
+  label.color = Color::FromHex(ink);
   label.outlineWidth = 0;
   label.shadowOffset = {};
-  return Add(canvas, notice, std::move(onLost));
+  return notice;
 }
 
 void ConnectionLostNotice::OnStart() {

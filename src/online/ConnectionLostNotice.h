@@ -24,6 +24,8 @@ class ConnectionLostNotice : public Component {
   static ConnectionLostNotice& Add(GameObject& host, GameObject& notice, std::function<bool()> onLost = {});
   // The same with a notice on the canvas styled like the lobby's.
   static ConnectionLostNotice& AddWithPanel(GameObject& canvas, std::function<bool()> onLost = {});
+  // A notice panel of the online screens on `canvas`, shown until hidden: `text` in `ink`.
+  static GameObject& NoticePanel(GameObject& canvas, const std::string& name, const std::string& text, const char* ink);
 
   bool noticed() const { return noticed_; }
 

@@ -10,12 +10,20 @@ void LocalPrediction::Step(const sim::PlayerCommand& own, std::span<const int8_t
   const sim::MatchState& s = sim_.state();
   std::vector<sim::PlayerCommand> commands(size_t(s.playerCount));
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (int(i) == own_) commands[i] = own;
+    if (int(i) == own_) {
+      // An item acts when the room says it did (Reconcile), never on the copy's own press.
+      commands[i] = own;
+      commands[i].x2 = commands[i].ice = false;
+    }
     else if (i < othersRun.size()) commands[i].run = othersRun[i];
   }
   const float chargeBefore = own_ >= 0 && own_ < s.playerCount ? s.players[size_t(own_)].fireCharge : 0;
   sim_.Step(commands);
   ++stepsSinceFire_;
+  for (int item : {kX2, kIce}) {
+    ++stepsSincePress_[item];
+    if (item == kX2 ? own.x2 : own.ice) stepsSincePress_[item] = 0;
+  }
   if (own.fire && chargeBefore >= kFullCharge && sim_.state().players[size_t(own_)].fireCharge < kFullCharge)
     stepsSinceFire_ = 0;
   history_.push_back(sim_.state().players[size_t(own_)].position);
@@ -26,10 +34,18 @@ void LocalPrediction::Step(const sim::PlayerCommand& own, std::span<const int8_t
 void LocalPrediction::Reconcile(const RoomSnapshot& server, double roundTrip, float ballVx, float ballVy) {
   const sim::MatchState& s = sim_.state();
   const double ahead = std::clamp(roundTrip, 0.0, 0.4);
+  ahead_ = ahead;
   // The others and the ball, moved on to where they will be when the copy's present reaches the room.
   for (int i = 0; i < s.playerCount && i < server.playerCount; ++i) {
     const RoomSnapshot::Player& p = server.players[size_t(i)];
-    if (i == own_ || !p.present) continue;
+    if (!p.present) continue;
+    // Sizes and ice as the room has them (the own ones too): the copy never decides an item.
+    sim_.SetItems(i, p.big, p.frozen, p.usedX2, p.usedIce);
+    if (i == own_) {
+      roomUsed_[kX2] = p.usedX2;
+      roomUsed_[kIce] = p.usedIce;
+      continue;
+    }
     const sim::Vec2 v = s.players[size_t(i)].velocity;
     const float run = p.walkingLeft ? -1.0f : p.walkingRight ? 1.0f : 0.0f;
     sim_.SetCharacterMotion(i, {p.x + (run != 0 ? v.x * float(ahead) : 0), p.y}, {run != 0 ? v.x : 0, v.y});
@@ -62,6 +78,11 @@ void LocalPrediction::Reconcile(const RoomSnapshot& server, double roundTrip, fl
   for (sim::Vec2& h : history_) h = {h.x + fix.x, h.y + fix.y};
   // A placement (a kick-off) is drawn where it is at once.
   if (lastError_ <= RoomSnapshot::kPlacement) drawOffset_ = {drawOffset_.x - fix.x, drawOffset_.y - fix.y};
+}
+
+bool LocalPrediction::ItemLeft(Item item) const {
+  if (roomUsed_[item]) return false;
+  return float(stepsSincePress_[item]) * sim::kStep > ahead_ + kItemHold;
 }
 
 sim::Vec2 LocalPrediction::DrawnFeet() const {

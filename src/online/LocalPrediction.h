@@ -9,6 +9,10 @@
 // The own fire charge follows the room's: the copy's clock does not stop where the room's does
 // (a golden goal's wait), and a fire shot the copy takes but the room does not (the ball out of
 // reach there) spends only the copy's charge.
+// The items are the room's too: the copy never uses one itself (the room may refuse a press, and
+// its item buttons open at a time of its own), it takes every player's size, ice and used items
+// from the room's states. A pressed item's button waits for the room's answer: gone once the room
+// has used the item, back if the room's states show no use a round trip after the press.
 #include <cstddef>
 #include <deque>
 #include <span>
@@ -26,6 +30,9 @@ class LocalPrediction {
   static constexpr float kFullCharge = 15;   // seconds of charge that make the fire shot available
   // The copy's fire charge stays this far below full until the room says the shot is ready.
   static constexpr float kChargeHold = 0.2f;
+  // How long past the round trip a pressed item's button waits for the room to show its use.
+  static constexpr float kItemHold = 0.2f;
+  enum Item { kX2 = 0, kIce = 1 };
 
   // `config`: the room's players in its order; `own`: this device's player index.
   LocalPrediction(const sim::MatchConfig& config, int own);
@@ -40,6 +47,9 @@ class LocalPrediction {
   sim::Vec2 DrawnFeet() const;
   // The last difference measured between the room and the copy (for tests and tuning).
   float lastError() const { return lastError_; }
+  // Whether the own item's button is to show: the room has not used the item, and no press of it
+  // is still on its way to the room and back.
+  bool ItemLeft(Item item) const;
   int own() const { return own_; }
   const sim::MatchState& state() const { return sim_.state(); }
   sim::MatchSim& sim() { return sim_; }
@@ -51,4 +61,7 @@ class LocalPrediction {
   sim::Vec2 drawOffset_;
   int stepsSinceFire_ = 1 << 20;   // steps since the copy last spent a full fire charge
   float lastError_ = 0;
+  double ahead_ = 0;                          // the last round trip the room's states came with
+  int stepsSincePress_[2] = {1 << 20, 1 << 20};  // steps since each item was last pressed
+  bool roomUsed_[2] = {false, false};         // the room has used the own item
 };

@@ -220,7 +220,7 @@ void OnlineMenuController::BuildScene() {
   BuildRoomStatus(canvas, lobby);
   BuildBracket(canvas, lobby);
   lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
-  lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", "A player left the room", "#23304f");
+  lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
   ConnectionLostNotice::AddWithPanel(canvas, [&lobby] { return lobby.OnConnectionLost(); });
   EscapeKey::Add(canvas, {"btn_home"});
 }

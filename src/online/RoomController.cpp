@@ -344,6 +344,7 @@ void RoomController::SetRoomCallbacks() {
   room.OnMessage("player_left", [](const MessagePayload&) {
     const int cost = instance ? instance->GetRoomCost() : Whole(MatchNumber("amount_coins"));
     if (OnlineMenuController::instance) OnlineMenuController::instance->OnPlayerLeaveRoom(cost);
+    if (roomLeaveEvents) roomLeaveEvents->OnPlayerLeaveRoom(cost);
     if (matchEvents) matchEvents->OnPlayerLeave(cost);
   });
   room.OnMessage("player_joined", [](const MessagePayload& payload) {

@@ -46,6 +46,14 @@ class OnlineMatchEvents {
   virtual void OnSpawnHelicopter(int adID, int helicopterID) = 0;
 };
 
+// What a screen between the lobby and the match (the set-up) does when a player leaves the filled
+// room (RoomController::roomLeaveEvents): the stake it has paid comes back.
+class RoomLeaveEvents {
+ public:
+  virtual ~RoomLeaveEvents() = default;
+  virtual void OnPlayerLeaveRoom(int roomCost) = 0;
+};
+
 // What the ready-text menu does with the texts and emoji others send (RoomController::readyTextEvents).
 class ReadyTextEvents {
  public:
@@ -79,6 +87,9 @@ class RoomController : public Component {
 
   static inline OnlineMatchEvents* matchEvents = nullptr;
   static inline ReadyTextEvents* readyTextEvents = nullptr;
+  static inline RoomLeaveEvents* roomLeaveEvents = nullptr;
+  // The notice of the screens before the match when a player leaves the room.
+  static inline const std::string kPlayerLeftText = "A player left the room";
 
   // Creates the controller and its network manager in the current scene unless one exists.
   static RoomController& EnsureInScene();

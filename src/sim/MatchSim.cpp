@@ -992,6 +992,21 @@ void MatchSim::SetFireCharge(int player, float seconds) {
   if (player < 0 || player >= impl_->s.playerCount) return;
   impl_->s.players[size_t(player)].fireCharge = std::clamp(seconds, 0.0f, kFullCharge);
 }
+void MatchSim::SetItems(int player, bool big, bool frozen, bool x2Used, bool iceUsed) {
+  if (player < 0 || player >= impl_->s.playerCount) return;
+  CharacterState& c = impl_->s.players[size_t(player)];
+  if (c.big != big) {
+    c.big = big;
+    impl_->SetScale(player, big ? kBigScale : kCharacterScale);
+  }
+  if (c.frozen != frozen) {
+    c.frozen = frozen;
+    if (frozen) c.celebrate = false;
+    ++impl_->freezeGeneration[size_t(player)];  // a thaw this copy had due is no longer its own
+  }
+  c.x2Used = x2Used;
+  c.iceUsed = iceUsed;
+}
 const MatchState& MatchSim::state() const { return impl_->s; }
 const MatchConfig& MatchSim::config() const { return impl_->config; }
 uint64_t MatchSim::Hash() const { return impl_->Hash(); }

@@ -51,6 +51,10 @@ class MatchSim {
   void SetCharacterMotion(int player, Vec2 feet, Vec2 velocity);
   // A person's fire charge (seconds, 0..15) set to what another copy of the match says.
   void SetFireCharge(int player, float seconds);
+  // A person's items set to what another copy of the match says: double size (with the body's
+  // size) and frozen, and whether each item has been used. No events and no timers: that copy
+  // says when they end too.
+  void SetItems(int player, bool big, bool frozen, bool x2Used, bool iceUsed);
 
   const MatchState& state() const;
   const MatchConfig& config() const;

@@ -32,6 +32,10 @@ RoomSnapshot FromServer(const sim::MatchState& s) {
     p.walkingLeft = c.walking && c.run < 0;
     p.walkingRight = c.walking && c.run > 0;
     p.canShootFire = c.fireCharge >= LocalPrediction::kFullCharge;
+    p.big = c.big;
+    p.frozen = c.frozen;
+    p.usedX2 = c.x2Used;
+    p.usedIce = c.iceUsed;
   }
   r.ballX = s.ball.position.x;
   r.ballY = s.ball.position.y;
@@ -50,17 +54,19 @@ struct Link {
   std::deque<RoomSnapshot> down;       // states on their way back, one slot a step
   float biggestDrawnStep = 0;
 
-  // `reachesRoom`: false for a command lost on the way.
-  void Step(const sim::PlayerCommand& own, bool reachesRoom = true) {
+  // `reachesRoom`: false for a command lost on the way; `other`: the other player's command,
+  // pressed at the room.
+  void Step(const sim::PlayerCommand& own, bool reachesRoom = true, const sim::PlayerCommand& other = {}) {
     const sim::Vec2 before = copy.DrawnFeet();
     copy.Step(own, {});
     up.push_back(reachesRoom ? own : sim::PlayerCommand{});
     if (int(up.size()) > oneWay) {
-      sim::PlayerCommand arrived[2] = {up.front(), {}};
+      sim::PlayerCommand arrived[2] = {up.front(), other};
       up.pop_front();
       server.Step(arrived);
     } else {
-      server.Step(std::vector<sim::PlayerCommand>(2));
+      sim::PlayerCommand waiting[2] = {{}, other};
+      server.Step(waiting);
     }
     // The room starts a golden goal as soon as it is due.
     if (server.state().goldenGoalPending) server.StartGoldenGoal();
@@ -167,6 +173,114 @@ TEST(LocalPrediction, TheFireChargeFollowsTheRoomThroughAGoldenGoalAndALostShot)
   // The room still has its shot, and so has the copy again.
   EXPECT_GE(roomCharge(), full);
   EXPECT_GE(copyCharge(), full);
+}
+
+// The step at which a match's item buttons open (its seed decides the wait before they fill).
+int ItemsOpenAt(const sim::MatchConfig& config) {
+  sim::MatchSim m(config);
+  std::vector<sim::PlayerCommand> none(config.players.size());
+  while (!m.state().players[0].itemsReady) m.Step(none);
+  return int(m.state().step);
+}
+
+// A room whose item buttons open later than the copy's, by more than a round trip.
+sim::MatchConfig ItemsOpenLaterInTheRoom(int oneWay) {
+  const int copyOpens = ItemsOpenAt(OneAgainstOne());
+  sim::MatchConfig room = OneAgainstOne();
+  for (room.seed = 2; room.seed < 200; ++room.seed)
+    if (ItemsOpenAt(room) > copyOpens + 4 * oneWay + 10) break;
+  return room;
+}
+
+// The own items are the room's: a press the room turns down (its buttons open later than the
+// copy's) shows nothing and gives the button back; one it takes shows as long as the room's does.
+TEST(LocalPrediction, TheOwnItemsShowWhatTheRoomDidWithThePress) {
+  struct Case {
+    const char* name;
+    LocalPrediction::Item item;
+  } cases[] = {{"double size", LocalPrediction::kX2}, {"ice", LocalPrediction::kIce}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int oneWay = 4;
+    Link link(oneWay, ItemsOpenLaterInTheRoom(oneWay));
+    const auto& roomMe = [&]() -> const sim::CharacterState& { return link.server.state().players[0]; };
+    const auto& copyMe = [&]() -> const sim::CharacterState& { return link.copy.state().players[0]; };
+    const auto& roomThem = [&]() -> const sim::CharacterState& { return link.server.state().players[1]; };
+    const auto& copyThem = [&]() -> const sim::CharacterState& { return link.copy.state().players[1]; };
+    auto effect = [&](const sim::CharacterState& me, const sim::CharacterState& them) {
+      return c.item == LocalPrediction::kX2 ? me.big : them.frozen;
+    };
+    auto press = [&] {
+      sim::PlayerCommand p;
+      (c.item == LocalPrediction::kX2 ? p.x2 : p.ice) = true;
+      return p;
+    };
+    while (!copyMe().itemsReady) link.Step({});
+    ASSERT_FALSE(roomMe().itemsReady);
+    EXPECT_TRUE(link.copy.ItemLeft(c.item));
+
+    // Pressed where the room's buttons are still filling: the room turns it down.
+    link.Step(press());
+    EXPECT_FALSE(link.copy.ItemLeft(c.item));  // the button waits for the room's answer
+    const int roundTrip = 2 * oneWay + 2;
+    int backAfter = -1;
+    for (int i = 1; i < 100; ++i) {
+      link.Step({});
+      EXPECT_FALSE(effect(copyMe(), copyThem())) << "step " << i;
+      EXPECT_FALSE(effect(roomMe(), roomThem()));
+      if (backAfter < 0 && link.copy.ItemLeft(c.item)) backAfter = i;
+    }
+    EXPECT_GE(backAfter, roundTrip);
+    EXPECT_LE(backAfter, roundTrip + int(LocalPrediction::kItemHold / sim::kStep) + 2);
+
+    // Pressed again once the room's buttons are open: it shows as soon as the room's state
+    // does, and ends when the room's ends.
+    while (!roomMe().itemsReady) link.Step({});
+    link.Step(press());
+    int roomOn = -1, copyOn = -1, roomOff = -1, copyOff = -1;
+    for (int i = 0; i < 12 * sim::kStepsPerSecond; ++i) {
+      link.Step({});
+      const bool inRoom = effect(roomMe(), roomThem()), inCopy = effect(copyMe(), copyThem());
+      if (roomOn < 0 && inRoom) roomOn = i;
+      if (copyOn < 0 && inCopy) copyOn = i;
+      if (roomOn >= 0 && roomOff < 0 && !inRoom) roomOff = i;
+      if (copyOn >= 0 && copyOff < 0 && !inCopy) copyOff = i;
+      if (i > roomOn + roundTrip) EXPECT_FALSE(link.copy.ItemLeft(c.item));  // used: the button stays gone
+    }
+    ASSERT_GE(roomOn, 0);
+    ASSERT_GE(copyOn, 0);
+    EXPECT_GE(copyOn, roomOn);
+    EXPECT_LE(copyOn, roomOn + oneWay + 2);
+    ASSERT_GE(roomOff, 0);
+    ASSERT_GE(copyOff, 0);
+    EXPECT_LE(copyOff, roomOff + oneWay + 2);
+    EXPECT_EQ(copyMe().scale, roomMe().scale);
+  }
+}
+
+// The own character frozen by the other player's ice is held in the copy as long as in the room
+// (its run does nothing there), and growing breaks the ice in both.
+TEST(LocalPrediction, TheOwnCharacterIsFrozenWhileTheRoomHoldsIt) {
+  const int oneWay = 3;
+  Link link(oneWay);
+  while (!link.server.state().players[1].itemsReady) link.Step({});
+  sim::PlayerCommand ice;
+  ice.ice = true;
+  link.Step({}, true, ice);
+  for (int i = 0; i < oneWay + 2; ++i) link.Step({});
+  ASSERT_TRUE(link.server.state().players[0].frozen);
+  EXPECT_TRUE(link.copy.state().players[0].frozen);
+  const float x = link.copy.state().players[0].position.x;
+  for (int i = 0; i < 20; ++i) link.Step(Running(1));
+  EXPECT_NEAR(link.copy.state().players[0].position.x, x, 0.05f);
+  sim::PlayerCommand grow;
+  grow.x2 = true;
+  link.Step(grow);
+  for (int i = 0; i < 2 * oneWay + 2; ++i) link.Step({});
+  EXPECT_FALSE(link.server.state().players[0].frozen);
+  EXPECT_TRUE(link.server.state().players[0].big);
+  EXPECT_FALSE(link.copy.state().players[0].frozen);
+  EXPECT_TRUE(link.copy.state().players[0].big);
 }
 
 TEST(CommandMessages, TheRunIsSentAsItChangesAndEachPressOnce) {

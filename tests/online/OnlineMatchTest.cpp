@@ -89,9 +89,9 @@ struct OtherPlayer {
 
 class OnlineMatch : public ::testing::Test {
  protected:
-  // The game and the other player in one room, through the lobby and the set-up, up to the
-  // match scene; the game's link to the server goes through `relay` when given.
-  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+  // The game and the other player(s) in one filled room, up to the set-up screen. `guest`: the
+  // other player makes the room and starts its set-up, the game joins it.
+  void ToSetup(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false, bool guest = false) {
     ASSERT_NE(server.port(), 0);
     if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
     GameDriver::Options options;
@@ -113,18 +113,33 @@ class OnlineMatch : public ::testing::Test {
     lobby->playerNameInput->SetText("ann");
     ASSERT_TRUE(game->Tap(twoAgainstTwo ? "btn_2v2" : "btn_1v1"));
     ASSERT_TRUE(game->Tap("btn_stake_100"));
+    if (guest) {
+      bob.Join(100, "bob", twoAgainstTwo);
+      ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
+    }
     ASSERT_TRUE(game->Tap("btn_random"));
     ASSERT_TRUE(Until(*game, [] { return RoomController::currentPlayer.has_value(); }));
-    bob.Join(100, "bob", twoAgainstTwo);
+    if (!guest) bob.Join(100, "bob", twoAgainstTwo);
     if (twoAgainstTwo) {
       ASSERT_TRUE(Until(*game, [&] { return bob.room != nullptr; }));
       carol.Join(100, "carol", true);
       ASSERT_TRUE(Until(*game, [&] { return carol.room != nullptr; }));
       dave.Join(100, "dave", true);
     }
-    ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
-    ASSERT_TRUE(game->Tap("startButton"));
+    if (guest) {
+      ASSERT_TRUE(Until(*game, [&] { return RoomController::EnsureInScene().IsReadyToStart(); }));
+      bob.room->Send("host_start_setup_game");
+    } else {
+      ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
+      ASSERT_TRUE(game->Tap("startButton"));
+    }
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  }
+
+  // The game and the other player in one room, through the lobby and the set-up, up to the
+  // match scene; the game's link to the server goes through `relay` when given.
+  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+    ASSERT_NO_FATAL_FAILURE(ToSetup(relayLink, twoAgainstTwo));
     game->RunFrames(2);
     SetupStatium::id_head = 3;
     SetupStatium::instance->ButtonNextSelectPlayer();
@@ -163,6 +178,13 @@ class OnlineMatch : public ::testing::Test {
         bob.room->Send("shoot_ball");
         if (frame % 90 == 0) bob.room->Send("jump");
       }
+      // The x2 button pressed as soon as it shows filled (a press the room turns down gives it back).
+      if (GameObject* x2 = pressX2 ? game->Find("btn_x2") : nullptr; x2 && x2->activeInHierarchy())
+        if (const Image* fill = x2->GetChild(0) ? x2->GetChild(0)->GetComponent<Image>() : nullptr; fill && fill->fillAmount >= 1)
+          if (auto* own = game->Find("Player")->GetComponent<Character2DController>()) {
+            own->ButtonX2Player(*x2);
+            ++x2Presses;
+          }
       pace.Frame(*game);
       ++frame;
       OnlineMatchView* v = OnlineMatchView::instance;
@@ -179,6 +201,18 @@ class OnlineMatch : public ::testing::Test {
       }
       last = d;
       delays.push_back(v->buffer().delay());
+      // The own character at the room's size: never big where the room's newest state is not,
+      // and big where it is; its x2 button gone once the room has used the item.
+      if (const int own = v->ownIndex(); own >= 0 && v->characters()[size_t(own)].root) {
+        const RoomSnapshot& room = v->buffer().newest();
+        const bool drawnBig = std::abs(v->characters()[size_t(own)].root->transform.localScale.x) > 1.9f;
+        const bool roomBig = room.players[size_t(own)].big;
+        sawOwnBig |= roomBig;
+        if (drawnBig && !roomBig) ++ownBigNotInRoom;
+        if (roomBig && !drawnBig) ++roomBigNotDrawn;
+        if (GameObject* x2 = game->Find("btn_x2"); x2 && room.players[size_t(own)].usedX2 && x2->activeSelf())
+          ++x2ButtonAfterUse;
+      }
       // Each other player's character stands where the room's state is drawn.
       for (int i = 0; i < int(v->characters().size()); ++i)
         if (i != v->ownIndex() && v->characters()[size_t(i)].root)
@@ -216,6 +250,12 @@ class OnlineMatch : public ::testing::Test {
   std::string matchScene = "Game";
   float biggestJump = 0;
   float worstOtherOffset = 0;  // between another player's drawn character and the room's state
+  // Frames with the own character drawn big where the room has it at normal size, and the other
+  // way; frames with the x2 button shown after the room used the item.
+  int ownBigNotInRoom = 0, roomBigNotDrawn = 0, x2ButtonAfterUse = 0;
+  bool sawOwnBig = false;
+  bool pressX2 = false;  // press the own x2 button whenever it shows filled
+  int x2Presses = 0;
   std::vector<double> delays;
 };
 
@@ -231,7 +271,24 @@ TEST_F(OnlineMatch, BothPlayersAreDrawnWithTheirNamesAndTheServersScoreEndsTheMa
   PlayToTheEnd();
   ExpectTheServersScore();
   EXPECT_LT(worstOtherOffset, 0.01f);
+  EXPECT_EQ(ownBigNotInRoom, 0);
   EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake; the results screen settles it
+}
+
+// The own character's size is the room's: the x2 button pressed as soon as it shows (this
+// device's copy of the match may open the items before the room does, and the room then turns the
+// press down) never draws it big unless the room has it big, and the room's x2 shows at once.
+TEST_F(OnlineMatch, TheOwnCharacterIsDrawnAtTheRoomsSizeAndTheX2ButtonFollowsTheRoom) {
+  ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
+  pressX2 = true;
+  PlayToTheEnd();
+  ExpectTheServersScore();
+  EXPECT_GE(x2Presses, 1);
+  EXPECT_TRUE(sawOwnBig);  // the room took a press in the end
+  EXPECT_EQ(ownBigNotInRoom, 0);
+  EXPECT_LE(roomBigNotDrawn, 2);
+  EXPECT_LE(x2ButtonAfterUse, 2);
+  std::printf("x2 presses %d\n", x2Presses);
 }
 
 TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBallNeverJumps) {
@@ -239,6 +296,8 @@ TEST_F(OnlineMatch, OnALossySlowLinkTheMatchStillEndsWithTheServersScoreAndTheBa
   PlayToTheEnd();
   ExpectTheServersScore();
   EXPECT_GT(relay->dropped(), 0u);
+  EXPECT_EQ(ownBigNotInRoom, 0);
+  EXPECT_LE(roomBigNotDrawn, 2);
   // The render clock keeps more than two intervals of margin on a jittery link, and stays bounded.
   ASSERT_FALSE(delays.empty());
   std::sort(delays.begin(), delays.end());
@@ -269,6 +328,56 @@ TEST_F(OnlineMatch, AnOpponentWhoLeavesRefundsTheStakeAndTheMatchGoesBackToTheMe
   EXPECT_EQ(game->prefs().GetInt("money"), 1000);  // 900 after the stake, and the stake back
   ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
   EXPECT_FALSE(RoomController::OneVSOneRoom);
+}
+
+// The other player leaves the filled room before the match, on the set-up screen or the versus
+// screen: the notice, the stake the lobby took comes back, and the main menu; no match starts.
+TEST_F(OnlineMatch, APlayerWhoLeavesBeforeTheMatchRefundsTheStakeAndGoesBackToTheMenu) {
+  enum Step { kHead, kBall, kVersus };
+  struct Case {
+    const char* name;
+    bool guest;  // the other player hosts the room
+    Step step;   // where this player is when the other leaves
+  } cases[] = {{"the guest leaves while the head is chosen", false, kHead},
+               {"the guest leaves while the ball is chosen", false, kBall},
+               {"the host leaves", true, kHead},
+               {"the guest leaves at the versus screen", false, kVersus}};
+  drawInto = std::getenv("BROVANTA_KEEP_SCREENS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(ToSetup(std::nullopt, false, c.guest));
+    game->RunFrames(2);
+    EXPECT_EQ(game->prefs().GetInt("money"), 900);  // the stake, taken as the room filled
+    if (c.step != kHead) {
+      SetupStatium::id_head = 3;
+      SetupStatium::instance->ButtonNextSelectPlayer();
+      game->RunFrames(2);
+    }
+    if (c.step == kVersus) {
+      SetupStatium::instance->ButtonStart();
+      ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+      game->RunFrames(2);
+    }
+    const std::string screen = Scenes().activeScene();
+    bob.room->Leave(true);
+    ASSERT_TRUE(Until(*game, [&] { return game->Find("playerLeaveStatus") && game->Find("playerLeaveStatus")->activeInHierarchy(); }));
+    EXPECT_EQ(Scenes().activeScene(), screen);
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    if (device) {  // with BROVANTA_KEEP_SCREENS=DIR, the notice drawn for a person to look at
+      Engine::Get().Render();
+      std::string error;
+      const std::string file = screen + "-player-left.png";
+      EXPECT_TRUE(device->SaveScreenshot((std::filesystem::path(drawInto) / file).string(), &error)) << error;
+    }
+    // Starting now starts nothing.
+    if (SetupStatium::instance) SetupStatium::instance->ButtonStart();
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+    EXPECT_FALSE(RoomController::OneVSOneRoom);
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    // Fresh players and a fresh game for the next case.
+    game.reset();
+    bob = OtherPlayer{server.port()};
+  }
 }
 
 // The match drawn into a picture for a person to look at: with BROVANTA_KEEP_SCREENS=DIR it is
