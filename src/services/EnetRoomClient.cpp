@@ -53,6 +53,10 @@ struct EnetRoomClient::Core : std::enable_shared_from_this<EnetRoomClient::Core>
   std::thread thread;
   int wakeFd = -1;  // wakes the network thread: there is something to send, or it is to stop
   std::atomic<bool> stopping{false};
+  // The network thread took in something since the last delivery; or the game did something a
+  // delivery must see to (a request, a leave). Without either a frame's delivery has nothing to do.
+  std::atomic<bool> arrived{false};
+  bool changed = true;
   std::string endpoint;
   Clock::time_point started = Clock::now(), retiredAt{};
   bool retired = false;
@@ -144,6 +148,7 @@ class EnetRoom : public Room {
     if (auto core = core_.lock(); core && !core->retired) {
       std::lock_guard<std::recursive_mutex> hold(core->lock);
       core->net.Leave(ref_, consented);
+      core->changed = true;
     }
   }
 
@@ -159,17 +164,19 @@ class EnetRoom : public Room {
       if (onState_) onState_(view->state, first);
       if (core.retired) return false;
     }
-    std::deque<net::MessagePacket> inbox;
-    if (!view->inbox.empty()) view->inbox.swap(inbox);
-    for (net::MessagePacket& m : inbox) {
-      auto it = handlers_.find(m.type);
-      if (it == handlers_.end() || !it->second) {
-        DebugLog("rooms: no handler for \"" + m.type + "\" in room " + id_ + "; dropped");
-        continue;
+    if (!view->inbox.empty()) {  // (an empty deque still costs an allocation to make)
+      std::deque<net::MessagePacket> inbox;
+      view->inbox.swap(inbox);
+      for (net::MessagePacket& m : inbox) {
+        auto it = handlers_.find(m.type);
+        if (it == handlers_.end() || !it->second) {
+          DebugLog("rooms: no handler for \"" + m.type + "\" in room " + id_ + "; dropped");
+          continue;
+        }
+        auto handler = it->second;  // a handler may register another in its place
+        handler(FromWire(m.payload));
+        if (core.retired) return false;
       }
-      auto handler = it->second;  // a handler may register another in its place
-      handler(FromWire(m.payload));
-      if (core.retired) return false;
     }
     view = core.net.room(ref_);
     if (view && view->left && !leaveSeen_) {
@@ -224,7 +231,7 @@ void EnetRoomClient::Core::Run() {
     int fd, dueMs;
     {
       std::lock_guard<std::recursive_mutex> hold(lock);
-      net.Service();
+      if (net.Service()) arrived = true;
       fd = net.socket();
       dueMs = net.ServiceDueMs();
     }
@@ -248,7 +255,7 @@ void EnetRoomClient::Core::Wake() {
 }
 
 void EnetRoomClient::Core::FlushSends() {
-  std::lock_guard<std::recursive_mutex> hold(lock);
+  // Only the game thread sends, so what it queued is its own to know.
   if (net.TakeUnsent()) Wake();
 }
 
@@ -296,6 +303,7 @@ void EnetRoomClient::Core::Retire() {
 }
 
 void EnetRoomClient::Core::Request(std::function<uint32_t()> send, JoinCallback done) {
+  changed = true;
   if (failed || retired) {
     // Answered on the next delivery, like any other answer.
     waiting.push_back(nullptr);
@@ -325,8 +333,12 @@ void EnetRoomClient::Core::FailAll(const std::string& why) {
 }
 
 void EnetRoomClient::Core::Pump() {
+  // A connection that is up, with nothing arrived, asked or going on elsewhere: nothing to run.
+  if (!arrived.load() && !changed && net.connected() && waiting.empty() && joins.empty() && away.empty()) return;
   auto self = shared_from_this();  // a handler may close the client that owns this
   std::lock_guard<std::recursive_mutex> hold(lock);
+  arrived = false;
+  changed = false;
   net.Dispatch();
   if (retired) return;
   if (!net.connected()) {
