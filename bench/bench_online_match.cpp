@@ -286,15 +286,17 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     bob.phase = Bob::kPlaying;
     net::NetClient stats;
     stats.Connect("127.0.0.1", server.port);
-    std::vector<double> online, down;
+    std::vector<double> online, down, roundTrip;
     for (int i = 0; i < 5 * 60; ++i) pace.Frame();  // the opening
     CpuWindow onlineCpu;
     onlineCpu.Leave(bob.thread);
     for (int i = 0; i < kMeasuredFrames; ++i) {
       online.push_back(pace.Frame());
-      if (i % 120 == 119)
+      if (i % 120 == 119) {
         if (auto answer = stats.WaitStats(stats.RequestStats(), 500))
           down.push_back(OrderedJson::parse(*answer).value("down_Bps", 0.0));
+        if (RoomController::OneVSOneRoom) roundTrip.push_back(RoomController::OneVSOneRoom->roundTripSeconds() * 1000);
+      }
     }
     const auto [onlineGameCpu, onlineAllCpu] = onlineCpu.PerFrame(kMeasuredFrames);
     state.counters["offline_frame_us"] = Median(offline);
@@ -307,6 +309,7 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     state.counters["online_process_cpu_us"] = onlineAllCpu;
     state.counters["process_cpu_online_over_offline"] = onlineAllCpu / offlineAllCpu;
     state.counters["down_Bps_per_player"] = Median(down);
+    state.counters["round_trip_ms"] = Median(roundTrip);  // the connection's, as the game's client measures it
     state.counters["start_to_first_frame_ms"] = toFirstFrame * 1000;
     RoomController::EnsureInScene().Disconnect();
   }

@@ -186,6 +186,8 @@ bool NetClient::Service() {
     arrived_.push_back({int(ev.type), ev.channelID, ev.packet});
     got = enet_host_check_events(host_, &ev);
   }
+  // A pass that ended on a connection's event (made or lost) stopped before acknowledging.
+  if (peer_ && !enet_list_empty(&peer_->acknowledgements)) enet_host_flush(host_);
   return arrived_.size() > before;
 }
 
