@@ -9,7 +9,8 @@
 // Beside the game thread's frame, the CPU time a frame costs the process: the game thread's own
 // and every other thread of the game's (the room client's network thread), the second player's
 // thread and the benchmark's own traffic counter left out.
-// BROVANTA_BENCH_RENDERED=1 (under a display, e.g. xvfb-run) draws every frame in a window.
+// BROVANTA_BENCH_RENDERED=1 (under a display, e.g. xvfb-run) draws every frame in a window;
+// BROVANTA_BENCH_SPIN=1 waits between frames busy (below).
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <signal.h>
@@ -145,6 +146,13 @@ bool Rendered() {
   return v && *v && std::string(v) != "0";
 }
 
+// BROVANTA_BENCH_SPIN=1: the game thread waits for the next frame busy instead of asleep, so
+// every frame starts on a processor that is already running (the CPU counters then count the wait).
+bool Spinning() {
+  const char* v = std::getenv("BROVANTA_BENCH_SPIN");
+  return v && *v && std::string(v) != "0";
+}
+
 double CpuUs(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
@@ -165,7 +173,11 @@ struct Pacer {
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     gameThreadFrameCpuUs += CpuUs(CLOCK_THREAD_CPUTIME_ID) - cpu;
     next += std::chrono::microseconds(16667);
-    std::this_thread::sleep_until(next);
+    if (Spinning())
+      while (Clock::now() < next) {
+      }
+    else
+      std::this_thread::sleep_until(next);
     if (Clock::now() - next > std::chrono::milliseconds(50)) next = Clock::now();
     return us;
   }
