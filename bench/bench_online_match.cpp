@@ -6,7 +6,13 @@
 //     match scene loaded in the background, "loading_ready" from both players, activation; the
 //     versus screen's fixed 3-s wait before it starts loading is left out).
 // The second player is a protocol client of its own on a thread of its own, pressing its commands.
+// Beside the game thread's frame, the CPU time a frame costs the process: the game thread's own
+// and every other thread of the game's (the room client's network thread), the second player's
+// thread and the benchmark's own traffic counter left out.
+// BROVANTA_BENCH_RENDERED=1 (under a display, e.g. xvfb-run) draws every frame in a window;
+// BROVANTA_BENCH_SPIN=1 waits between frames busy (below).
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +26,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -27,6 +34,8 @@
 #include "app/Menu.h"
 #include "boot/Boot.h"
 #include "engine/Engine.h"
+#include "engine/Runtime.h"
+#include "engine/SdlBackend.h"
 #include "match/AutoPlayer.h"
 #include "match/OnlineMatchView.h"
 #include "net/NetClient.h"
@@ -132,15 +141,43 @@ struct Bob {
   }
 };
 
+bool Rendered() {
+  const char* v = std::getenv("BROVANTA_BENCH_RENDERED");
+  return v && *v && std::string(v) != "0";
+}
+
+// BROVANTA_BENCH_SPIN=1: the game thread waits for the next frame busy instead of asleep, so
+// every frame starts on a processor that is already running (the CPU counters then count the wait).
+bool Spinning() {
+  const char* v = std::getenv("BROVANTA_BENCH_SPIN");
+  return v && *v && std::string(v) != "0";
+}
+
+double CpuUs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// CPU time of the game thread spent inside engine frames, summed over every Pacer.
+double gameThreadFrameCpuUs = 0;
+
 struct Pacer {
   Clock::time_point next = Clock::now();
   // One engine frame at the pace of real time; returns its own cost in microseconds.
   double Frame() {
+    if (Rendered()) SdlBackend::Get().PumpEvents();
+    const double cpu = CpuUs(CLOCK_THREAD_CPUTIME_ID);
     const auto start = Clock::now();
     Engine::Get().Frame(1.0f / 60);
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    gameThreadFrameCpuUs += CpuUs(CLOCK_THREAD_CPUTIME_ID) - cpu;
     next += std::chrono::microseconds(16667);
-    std::this_thread::sleep_until(next);
+    if (Spinning())
+      while (Clock::now() < next) {
+      }
+    else
+      std::this_thread::sleep_until(next);
     if (Clock::now() - next > std::chrono::milliseconds(50)) next = Clock::now();
     return us;
   }
@@ -162,6 +199,28 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The CPU a stretch of frames cost: the game thread's inside its frames, and the process's over
+// every thread but the ones named in `outside` (the second player) and the main thread's time
+// outside frames (pacing sleeps, the traffic counter's requests).
+struct CpuWindow {
+  double process = CpuUs(CLOCK_PROCESS_CPUTIME_ID), main = CpuUs(CLOCK_THREAD_CPUTIME_ID);
+  double inFrames = gameThreadFrameCpuUs, outside = 0;
+  clockid_t other{};
+  bool haveOther = false;
+  void Leave(std::thread& t) {
+    haveOther = pthread_getcpuclockid(t.native_handle(), &other) == 0;
+    if (haveOther) outside = CpuUs(other);
+  }
+  // Per frame over `frames`: {the game thread in frames, the whole game process}.
+  std::pair<double, double> PerFrame(int frames) const {
+    const double game = gameThreadFrameCpuUs - inFrames;
+    const double mainOutside = (CpuUs(CLOCK_THREAD_CPUTIME_ID) - main) - game;
+    double all = CpuUs(CLOCK_PROCESS_CPUTIME_ID) - process - mainOutside;
+    if (haveOther) all -= CpuUs(other) - outside;
+    return {game / frames, all / frames};
+  }
+};
+
 void HeadValues() {
   for (int i = 0; i < 46; ++i) {
     Prefs().SetFloat(StringUtils::Key(StringUtils::str_speed, i), 310);
@@ -176,7 +235,14 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
   std::string folder = (std::filesystem::temp_directory_path() / "brovanta-bench-XXXXXX").string();
   if (!mkdtemp(folder.data())) throw std::runtime_error("cannot create a temporary folder");
   std::string error, notice;
-  BootConfig boot{true, folder + "/profile.db", 20261222};
+  const bool rendered = Rendered();
+  if (rendered) {
+    std::string error;
+    RunOptions window;
+    window.headless = false;
+    if (!InitWindowedBackend(window, &error)) throw std::runtime_error(error);
+  }
+  BootConfig boot{!rendered, folder + "/profile.db", 20261222};
   boot.rooms = "127.0.0.1:" + std::to_string(server.port);
   if (!Boot::Start(boot, &error, &notice)) throw std::runtime_error(error);
   HeadValues();
@@ -194,7 +260,9 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     Pacer pace;
     std::vector<double> offline;
     for (int i = 0; i < 5 * 60; ++i) pace.Frame();  // the opening
+    const CpuWindow offlineCpu;
     for (int i = 0; i < kMeasuredFrames; ++i) offline.push_back(pace.Frame());
+    const auto [offlineGameCpu, offlineAllCpu] = offlineCpu.PerFrame(kMeasuredFrames);
 
     // Online: the room, its set-up and the start.
     Menu::mode = Menu::MODE::ONLINE_MODE;
@@ -230,22 +298,35 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     bob.phase = Bob::kPlaying;
     net::NetClient stats;
     stats.Connect("127.0.0.1", server.port);
-    std::vector<double> online, down;
+    std::vector<double> online, down, roundTrip;
     for (int i = 0; i < 5 * 60; ++i) pace.Frame();  // the opening
+    CpuWindow onlineCpu;
+    onlineCpu.Leave(bob.thread);
     for (int i = 0; i < kMeasuredFrames; ++i) {
       online.push_back(pace.Frame());
-      if (i % 120 == 119)
+      if (i % 120 == 119) {
         if (auto answer = stats.WaitStats(stats.RequestStats(), 500))
           down.push_back(OrderedJson::parse(*answer).value("down_Bps", 0.0));
+        if (RoomController::OneVSOneRoom) roundTrip.push_back(RoomController::OneVSOneRoom->roundTripSeconds() * 1000);
+      }
     }
+    const auto [onlineGameCpu, onlineAllCpu] = onlineCpu.PerFrame(kMeasuredFrames);
     state.counters["offline_frame_us"] = Median(offline);
     state.counters["online_frame_us"] = Median(online);
     state.counters["online_over_offline"] = Median(online) / Median(offline);
+    // Means over the measured frames.
+    state.counters["offline_game_thread_cpu_us"] = offlineGameCpu;
+    state.counters["online_game_thread_cpu_us"] = onlineGameCpu;
+    state.counters["offline_process_cpu_us"] = offlineAllCpu;
+    state.counters["online_process_cpu_us"] = onlineAllCpu;
+    state.counters["process_cpu_online_over_offline"] = onlineAllCpu / offlineAllCpu;
     state.counters["down_Bps_per_player"] = Median(down);
+    state.counters["round_trip_ms"] = Median(roundTrip);  // the connection's, as the game's client measures it
     state.counters["start_to_first_frame_ms"] = toFirstFrame * 1000;
     RoomController::EnsureInScene().Disconnect();
   }
   Boot::Stop();
+  if (rendered) ShutdownWindowedBackend();
   std::filesystem::remove_all(folder);
 }
 

@@ -54,10 +54,12 @@ class AccountAnswers : public EngineSystem {
 };
 AccountAnswers accountAnswers;
 
-// Hands the room server's answers, messages and states to the game at the start of each frame.
+// Hands the room server's answers, messages and states to the game at the start of each frame,
+// and sends each physics step's commands as soon as the step has made them.
 class RoomDelivery : public EngineSystem {
  public:
   void ProcessInput() override { DeliverRoomMessages(); }
+  void PhysicsStep(float) override { FlushRoomMessages(); }
 };
 RoomDelivery roomDelivery;
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 
 #include "net/Payloads.h"
 
@@ -37,6 +38,8 @@ NetClient::NetClient() { InitOnce(); }
 uint32_t NetClient::RoundTripMs() const { return peer_ && connected_ ? peer_->roundTripTime : 0; }
 
 NetClient::~NetClient() {
+  for (const Arrived& a : arrived_)
+    if (a.packet) enet_packet_destroy(a.packet);
   if (peer_) enet_peer_reset(peer_);
   if (host_) enet_host_destroy(host_);
 }
@@ -139,6 +142,31 @@ void NetClient::SendRaw(const std::vector<uint8_t>& bytes, uint8_t channel, bool
   if (!peer_ || !connected_) return;
   ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (enet_peer_send(peer_, channel, p) != 0) enet_packet_destroy(p);
+  else unsent_ = true;
+}
+
+bool NetClient::Handle(const Arrived& event) {
+  if (event.type == ENET_EVENT_TYPE_CONNECT) {
+    connected_ = true;
+    if (moving_ && moving_->connecting) {
+      forwarded_[ConsumeSeatReservation(moving_->reservation)] = moving_->original;
+      moving_.reset();
+    }
+  } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+    bytesIn_ += event.packet->dataLength;
+    OnPacket(event.packet->data, event.packet->dataLength, event.channel);
+    enet_packet_destroy(event.packet);
+  } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+    connected_ = false;
+    peer_ = nullptr;
+    for (auto& [ref, r] : rooms_) r.left = true;
+    if (moving_ && moving_->connecting) {
+      answers_[moving_->original] = {0, 4002, "the server holding the seat does not answer"};
+      moving_.reset();
+    }
+    return false;
+  }
+  return true;
 }
 
 void NetClient::Poll(int timeoutMs) {
@@ -147,28 +175,55 @@ void NetClient::Poll(int timeoutMs) {
   int wait = timeoutMs;
   while (enet_host_service(host_, &ev, enet_uint32(wait)) > 0) {
     wait = 0;
-    if (ev.type == ENET_EVENT_TYPE_CONNECT) {
-      connected_ = true;
-      if (moving_ && moving_->connecting) {
-        forwarded_[ConsumeSeatReservation(moving_->reservation)] = moving_->original;
-        moving_.reset();
-      }
-    } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-      bytesIn_ += ev.packet->dataLength;
-      OnPacket(ev.packet->data, ev.packet->dataLength, ev.channelID);
-      enet_packet_destroy(ev.packet);
-    } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
-      connected_ = false;
-      peer_ = nullptr;
-      for (auto& [ref, r] : rooms_) r.left = true;
-      if (moving_ && moving_->connecting) {
-        answers_[moving_->original] = {0, 4002, "the server holding the seat does not answer"};
-        moving_.reset();
-      }
-      return;
-    }
+    if (!Handle({int(ev.type), ev.channelID, ev.packet})) return;
   }
   if (moving_ && !moving_->connecting) Move();
+}
+
+bool NetClient::Service() {
+  if (!host_) return false;
+  const size_t before = arrived_.size();
+  ENetEvent ev;
+  // One pass reads every datagram waiting; the events it made are then taken without touching the
+  // socket again (another service call would only find it empty).
+  int got = enet_host_service(host_, &ev, 0);
+  while (got > 0) {
+    arrived_.push_back({int(ev.type), ev.channelID, ev.packet});
+    got = enet_host_check_events(host_, &ev);
+  }
+  // A pass that ended on a connection's event (made or lost) stopped before acknowledging.
+  if (peer_ && !enet_list_empty(&peer_->acknowledgements)) enet_host_flush(host_);
+  return arrived_.size() > before;
+}
+
+void NetClient::Dispatch() {
+  size_t i = 0;
+  for (; i < arrived_.size(); ++i)
+    if (!Handle(arrived_[i])) break;
+  // Nothing after the end of a connection belongs to anything any more.
+  for (size_t k = i + 1; k < arrived_.size(); ++k)
+    if (arrived_[k].packet) enet_packet_destroy(arrived_[k].packet);
+  const bool ended = i < arrived_.size();
+  arrived_.clear();
+  if (!ended && moving_ && !moving_->connecting) Move();
+}
+
+void NetClient::Flush() {
+  if (host_) enet_host_flush(host_);
+}
+
+bool NetClient::TakeUnsent() { return std::exchange(unsent_, false); }
+
+int NetClient::socket() const { return host_ ? int(host_->socket) : -1; }
+
+int NetClient::ServiceDueMs() const {
+  constexpr int kBusy = 5, kIdle = 100;
+  if (!peer_) return kIdle;
+  if (peer_->state != ENET_PEER_STATE_CONNECTED) return kBusy;
+  if (!enet_list_empty(&peer_->sentReliableCommands) || !enet_list_empty(&peer_->outgoingCommands) ||
+      !enet_list_empty(&peer_->acknowledgements))
+    return kBusy;
+  return kIdle;
 }
 
 void NetClient::OnSeatElsewhere(uint32_t requestId, const std::string& reservation) {

@@ -1,7 +1,9 @@
 #pragma once
 // A plain client of the room protocol over ENet: connect, send requests and messages, and keep
 // each joined room's messages and synchronised state. Nothing runs in the background: Poll()
-// services the connection and files what arrived. Used by the tests and the load generator.
+// services the connection and files what arrived. Used by the tests and the load generator; the
+// game's room client services it from a thread of its own (Service() there, Dispatch() on the
+// game thread).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +16,7 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetPacket;
 
 namespace net {
 
@@ -76,6 +79,25 @@ class NetClient {
 
   // Services the connection for up to timeoutMs (0: only what is waiting).
   void Poll(int timeoutMs = 0);
+
+  // Poll() in two halves, for a connection serviced by a thread of its own. Service() does the
+  // socket's work only: sends what is queued, reads what has arrived (one pass, so no second read
+  // that finds the socket empty), acknowledges it, and keeps the events in order. Dispatch() files
+  // them as Poll() does. The caller keeps every call on this client apart in time (one lock), and
+  // turns FollowSeatElsewhere off (moving would replace the socket under the servicing thread).
+  // Service() answers whether anything arrived.
+  bool Service();
+  void Dispatch();
+  // Sends what is queued now.
+  void Flush();
+  // Whether something was queued for sending since the last call.
+  bool TakeUnsent();
+  // The socket to wait on for what arrives (-1 without a connection).
+  int socket() const;
+  // How long the connection can wait for its next service when nothing arrives: briefly while
+  // anything sent is unacknowledged or the connection is being made or closed (resends and
+  // time-outs are due), longer otherwise (only the keep-alive ping is).
+  int ServiceDueMs() const;
   // Polls until pred() holds or the time is up; returns pred().
   bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
   std::optional<JoinAnswer> WaitJoin(uint32_t requestId, int timeoutMs);
@@ -100,6 +122,14 @@ class NetClient {
 
  private:
   uint32_t Request(const ClientPacket& p);
+  // A serviced event: its ENet type, channel and received packet (owned until filed).
+  struct Arrived {
+    int type = 0;
+    uint8_t channel = 0;
+    _ENetPacket* packet = nullptr;
+  };
+  // Files one serviced event; false when it was the end of the connection.
+  bool Handle(const Arrived& event);
   void OnPacket(const uint8_t* data, size_t size, uint8_t channel);
   void OnSeatElsewhere(uint32_t requestId, const std::string& reservation);
   void Move();
@@ -130,6 +160,8 @@ class NetClient {
   std::map<uint32_t, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>> early_;  // packets of rooms not yet answered
   uint64_t bytesIn_ = 0;
   int malformed_ = 0;
+  std::vector<Arrived> arrived_;  // serviced, not yet dispatched
+  bool unsent_ = false;
 };
 
 }  // namespace net

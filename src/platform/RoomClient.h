@@ -83,4 +83,8 @@ const std::string& RoomServerEndpoint();
 double RoomClockSeconds();
 
 // Hands what every room client received to its handlers; the game loop calls this between frames.
+// What the game sent by then goes out too.
 void DeliverRoomMessages();
+// Sends what the game queued for the room servers now, in one go per connection; the game loop
+// calls this after each physics step, so the step's commands leave at once.
+void FlushRoomMessages();

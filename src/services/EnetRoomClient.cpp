@@ -1,8 +1,15 @@
 #include "services/EnetRoomClient.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "net/NetClient.h"
@@ -39,6 +46,17 @@ class EnetRoom;
 
 struct EnetRoomClient::Core : std::enable_shared_from_this<EnetRoomClient::Core> {
   net::NetClient net;
+  // Every use of `net` holds this: the network thread services the socket under it, the game
+  // thread files what arrived, sends and reads the connection under it (recursively: handlers run
+  // inside a delivery and send).
+  std::recursive_mutex lock;
+  std::thread thread;
+  int wakeFd = -1;  // wakes the network thread: there is something to send, or it is to stop
+  std::atomic<bool> stopping{false};
+  // The network thread took in something since the last delivery; or the game did something a
+  // delivery must see to (a request, a leave). Without either a frame's delivery has nothing to do.
+  std::atomic<bool> arrived{false};
+  bool changed = true;
   std::string endpoint;
   Clock::time_point started = Clock::now(), retiredAt{};
   bool retired = false;
@@ -52,6 +70,13 @@ struct EnetRoomClient::Core : std::enable_shared_from_this<EnetRoomClient::Core>
   // the rooms joined on it; one with no room and nothing asked of it is closed.
   std::vector<std::shared_ptr<Core>> away;
   bool answered = false;  // some join was answered on this connection
+
+  ~Core();
+  // The network thread: services the socket as datagrams arrive and as resends fall due.
+  void Run();
+  void Wake();
+  // What the game queued goes out now (the network thread sends it).
+  void FlushSends();
 
   // A new connection, serviced by DeliverRoomMessages() from now on.
   static std::shared_ptr<Core> Open(const std::string& host, uint16_t port);
@@ -86,6 +111,7 @@ class EnetRoom : public Room {
   void Send(std::string_view type, const MessagePayload& payload) override {
     auto core = core_.lock();
     if (!core || core->retired || left_) return;
+    std::lock_guard<std::recursive_mutex> hold(core->lock);
     core->net.Send(ref_, std::string(type), ToWire(payload));
   }
   void OnMessage(std::string type, std::function<void(const MessagePayload&)> handler) override {
@@ -111,13 +137,19 @@ class EnetRoom : public Room {
   }
   double roundTripSeconds() const override {
     auto core = core_.lock();
-    return core && !core->retired ? core->net.RoundTripMs() / 1000.0 : 0;
+    if (!core || core->retired) return 0;
+    std::lock_guard<std::recursive_mutex> hold(core->lock);
+    return core->net.RoundTripMs() / 1000.0;
   }
 
   void Leave(bool consented) override {
     if (left_) return;
     left_ = true;
-    if (auto core = core_.lock(); core && !core->retired) core->net.Leave(ref_, consented);
+    if (auto core = core_.lock(); core && !core->retired) {
+      std::lock_guard<std::recursive_mutex> hold(core->lock);
+      core->net.Leave(ref_, consented);
+      core->changed = true;
+    }
   }
 
   // Runs what arrived for this room since the last call. Returns false when the client was
@@ -132,17 +164,19 @@ class EnetRoom : public Room {
       if (onState_) onState_(view->state, first);
       if (core.retired) return false;
     }
-    std::deque<net::MessagePacket> inbox;
-    view->inbox.swap(inbox);
-    for (net::MessagePacket& m : inbox) {
-      auto it = handlers_.find(m.type);
-      if (it == handlers_.end() || !it->second) {
-        DebugLog("rooms: no handler for \"" + m.type + "\" in room " + id_ + "; dropped");
-        continue;
+    if (!view->inbox.empty()) {  // (an empty deque still costs an allocation to make)
+      std::deque<net::MessagePacket> inbox;
+      view->inbox.swap(inbox);
+      for (net::MessagePacket& m : inbox) {
+        auto it = handlers_.find(m.type);
+        if (it == handlers_.end() || !it->second) {
+          DebugLog("rooms: no handler for \"" + m.type + "\" in room " + id_ + "; dropped");
+          continue;
+        }
+        auto handler = it->second;  // a handler may register another in its place
+        handler(FromWire(m.payload));
+        if (core.retired) return false;
       }
-      auto handler = it->second;  // a handler may register another in its place
-      handler(FromWire(m.payload));
-      if (core.retired) return false;
     }
     view = core.net.room(ref_);
     if (view && view->left && !leaveSeen_) {
@@ -171,8 +205,58 @@ std::shared_ptr<EnetRoomClient::Core> EnetRoomClient::Core::Open(const std::stri
   core->endpoint = host + ":" + std::to_string(port);
   core->net.FollowSeatElsewhere(false);  // a seat elsewhere gets a connection of its own
   if (!core->net.StartConnect(host, port)) core->failed = true;
+  core->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (core->wakeFd < 0) {
+    DebugLog("rooms: no wake-up for the network thread");
+    core->failed = true;
+  } else {
+    core->thread = std::thread([c = core.get()] { c->Run(); });
+  }
   LiveCores().push_back(core);
   return core;
+}
+
+EnetRoomClient::Core::~Core() {
+  if (thread.joinable()) {
+    stopping = true;
+    Wake();
+    thread.join();
+  }
+  if (wakeFd >= 0) ::close(wakeFd);
+  net.Flush();  // what was queued last still goes out
+}
+
+void EnetRoomClient::Core::Run() {
+  for (;;) {
+    int fd, dueMs;
+    {
+      std::lock_guard<std::recursive_mutex> hold(lock);
+      if (net.Service()) arrived = true;
+      fd = net.socket();
+      dueMs = net.ServiceDueMs();
+    }
+    pollfd p[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int n = ::poll(p, fd >= 0 ? 2 : 1, dueMs);
+    if (stopping) return;
+    if (n > 0 && (p[0].revents & POLLIN)) {
+      uint64_t count;
+      [[maybe_unused]] const ssize_t got = ::read(wakeFd, &count, sizeof count);
+    }
+    // A socket that cannot be waited on is serviced on the clock alone.
+    if (n > 0 && (p[1].revents & (POLLNVAL | POLLERR)) && !(p[0].revents & POLLIN))
+      std::this_thread::sleep_for(std::chrono::milliseconds(dueMs));
+  }
+}
+
+void EnetRoomClient::Core::Wake() {
+  if (wakeFd < 0) return;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t put = ::write(wakeFd, &one, sizeof one);
+}
+
+void EnetRoomClient::Core::FlushSends() {
+  // Only the game thread sends, so what it queued is its own to know.
+  if (net.TakeUnsent()) Wake();
 }
 
 void EnetRoomClient::Core::Redeem(const std::string& reservation, JoinCallback done) {
@@ -209,12 +293,17 @@ void EnetRoomClient::Core::Retire() {
   joins.clear();
   waiting.clear();
   waitingDone.clear();
-  net.BeginDisconnect();
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    net.BeginDisconnect();
+  }
+  Wake();
   for (auto& c : away) c->Retire();
   away.clear();
 }
 
 void EnetRoomClient::Core::Request(std::function<uint32_t()> send, JoinCallback done) {
+  changed = true;
   if (failed || retired) {
     // Answered on the next delivery, like any other answer.
     waiting.push_back(nullptr);
@@ -222,6 +311,7 @@ void EnetRoomClient::Core::Request(std::function<uint32_t()> send, JoinCallback 
     return;
   }
   if (net.connected()) {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     joins[send()] = std::move(done);
     return;
   }
@@ -243,8 +333,13 @@ void EnetRoomClient::Core::FailAll(const std::string& why) {
 }
 
 void EnetRoomClient::Core::Pump() {
+  // A connection that is up, with nothing arrived, asked or going on elsewhere: nothing to run.
+  if (!arrived.load() && !changed && net.connected() && waiting.empty() && joins.empty() && away.empty()) return;
   auto self = shared_from_this();  // a handler may close the client that owns this
-  net.Poll(0);
+  std::lock_guard<std::recursive_mutex> hold(lock);
+  arrived = false;
+  changed = false;
+  net.Dispatch();
   if (retired) return;
   if (!net.connected()) {
     const double waited = std::chrono::duration<double>(Clock::now() - started).count();
@@ -291,13 +386,16 @@ void EnetRoomClient::Core::Pump() {
     if (retired) return;
     it = joins.begin();  // a callback may have made new requests
   }
-  for (auto& [ref, weak] : std::map(rooms)) {
-    auto room = weak.lock();
+  // Handlers run here add no rooms and take none away (joins are answered above), so the map is
+  // walked as it is.
+  for (auto it = rooms.begin(); it != rooms.end();) {
+    auto room = it->second.lock();
     if (!room) {
-      rooms.erase(ref);
+      it = rooms.erase(it);
       continue;
     }
     if (!room->Deliver(*this)) return;
+    ++it;
   }
   // A connection elsewhere that has served its rooms (or failed) is closed.
   for (auto it = away.begin(); it != away.end();) {
@@ -383,15 +481,20 @@ double RoomClockSeconds() {
 
 void DeliverRoomMessages() {
   auto& cores = LiveCores();
-  // A handler may create or close clients, so the pass goes over a copy.
-  std::vector<std::shared_ptr<EnetRoomClient::Core>> pass = cores;
-  for (auto& core : pass) {
+  // A handler may create clients (added at the end, and delivered to in this pass) or close them
+  // (kept until the goodbye below), so the pass goes by index, holding each.
+  for (size_t i = 0; i < cores.size(); ++i) {
+    std::shared_ptr<EnetRoomClient::Core> core = cores[i];
     if (!core->retired) core->Pump();
+    core->FlushSends();
   }
   for (auto it = cores.begin(); it != cores.end();) {
     EnetRoomClient::Core& c = **it;
     if (c.retired) {
-      c.net.Poll(0);
+      {
+        std::lock_guard<std::recursive_mutex> hold(c.lock);
+        c.net.Dispatch();
+      }
       const double since = std::chrono::duration<double>(Clock::now() - c.retiredAt).count();
       if (c.net.gone() || since > kGoodbyeSeconds) {
         it = cores.erase(it);
@@ -400,4 +503,8 @@ void DeliverRoomMessages() {
     }
     ++it;
   }
+}
+
+void FlushRoomMessages() {
+  for (const auto& core : LiveCores()) core->FlushSends();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The room client on ENet, speaking the room protocol of src/net. Nothing runs in the background:
-// DeliverRoomMessages() (called by the game loop between frames) services every live connection
-// and runs the answers, messages and state changes that arrived on the game's own thread.
+// The room client on ENet, speaking the room protocol of src/net. Each connection's socket is
+// serviced by a thread of its own (it sends, receives, acknowledges and resends as datagrams come
+// and go, so the game's frames make no system calls for it); what arrives waits there until
+// DeliverRoomMessages() (called by the game loop between frames) files it and runs the answers,
+// messages and state changes on the game's own thread. What the game sends goes out when the game
+// loop says (FlushRoomMessages() after each physics step, and each delivery), once for all of it.
 //
 // A connection carries its rooms: a room lives as long as the connection it was joined on. A
 // client that is destroyed says goodbye to the server and is serviced until the server has
