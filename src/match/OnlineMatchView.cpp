@@ -332,7 +332,7 @@ void OnlineMatchView::Draw(const RoomSnapshot& room, double dt) {
   s.ball.onFire = room.ballOnFire;
   buffer_.BallVelocity(s.ball.velocity.x, s.ball.velocity.y);
   // The ball comes into view 4 s after the start, as the countdown ends.
-  s.ball.inPlay = !copy || copy->step >= uint32_t(kOpeningSteps) || seenRunning_ && room.secondsLeft < 89;
+  s.ball.inPlay = !copy || copy->step >= uint32_t(kOpeningSteps) || (seenRunning_ && room.secondsLeft < 89);
   s.score = {room.goalsLeft, room.goalsRight};
   s.secondsLeft = int(room.secondsLeft);
 
