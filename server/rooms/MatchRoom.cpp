@@ -343,6 +343,32 @@ void MatchRoom::Tick() {
     sinceState_ = 0;
     SendState();
   }
+  NoteFootprint();
+}
+
+void MatchRoom::NoteFootprint() {
+  footprintSize_ = 0;
+  if (!matchRunning()) return;
+  std::span<const void*> out(footprint_);
+  size_t n = 0;
+  uintptr_t lastLine = 0;
+  auto add = [&](const void* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+    if (a != lastLine && n < out.size()) out[n++] = reinterpret_cast<const void*>(lastLine = a);
+  };
+  // The room's own fields a tick in play reads (the options and seats only when it sends).
+  for (const void* p : {static_cast<const void*>(&opt_.stateInterval), static_cast<const void*>(&state_),
+                        static_cast<const void*>(&roomChanged_), static_cast<const void*>(&match_),
+                        static_cast<const void*>(&result_), static_cast<const void*>(&playTime_),
+                        static_cast<const void*>(&outbox_)})
+    add(p);
+  add(match_.get());
+  // A tick that sends the state also writes and compares the match's leaves.
+  if (sinceState_ + RoomMatch::kStep + 1e-9 >= opt_.stateInterval)
+    for (const net::FlatState* st : {&state_, &lastSent_})
+      for (uint16_t i : MatchLeaves(capacity())) add(&(*st)[i]);
+  n += match_->Footprint(out.subspan(n));
+  footprintSize_ = n;
 }
 
 std::vector<uint8_t> MatchRoom::FullState() const {

@@ -61,6 +61,19 @@ class MatchRoom {
   // One 0.02-s tick: steps the match and, when a state update is due, queues the changed fields.
   // Touches nothing outside the room, so rooms tick in parallel.
   void Tick();
+  // A server that ticks many rooms in turn finds each one's memory cold in the caches (the network's
+  // work in between pushes it out). A room in play keeps the cache lines its next tick reads, noted
+  // at the end of its tick; Prefetch asks the processor to start loading them, without waiting, so
+  // the server calls it for the next room while it ticks this one, and PrefetchFootprint a room
+  // earlier still for the list itself. Neither changes anything.
+  void Prefetch() const {
+    for (size_t i = 0; i < footprintSize_; ++i) __builtin_prefetch(footprint_[i], 1);
+  }
+  void PrefetchFootprint() const {
+    // The whole list, without reading its length (that would wait for the line).
+    const char* p = reinterpret_cast<const char*>(&footprintSize_);
+    for (size_t k = 0; k < sizeof footprintSize_ + sizeof footprint_; k += 64) __builtin_prefetch(p + k);
+  }
   // The full state for a joiner.
   std::vector<uint8_t> FullState() const;
 
@@ -102,6 +115,7 @@ class MatchRoom {
   void Decide(int winnerSide);
   void SendState();
   void MaybeSpawnHelicopter();
+  void NoteFootprint();
 
   uint32_t ref_;
   MatchRoomOptions opt_;
@@ -120,9 +134,12 @@ class MatchRoom {
   std::unique_ptr<RoomMatch> match_;
   std::optional<Result> result_;
   bool resultTaken_ = false;
-  std::mt19937_64 rng_;
   double nextHelicopter_ = 0, playTime_ = 0;
   Outbox outbox_;
+  size_t footprintSize_ = 0;
+  const void* footprint_[192];
+  // Last: 2.5 KB of generator state that only the match's start and the helicopters read.
+  std::mt19937_64 rng_;
 };
 
 }  // namespace rooms

@@ -161,6 +161,14 @@ void RoomMatch::WriteState(net::FlatState& st) const {
   for (size_t k = 0; k < 4; ++k) st[RoomLeaf(FootSensorX) + k].number = foot[k];
 }
 
+size_t RoomMatch::Footprint(std::span<const void*> out) const {
+  size_t n = 0;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(impl_.get()) & ~uintptr_t(63);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(impl_.get()) + sizeof(Impl) - 1;
+  for (uintptr_t a = first; a <= last && n < out.size(); a += 64) out[n++] = reinterpret_cast<const void*>(a);
+  return n + impl_->sim.Footprint(out.subspan(n));
+}
+
 std::vector<MatchEvent> RoomMatch::TakeEvents() { return std::move(impl_->events); }
 
 bool RoomMatch::Finished() const { return impl_->sim.state().ended; }

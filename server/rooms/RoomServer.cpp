@@ -772,7 +772,13 @@ void RoomServer::Tick() {
   std::vector<MatchRoom*> rooms;
   rooms.reserve(rooms_.size());
   for (auto& [ref, room] : rooms_) rooms.push_back(room.get());
-  pool_.Run(rooms.size(), [&](size_t i) { rooms[i]->Tick(); });
+  // A room's memory is cold by its tick: while one room ticks, the next one's lines are on their
+  // way in, and the list of them for the one after (MatchRoom::Prefetch).
+  pool_.Run(rooms.size(), [&](size_t i) {
+    if (i + 2 < rooms.size()) rooms[i + 2]->PrefetchFootprint();
+    if (i + 1 < rooms.size()) rooms[i + 1]->Prefetch();
+    rooms[i]->Tick();
+  });
   // What the rooms queued goes to the hosts in parallel, each host taking its own clients' share.
   struct Queued {
     MatchRoom* room;
