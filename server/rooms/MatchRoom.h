@@ -41,8 +41,8 @@ class MatchRoom {
   const std::string& name() const { return opt_.name; }
   const MatchRoomOptions& options() const { return opt_; }
   int capacity() const { return opt_.is2v2 ? 4 : 2; }
-  int seated() const;
-  int phase() const;
+  int seated() const { return seated_; }
+  int phase() const { return phase_; }
   // Accepts players through matchmaking: public, still waiting, a free seat, nobody has left.
   bool OpenForMatchmaking() const { return !opt_.isPrivate && !opt_.tournament && Joinable(); }
   bool Joinable() const;
@@ -108,6 +108,7 @@ class MatchRoom {
   };
 
   bool IsHost(int slot) const { return slot == host_; }
+  void SetPhase(int phase);
   void Broadcast(const std::string& type, const net::Payload& payload, uint32_t except = 0);
   void SendTo(uint32_t client, const std::string& type, const net::Payload& payload);
   net::PlayerRecord Record(int slot) const;
@@ -136,6 +137,9 @@ class MatchRoom {
   bool resultTaken_ = false;
   double nextHelicopter_ = 0, playTime_ = 0;
   Outbox outbox_;
+  // The seats taken and the phase (the state's gameState), kept beside the outbox: the server reads
+  // all three of every room after each tick.
+  int seated_ = 0, phase_ = 0;
   size_t footprintSize_ = 0;
   const void* footprint_[192];
   // Last: 2.5 KB of generator state that only the match's start and the helicopters read.

@@ -120,7 +120,7 @@ void RoomMatch::Step() {
   }
 }
 
-void RoomMatch::WriteState(net::FlatState& st) const {
+void RoomMatch::WritePlay(net::FlatState& st) const {
   const sim::MatchState& s = impl_->sim.state();
   for (int i = 0; i < impl_->setup.playerCount; ++i) {
     const sim::CharacterState& c = s.players[size_t(i)];
@@ -146,6 +146,10 @@ void RoomMatch::WriteState(net::FlatState& st) const {
   st[RoomLeaf(goals_left)].number = float(s.score[0]);
   st[RoomLeaf(goals_right)].number = float(s.score[1]);
   st[RoomLeaf(waitingForGoldenGoal)].boolean = impl_->waitingForGoldenGoal && !s.ended;
+}
+
+void RoomMatch::WriteState(net::FlatState& st) const {
+  WritePlay(st);
 
   // The server's colliders, for the client's debug overlay: the crossbars, the goal-line
   // detectors and the roofs of the goals, and a person's foot sensor (left goal mirrored).
