@@ -348,9 +348,12 @@ void MatchRoom::Tick() {
 }
 
 void MatchRoom::NoteFootprint() {
-  footprintSize_ = 0;
-  if (!matchRunning()) return;
-  std::span<const void*> out(footprint_);
+  if (!matchRunning()) {
+    footprintSize_.store(0, std::memory_order_relaxed);
+    return;
+  }
+  const void* lines[kFootprintLines];
+  std::span<const void*> out(lines);
   size_t n = 0;
   uintptr_t lastLine = 0;
   auto add = [&](const void* p) {
@@ -369,7 +372,8 @@ void MatchRoom::NoteFootprint() {
     for (const net::FlatState* st : {&state_, &lastSent_})
       for (uint16_t i : MatchLeaves(capacity())) add(&(*st)[i]);
   n += match_->Footprint(out.subspan(n));
-  footprintSize_ = n;
+  for (size_t k = 0; k < n; ++k) footprint_[k].store(lines[k], std::memory_order_relaxed);
+  footprintSize_.store(n, std::memory_order_relaxed);
 }
 
 std::vector<uint8_t> MatchRoom::FullState() const {

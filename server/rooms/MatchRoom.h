@@ -3,6 +3,8 @@
 // from waiting to playing, the set-up values each player and the host send, and the match itself
 // once every player has loaded. The room checks every message against its sender's seat and the
 // room phase; what it refuses changes nothing.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,8 +68,11 @@ class MatchRoom {
   // at the end of its tick; Prefetch asks the processor to start loading them, without waiting, so
   // the server calls it for the next room while it ticks this one, and PrefetchFootprint a room
   // earlier still for the list itself. Neither changes anything.
+  // (With several threads the room may be ticking on another one meanwhile; the list's entries are
+  // atomic for that, and a stale entry only loads a line for nothing.)
   void Prefetch() const {
-    for (size_t i = 0; i < footprintSize_; ++i) __builtin_prefetch(footprint_[i], 1);
+    const size_t n = std::min(footprintSize_.load(std::memory_order_relaxed), kFootprintLines);
+    for (size_t i = 0; i < n; ++i) __builtin_prefetch(footprint_[i].load(std::memory_order_relaxed), 1);
   }
   void PrefetchFootprint() const {
     // The whole list, without reading its length (that would wait for the line).
@@ -140,8 +145,9 @@ class MatchRoom {
   // The seats taken and the phase (the state's gameState), kept beside the outbox: the server reads
   // all three of every room after each tick.
   int seated_ = 0, phase_ = 0;
-  size_t footprintSize_ = 0;
-  const void* footprint_[192];
+  static constexpr size_t kFootprintLines = 192;
+  std::atomic<size_t> footprintSize_{0};
+  std::atomic<const void*> footprint_[kFootprintLines];
   // Last: 2.5 KB of generator state that only the match's start and the helicopters read.
   std::mt19937_64 rng_;
 };
