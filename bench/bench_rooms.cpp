@@ -3,7 +3,9 @@
 // each ticked every 0.02 s with its state written at 25 Hz. "rooms/s" is room ticks a second of one
 // thread: 50 of them a second are one room in play, so rooms/s / 50 is the rooms a core could step
 // if it did nothing else. In the server the network's work between two ticks pushes the rooms out
-// of the caches; THRASH_MB=N sweeps that many megabytes between ticks (untimed) to show it.
+// of the caches; THRASH_MB=N sweeps that many megabytes between ticks (untimed) to show it. Like the
+// server, each room asks for the next one's memory to be loaded while it ticks (MatchRoom::Prefetch);
+// NO_PREFETCH=1 leaves that out.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -73,6 +75,8 @@ struct PlayingRoom {
   }
 };
 
+const bool kPrefetch = !std::getenv("NO_PREFETCH");
+
 void BM_RoomTicks(benchmark::State& state) {
   const int n = int(state.range(0));
   std::vector<PlayingRoom> rooms;
@@ -94,7 +98,11 @@ void BM_RoomTicks(benchmark::State& state) {
       for (size_t k = 0; k < thrash.size(); k += 64) thrash[k]++;
       state.ResumeTiming();
     }
-    for (PlayingRoom& r : rooms) r.Tick(now);
+    for (size_t i = 0; i < rooms.size(); ++i) {
+      if (kPrefetch && i + 2 < rooms.size()) rooms[i + 2].room->PrefetchFootprint();
+      if (kPrefetch && i + 1 < rooms.size()) rooms[i + 1].room->Prefetch();
+      rooms[i].Tick(now);
+    }
     now += 0.02;
     if (!rooms.front().room->matchRunning()) {
       state.PauseTiming();

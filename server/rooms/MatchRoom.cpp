@@ -68,13 +68,6 @@ MatchRoom::MatchRoom(uint32_t ref, MatchRoomOptions options, const RoomContent& 
 
 MatchRoom::~MatchRoom() = default;
 
-int MatchRoom::seated() const {
-  int n = 0;
-  for (const Seat& s : seats_) n += s.client != 0;
-  return n;
-}
-
-int MatchRoom::phase() const { return int(state_[RoomLeaf(gameState)].number); }
 
 bool MatchRoom::Joinable() const { return phase() == kWaiting && !someoneLeft_ && seated() < capacity(); }
 
@@ -120,6 +113,11 @@ net::PlayerRecord MatchRoom::Record(int slot) const {
   return p;
 }
 
+void MatchRoom::SetPhase(int phase) {
+  phase_ = phase;
+  state_[RoomLeaf(gameState)].number = float(phase);
+}
+
 void MatchRoom::Broadcast(const std::string& type, const net::Payload& payload, uint32_t except) {
   Post(outbox_, net::Encode(net::ServerPacket{net::MessagePacket{ref_, type, payload}}), 0, except);
 }
@@ -137,6 +135,7 @@ int MatchRoom::Join(uint32_t client, const std::string& name) {
   Seat& seat = seats_[slot];
   seat = Seat{};
   seat.client = client;
+  ++seated_;
   seat.name = name;
   if (host_ < 0) host_ = slot;
   state_[PlayerLeaf(slot, isHost)].boolean = host_ == slot;
@@ -161,6 +160,7 @@ void MatchRoom::Leave(uint32_t client) {
   roomChanged_ = true;
   const std::string name = seats_[slot].name;
   seats_[slot] = Seat{};
+  --seated_;
   someoneLeft_ = true;
   if (!result_) Broadcast("player_left", name);
   if (phase() == kWaiting) {
@@ -247,7 +247,7 @@ MessageOutcome MatchRoom::OnMessage(uint32_t client, const net::MessagePacket& m
   if (t == "host_start_setup_game") {
     if (!IsHost(slot) || ph != kWaiting || !state_[RoomLeaf(ready_to_start)].boolean || someoneLeft_)
       return MessageOutcome::Refused;
-    state_[RoomLeaf(gameState)].number = kSettingUp;
+    SetPhase(kSettingUp);
     return MessageOutcome::Accepted;
   }
   // A player's head and values count until the kick-off: the host may start while another
@@ -284,7 +284,7 @@ MessageOutcome MatchRoom::OnMessage(uint32_t client, const net::MessagePacket& m
   }
   if (t == "host_start_game") {
     if (!IsHost(slot) || ph != kSettingUp) return MessageOutcome::Refused;
-    state_[RoomLeaf(gameState)].number = kPlaying;
+    SetPhase(kPlaying);
     return MessageOutcome::Accepted;
   }
   if (t == "loading_ready") {
@@ -333,9 +333,10 @@ void MatchRoom::Tick() {
       if (e.type == MatchEvent::ScoreGoal) Broadcast("score_goal", int32_t(0));
       else Broadcast(e.type == MatchEvent::ShotBall ? "shot_ball" : "head_kick", int32_t(e.player));
     }
-    // The match's part of the state is only read when it is sent (and at the end).
+    // The match's part of the state is only read when it is sent (and at the end); its constant
+    // figures were written when it started.
     const bool finished = match_->Finished();
-    if (due || finished) match_->WriteState(state_);
+    if (due || finished) match_->WritePlay(state_);
     if (finished) Decide(match_->Winner());
     else MaybeSpawnHelicopter();
   }
@@ -343,6 +344,36 @@ void MatchRoom::Tick() {
     sinceState_ = 0;
     SendState();
   }
+  NoteFootprint();
+}
+
+void MatchRoom::NoteFootprint() {
+  if (!matchRunning()) {
+    footprintSize_.store(0, std::memory_order_relaxed);
+    return;
+  }
+  const void* lines[kFootprintLines];
+  std::span<const void*> out(lines);
+  size_t n = 0;
+  uintptr_t lastLine = 0;
+  auto add = [&](const void* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+    if (a != lastLine && n < out.size()) out[n++] = reinterpret_cast<const void*>(lastLine = a);
+  };
+  // The room's own fields a tick in play reads (the options and seats only when it sends).
+  for (const void* p : {static_cast<const void*>(&opt_.stateInterval), static_cast<const void*>(&state_),
+                        static_cast<const void*>(&roomChanged_), static_cast<const void*>(&match_),
+                        static_cast<const void*>(&result_), static_cast<const void*>(&playTime_),
+                        static_cast<const void*>(&outbox_)})
+    add(p);
+  add(match_.get());
+  // A tick that sends the state also writes and compares the match's leaves.
+  if (sinceState_ + RoomMatch::kStep + 1e-9 >= opt_.stateInterval)
+    for (const net::FlatState* st : {&state_, &lastSent_})
+      for (uint16_t i : MatchLeaves(capacity())) add(&(*st)[i]);
+  n += match_->Footprint(out.subspan(n));
+  for (size_t k = 0; k < n; ++k) footprint_[k].store(lines[k], std::memory_order_relaxed);
+  footprintSize_.store(n, std::memory_order_relaxed);
 }
 
 std::vector<uint8_t> MatchRoom::FullState() const {

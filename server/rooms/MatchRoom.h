@@ -3,6 +3,8 @@
 // from waiting to playing, the set-up values each player and the host send, and the match itself
 // once every player has loaded. The room checks every message against its sender's seat and the
 // room phase; what it refuses changes nothing.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,8 +43,8 @@ class MatchRoom {
   const std::string& name() const { return opt_.name; }
   const MatchRoomOptions& options() const { return opt_; }
   int capacity() const { return opt_.is2v2 ? 4 : 2; }
-  int seated() const;
-  int phase() const;
+  int seated() const { return seated_; }
+  int phase() const { return phase_; }
   // Accepts players through matchmaking: public, still waiting, a free seat, nobody has left.
   bool OpenForMatchmaking() const { return !opt_.isPrivate && !opt_.tournament && Joinable(); }
   bool Joinable() const;
@@ -61,6 +63,22 @@ class MatchRoom {
   // One 0.02-s tick: steps the match and, when a state update is due, queues the changed fields.
   // Touches nothing outside the room, so rooms tick in parallel.
   void Tick();
+  // A server that ticks many rooms in turn finds each one's memory cold in the caches (the network's
+  // work in between pushes it out). A room in play keeps the cache lines its next tick reads, noted
+  // at the end of its tick; Prefetch asks the processor to start loading them, without waiting, so
+  // the server calls it for the next room while it ticks this one, and PrefetchFootprint a room
+  // earlier still for the list itself. Neither changes anything.
+  // (With several threads the room may be ticking on another one meanwhile; the list's entries are
+  // atomic for that, and a stale entry only loads a line for nothing.)
+  void Prefetch() const {
+    const size_t n = std::min(footprintSize_.load(std::memory_order_relaxed), kFootprintLines);
+    for (size_t i = 0; i < n; ++i) __builtin_prefetch(footprint_[i].load(std::memory_order_relaxed), 1);
+  }
+  void PrefetchFootprint() const {
+    // The whole list, without reading its length (that would wait for the line).
+    const char* p = reinterpret_cast<const char*>(&footprintSize_);
+    for (size_t k = 0; k < sizeof footprintSize_ + sizeof footprint_; k += 64) __builtin_prefetch(p + k);
+  }
   // The full state for a joiner.
   std::vector<uint8_t> FullState() const;
 
@@ -95,6 +113,7 @@ class MatchRoom {
   };
 
   bool IsHost(int slot) const { return slot == host_; }
+  void SetPhase(int phase);
   void Broadcast(const std::string& type, const net::Payload& payload, uint32_t except = 0);
   void SendTo(uint32_t client, const std::string& type, const net::Payload& payload);
   net::PlayerRecord Record(int slot) const;
@@ -102,6 +121,7 @@ class MatchRoom {
   void Decide(int winnerSide);
   void SendState();
   void MaybeSpawnHelicopter();
+  void NoteFootprint();
 
   uint32_t ref_;
   MatchRoomOptions opt_;
@@ -120,9 +140,16 @@ class MatchRoom {
   std::unique_ptr<RoomMatch> match_;
   std::optional<Result> result_;
   bool resultTaken_ = false;
-  std::mt19937_64 rng_;
   double nextHelicopter_ = 0, playTime_ = 0;
   Outbox outbox_;
+  // The seats taken and the phase (the state's gameState), kept beside the outbox: the server reads
+  // all three of every room after each tick.
+  int seated_ = 0, phase_ = 0;
+  static constexpr size_t kFootprintLines = 192;
+  std::atomic<size_t> footprintSize_{0};
+  std::atomic<const void*> footprint_[kFootprintLines];
+  // Last: 2.5 KB of generator state that only the match's start and the helicopters read.
+  std::mt19937_64 rng_;
 };
 
 }  // namespace rooms

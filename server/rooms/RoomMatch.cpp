@@ -120,7 +120,7 @@ void RoomMatch::Step() {
   }
 }
 
-void RoomMatch::WriteState(net::FlatState& st) const {
+void RoomMatch::WritePlay(net::FlatState& st) const {
   const sim::MatchState& s = impl_->sim.state();
   for (int i = 0; i < impl_->setup.playerCount; ++i) {
     const sim::CharacterState& c = s.players[size_t(i)];
@@ -146,6 +146,10 @@ void RoomMatch::WriteState(net::FlatState& st) const {
   st[RoomLeaf(goals_left)].number = float(s.score[0]);
   st[RoomLeaf(goals_right)].number = float(s.score[1]);
   st[RoomLeaf(waitingForGoldenGoal)].boolean = impl_->waitingForGoldenGoal && !s.ended;
+}
+
+void RoomMatch::WriteState(net::FlatState& st) const {
+  WritePlay(st);
 
   // The server's colliders, for the client's debug overlay: the crossbars, the goal-line
   // detectors and the roofs of the goals, and a person's foot sensor (left goal mirrored).
@@ -159,6 +163,14 @@ void RoomMatch::WriteState(net::FlatState& st) const {
   for (size_t k = 0; k < std::size(values); ++k) st[RoomLeaf(LeftPostX) + k].number = values[k];
   const float foot[] = {p::kPersonKickReach / 2, p::kKickZoneY, p::kPersonKickReach, p::kKickZoneH};
   for (size_t k = 0; k < 4; ++k) st[RoomLeaf(FootSensorX) + k].number = foot[k];
+}
+
+size_t RoomMatch::Footprint(std::span<const void*> out) const {
+  size_t n = 0;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(impl_.get()) & ~uintptr_t(63);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(impl_.get()) + sizeof(Impl) - 1;
+  for (uintptr_t a = first; a <= last && n < out.size(); a += 64) out[n++] = reinterpret_cast<const void*>(a);
+  return n + impl_->sim.Footprint(out.subspan(n));
 }
 
 std::vector<MatchEvent> RoomMatch::TakeEvents() { return std::move(impl_->events); }

@@ -4,6 +4,7 @@
 // server meets the match simulation (sim::MatchSim).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,15 @@ class RoomMatch {
   // A side with nobody left gives the match up (the simulation scores it as a defeat).
   void Surrender(int side);
   void Step();
-  // Writes the player and ball positions and flags, the score, the clock and the golden-goal flag.
+  // Writes the player and ball positions and flags, the score, the clock and the golden-goal flag
+  // (WritePlay), and the server's constant collider figures.
   void WriteState(net::FlatState& state) const;
+  // Writes only what changes in play: everything WriteState does but the constant figures.
+  void WritePlay(net::FlatState& state) const;
   std::vector<MatchEvent> TakeEvents();
+  // The cache lines the next Step reads and writes (this match's own and sim::MatchSim::Footprint),
+  // at most out.size(); returns how many.
+  size_t Footprint(std::span<const void*> out) const;
 
   bool Finished() const;
   // 0 left, 1 right, -1 a draw (only once Finished()).

@@ -773,7 +773,18 @@ void RoomServer::Tick() {
   std::vector<MatchRoom*> rooms;
   rooms.reserve(rooms_.size());
   for (auto& [ref, room] : rooms_) rooms.push_back(room.get());
-  pool_.Run(rooms.size(), [&](size_t i) { rooms[i]->Tick(); });
+  // A room's memory is cold by its tick: while one room ticks, the next one's lines are on their
+  // way in, and the list of them for the one after (MatchRoom::Prefetch). The threads take runs of
+  // neighbouring rooms, so the next room is ticked by the thread that asked for it.
+  constexpr size_t kRun = 32;
+  pool_.Run((rooms.size() + kRun - 1) / kRun, [&](size_t run) {
+    const size_t end = std::min(rooms.size(), (run + 1) * kRun);
+    for (size_t i = run * kRun; i < end; ++i) {
+      if (i + 2 < end) rooms[i + 2]->PrefetchFootprint();
+      if (i + 1 < end) rooms[i + 1]->Prefetch();
+      rooms[i]->Tick();
+    }
+  });
   // What the rooms queued goes to the hosts in parallel, each host taking its own clients' share.
   struct Queued {
     MatchRoom* room;

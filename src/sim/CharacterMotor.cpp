@@ -1,5 +1,7 @@
 #include "CharacterMotor.h"
 
+#include <stdexcept>
+
 #include "PitchGeometry.h"
 
 namespace sim {
@@ -48,7 +50,7 @@ void CharacterMotor::SetScale(float scale) {
 
 void CharacterMotor::BuildFixtures() {
   using namespace category;
-  const float s = scale_, fwd = forward();
+  const float s = scale_;
   const int8_t me = int8_t(index_);
   const uint16_t solids = kGround | kGoal | kCharacter | kBall | kWall | kGoalLine;
 
@@ -125,39 +127,49 @@ float DistanceSquared(b2Vec2 p, b2Vec2 a, b2Vec2 b) {
   return b2Dot(d, d);
 }
 
-bool Touches(const b2Fixture* f, b2Vec2 at, float radius) {
-  const b2Vec2 origin = f->GetBody()->GetPosition();  // static bodies that never turn
+bool Touches(const StandingCollider& c, b2Vec2 at, float radius) {
   const float reach = radius + b2_polygonRadius;
-  const b2Shape* shape = f->GetShape();
-  if (shape->GetType() == b2Shape::e_edge) {
-    const auto* e = static_cast<const b2EdgeShape*>(shape);
-    return DistanceSquared(at, origin + e->m_vertex1, origin + e->m_vertex2) < reach * reach;
-  }
-  if (shape->GetType() == b2Shape::e_polygon) {
-    // Axis-aligned boxes: the nearest point of the box's core.
-    const auto* p = static_cast<const b2PolygonShape*>(shape);
-    b2Vec2 lo = p->m_vertices[0], hi = p->m_vertices[0];
-    for (int32 i = 1; i < p->m_count; ++i) {
-      lo = b2Min(lo, p->m_vertices[i]);
-      hi = b2Max(hi, p->m_vertices[i]);
-    }
-    const b2Vec2 q = at - origin;
-    const b2Vec2 d = q - b2Clamp(q, lo, hi);
-    return b2Dot(d, d) < reach * reach;
-  }
-  return false;
+  if (c.edge) return DistanceSquared(at, c.origin + c.a, c.origin + c.b) < reach * reach;
+  // Axis-aligned boxes: the nearest point of the box's core.
+  const b2Vec2 q = at - c.origin;
+  const b2Vec2 d = q - b2Clamp(q, c.a, c.b);
+  return b2Dot(d, d) < reach * reach;
 }
 
 }  // namespace
 
-bool CharacterMotor::ProbeGround(std::span<const b2Fixture* const> ground) const {
+void StandingColliders::Add(const b2Fixture& f) {
+  const b2Shape* shape = f.GetShape();
+  StandingCollider c;
+  c.box = f.GetAABB(0);
+  c.origin = f.GetBody()->GetPosition();
+  if (shape->GetType() == b2Shape::e_edge) {
+    const auto* e = static_cast<const b2EdgeShape*>(shape);
+    c.edge = true;
+    c.a = e->m_vertex1;
+    c.b = e->m_vertex2;
+  } else if (shape->GetType() == b2Shape::e_polygon) {
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    c.a = c.b = p->m_vertices[0];
+    for (int32 i = 1; i < p->m_count; ++i) {
+      c.a = b2Min(c.a, p->m_vertices[i]);
+      c.b = b2Max(c.b, p->m_vertices[i]);
+    }
+  } else {
+    return;
+  }
+  if (count_ == kCapacity) throw std::logic_error("more standing colliders than a pitch has");
+  items_[count_++] = c;
+}
+
+bool CharacterMotor::ProbeGround(const StandingColliders& ground) const {
   const float radius = kind_ == PlayerKind::Person ? kPersonProbeRadius : kComputerProbeRadius;
   const b2Vec2 at = body_->GetPosition();
   b2AABB box;
   box.lowerBound = {at.x - radius, at.y - radius};
   box.upperBound = {at.x + radius, at.y + radius};
-  for (const b2Fixture* f : ground)
-    if (b2TestOverlap(box, f->GetAABB(0)) && Touches(f, at, radius)) return true;
+  for (const StandingCollider& c : ground)
+    if (b2TestOverlap(box, c.box) && Touches(c, at, radius)) return true;
   return false;
 }
 

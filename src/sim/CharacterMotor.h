@@ -38,6 +38,31 @@ inline constexpr uint16_t kGround = 1, kGoal = 2, kCharacter = 4, kBall = 8, kOb
                           kWall = 64, kGoalLine = 128, kSpace = 256;
 }
 
+// A static collider a character can stand on (the ground, a crossbar, a net's roof or back), copied
+// out of the world when the pitch is built: the pitch never moves, and the ground probe then reads
+// a few neighbouring lines instead of following each fixture to its proxy, body and shape.
+struct StandingCollider {
+  b2AABB box;      // the fixture's bounding box, as the broad phase has it
+  b2Vec2 origin;   // its body's position (static bodies that never turn)
+  b2Vec2 a, b;     // an edge's two ends in the body's frame, or a box's lower and upper corners
+  bool edge = false;
+};
+
+// The standing colliders of one pitch (at most two per goal part and the ground).
+class StandingColliders {
+ public:
+  static constexpr size_t kCapacity = 8;
+  // Copies an edge or an axis-aligned box fixture of a static body; other shapes are never stood on.
+  void Add(const b2Fixture& fixture);
+  const StandingCollider* begin() const { return items_; }
+  const StandingCollider* end() const { return items_ + count_; }
+  size_t size() const { return count_; }
+
+ private:
+  StandingCollider items_[kCapacity];
+  size_t count_ = 0;
+};
+
 class CharacterMotor {
  public:
   CharacterMotor() = default;
@@ -54,9 +79,9 @@ class CharacterMotor {
   void Face(Side side) { side_ = side; }
   bool enabled() const { return body_->IsEnabled(); }
 
-  // Some ground or goal collider overlaps the probe circle at the feet. `ground` lists the static
+  // Some ground or goal collider overlaps the probe circle at the feet. `ground` holds the static
   // colliders a character can stand on (the pitch never changes), so no world query is needed.
-  bool ProbeGround(std::span<const b2Fixture* const> ground) const;
+  bool ProbeGround(const StandingColliders& ground) const;
   void SetHorizontalVelocity(float vx) { body_->SetLinearVelocity({vx, body_->GetLinearVelocity().y}); }
   // A character that holds no run button stops within a few steps but still yields to a push,
   // instead of standing like a wall.

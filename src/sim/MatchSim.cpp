@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -65,13 +67,12 @@ struct MatchSim::Impl {
   MatchConfig config;
   MatchState s;
   SimRandom rng;
-  b2World world{{0, kGravity}};
   b2Body* ball = nullptr;
   b2Fixture* ballFixture = nullptr;
   std::array<CharacterMotor, 4> motors;
   std::vector<Timer> timers;
   BallContacts contacts;  // collected during the step; handled after it
-  std::vector<const b2Fixture*> standOn;  // the static colliders a character's ground probe meets
+  StandingColliders standOn;  // the static colliders a character's ground probe meets
   std::array<uint32_t, 4> freezeGeneration{};
   // The ball overlaps a kick zone, and for how many steps it has done so without being in reach:
   // a shot that leaves the ball lying in the zone gives it back to reach after a moment.
@@ -85,6 +86,9 @@ struct MatchSim::Impl {
   bool clockRunning = false;
   bool ballShownOnce = false;
   bool goldenGoalShown = false;
+  // The world last: it holds its step's 100-KB scratch buffer inline, so everything above shares a
+  // few cache lines and a page instead of being split by it.
+  b2World world{{0, kGravity}};
 
   explicit Impl(const MatchConfig& c) : config(c), rng(c.seed) {
     world.SetContactListener(&contacts);
@@ -865,6 +869,47 @@ struct MatchSim::Impl {
     }
   }
 
+  // ---- Footprint ----
+
+  size_t Footprint(std::span<const void*> out) const {
+    size_t n = 0;
+    auto add = [&](const void* p, size_t bytes) {
+      const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+      const uintptr_t last = reinterpret_cast<uintptr_t>(p) + (bytes ? bytes - 1 : 0);
+      for (uintptr_t a = first; a <= last && n < out.size(); a += 64) out[n++] = reinterpret_cast<const void*>(a);
+    };
+    const char* const self = reinterpret_cast<const char*>(this);
+    const char* const w = reinterpret_cast<const char*>(&world);
+    add(self, size_t(w - self));  // the match's own fields, all before the world
+    add(w, 64);                   // the world's block allocator (its free lists)
+    // The step's scratch memory (islands, solver constraints) from the start of the world's stack
+    // allocator, which follows the block allocator.
+    add(w + sizeof(b2BlockAllocator), 1024);
+    const b2ContactManager& cm = world.GetContactManager();
+    add(&cm, sizeof cm + 192);  // the contact manager and the world's own fields after it
+    const b2BroadPhase& bp = cm.m_broadPhase;
+    add(&bp.GetFatAABB(0), size_t(2 * bp.GetProxyCount()) * sizeof(b2TreeNode));
+    if (timers.data()) add(timers.data(), timers.size() * sizeof(Timer));
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      add(b, sizeof(b2Body));
+      if (b->GetType() == b2_staticBody) continue;  // their fixtures come with the contacts
+      for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        add(f, sizeof(b2Fixture));
+        add(&f->GetAABB(0), sizeof(b2FixtureProxy));
+        add(f->GetShape(), 64);
+      }
+    }
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+      add(c, sizeof(b2Contact));
+      for (const b2Fixture* f : {c->GetFixtureA(), c->GetFixtureB()})
+        if (f->GetBody()->GetType() == b2_staticBody) {
+          add(f, sizeof(b2Fixture));
+          add(f->GetShape(), 64);
+        }
+    }
+    return n;
+  }
+
   // ---- Hash ----
 
   uint64_t Hash() const {
@@ -1010,6 +1055,7 @@ void MatchSim::SetItems(int player, bool big, bool frozen, bool x2Used, bool ice
 const MatchState& MatchSim::state() const { return impl_->s; }
 const MatchConfig& MatchSim::config() const { return impl_->config; }
 uint64_t MatchSim::Hash() const { return impl_->Hash(); }
+size_t MatchSim::Footprint(std::span<const void*> out) const { return impl_->Footprint(out); }
 Side MatchSim::personSide() const { return impl_->personSide(); }
 
 }  // namespace sim

@@ -62,6 +62,13 @@ class MatchSim {
   // generator. Two matches with the same hash at a step play on identically.
   uint64_t Hash() const;
 
+  // Where the next Step reads and writes: the start of each cache line of the match's own fields,
+  // its world's bookkeeping and scratch memory, its bodies, fixtures, shapes, contacts and the
+  // broad phase's tree, at most out.size() of them; returns how many. A server that steps many
+  // matches in turn keeps this from one step and asks the processor to load those lines a little
+  // before the next one, instead of waiting on each miss of a pointer chase in turn.
+  size_t Footprint(std::span<const void*> out) const;
+
   // The side the persons play on (the side of the first person; the left one when none plays).
   Side personSide() const;
 

@@ -12,7 +12,7 @@ namespace {
 // Collects the colliders a character's feet can stand on as they are added.
 class Builder {
  public:
-  Builder(b2World& world, std::vector<const b2Fixture*>& standOn) : world_(world), standOn_(standOn) {}
+  Builder(b2World& world, StandingColliders& standOn) : world_(world), standOn_(standOn) {}
 
   b2Body* StaticBody(b2Vec2 at = {0, 0}) {
     b2BodyDef def;
@@ -32,7 +32,7 @@ class Builder {
     def.userData.pointer = EncodeTag(tag);
     b2Fixture* f = body->CreateFixture(&def);
     // What a character's feet can stand on: the ground and the goals' solid parts.
-    if (!sensor && (cat & (category::kGround | category::kGoal))) standOn_.push_back(f);
+    if (!sensor && (cat & (category::kGround | category::kGoal))) standOn_.Add(*f);
     return f;
   }
 
@@ -115,12 +115,12 @@ class Builder {
 
  private:
   b2World& world_;
-  std::vector<const b2Fixture*>& standOn_;
+  StandingColliders& standOn_;
 };
 
 }  // namespace
 
-void BuildPitchColliders(b2World& world, int goalVariant, int obstacle, std::vector<const b2Fixture*>& standOn) {
+void BuildPitchColliders(b2World& world, int goalVariant, int obstacle, StandingColliders& standOn) {
   Builder(world, standOn).BuildPitch(goalVariant, obstacle);
 }
 

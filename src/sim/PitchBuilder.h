@@ -5,7 +5,7 @@
 // and the ball. Every simulation on this pitch builds it here, so they all play on the same one.
 #include <box2d/box2d.h>
 
-#include <vector>
+#include "CharacterMotor.h"
 
 namespace sim {
 
@@ -13,7 +13,7 @@ namespace sim {
 // 0 both goals normal, 1 the left goal low and the right one tall, 2 the other way round;
 // `obstacle`: -1 none, otherwise a cone layout. The colliders a character can stand on are added
 // to `standOn`.
-void BuildPitchColliders(b2World& world, int goalVariant, int obstacle, std::vector<const b2Fixture*>& standOn);
+void BuildPitchColliders(b2World& world, int goalVariant, int obstacle, StandingColliders& standOn);
 
 // The ball at the kick-off spot, hidden (disabled) until it is put in play. Returns its one
 // fixture; its body is the fixture's.

@@ -50,7 +50,7 @@ struct TrainingDrill::Impl {
   b2Body* ball = nullptr;
   b2Fixture* ballFixture = nullptr;
   CharacterMotor motor;
-  std::vector<const b2Fixture*> standOn;
+  StandingColliders standOn;
   BallContacts contacts;
   bool zoneTouch = false, reachTouch = false;
   int gripFreeSteps = 0;  // the ball is grip-free for this many more steps
