@@ -181,16 +181,7 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
 }
 
 GameObject& Notice(GameObject& canvas, const std::string& name, const std::string& text, const char* ink) {
-  GameObject& notice = MakeGroup(canvas, name, kCenter, {0, 0}, {640, 150});
-  Image& back = notice.AddComponent<Image>();
-  back.sprite = "panel";
-  back.preserveAspect = false;
-  Label& label = MakeLabel(notice, "Text", text, kCenter, {0, -10}, {580, 100}, 44, TextFont::Display);
-  label.bestFit = true;
-  label.color = Color::FromHex(ink);
-  label.outlineWidth = 0;
-  label.shadowOffset = {};
-  return notice;
+  return ConnectionLostNotice::NoticePanel(canvas, name, text, ink);
 }
 
 }  // namespace
