@@ -830,6 +830,7 @@ void RoomServer::FlushHost(const Outbox& out, const std::vector<uint32_t>& clien
 void RoomServer::AfterTick() {
   int inPlay = 0;
   std::vector<uint32_t> gone;
+  std::vector<TournamentRoom*> pairNow;
   for (auto& [ref, room] : rooms_) {
     if (!room->outbox().empty()) Flush(room->outbox(), room->Clients());
     if (room->phase() == 2) inPlay += room->seated();
@@ -850,13 +851,16 @@ void RoomServer::AfterTick() {
         if (t != tournaments_.end()) {
           // Only a decided winner moves a tournament on; the golden goal leaves no draw.
           if (result->winnerSide >= 0) t->second->OnMatchResult(res->second.matchNumber, result->winnerName);
-          StartPairings(*t->second);
+          pairNow.push_back(t->second.get());
         }
         reserved_.erase(res);
       }
     }
     if (room->Empty() && !awaited) gone.push_back(ref);
   }
+  // Pairing opens rooms, which must not happen while the loop above walks them (a rehash would
+  // pull the map out from under its iterator).
+  for (TournamentRoom* t : pairNow) StartPairings(*t);
   for (uint32_t ref : gone) {
     Unlist(ref);
     byId_.erase(rooms_[ref]->id());
