@@ -133,13 +133,7 @@ void Loadding::OnPlayerLeaveRoom(int roomCost) {
   StopSequence(loadSequence_);
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
   if (playerLeaveStatus) playerLeaveStatus->Show();
-  StartSequence(WaitPlayerLeave());
-}
-
-Sequence Loadding::WaitPlayerLeave() {
-  co_await Wait(kLeaveNoticeSeconds);
-  RoomController::EnsureInScene().Disconnect();
-  Scenes().Load("Menu");  // and the match loading in the background with it
+  StartSequence(RoomController::LeaveForMenuAfter());
 }
 
 void Loadding::ShowSide(Label& name, Image& head, Image& body, int headId) const {

@@ -16,8 +16,7 @@ class Loadding : public Component, public RoomLeaveEvents {
   static inline int leftOrRight = 1;
   static inline int teamPlayer = 1;  // head ids, 1..46
   static inline int teamAI = 2;
-  static inline int rotation_z = 0;
-  static constexpr float kLeaveNoticeSeconds = 3;  // the spinning ball's angle, kept from one versus screen to the next
+  static inline int rotation_z = 0;  // the spinning ball's angle, kept from one versus screen to the next
 
   // Set by the scene.
   Label* teamLeft = nullptr;
@@ -40,7 +39,6 @@ class Loadding : public Component, public RoomLeaveEvents {
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
-  Sequence WaitPlayerLeave();
 
   void ShowSide(Label& name, Image& head, Image& body, int headId) const;
   Sequence waitLoadGame();

@@ -87,13 +87,7 @@ void SetupStatium::OnPlayerLeaveRoom(int roomCost) {
   leaving_ = true;
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
   if (playerLeaveStatus) playerLeaveStatus->Show();
-  StartSequence(WaitPlayerLeave());
-}
-
-Sequence SetupStatium::WaitPlayerLeave() {
-  co_await Wait(kLeaveNoticeSeconds);
-  RoomController::EnsureInScene().Disconnect();
-  Scenes().Load("Menu");
+  StartSequence(RoomController::LeaveForMenuAfter());
 }
 
 Sequence SetupStatium::SetupWaiting(Label& label) {

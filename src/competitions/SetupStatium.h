@@ -38,7 +38,6 @@ class SetupStatium : public Component, public RoomLeaveEvents {
   GameObject* panelShop = nullptr;  // the coin panel
   Label* txt_money_shop = nullptr;  // its coin count
   GameObject* playerLeaveStatus = nullptr;  // online: the notice that a player left the room
-  static constexpr float kLeaveNoticeSeconds = 3;
 
   // Builds the scene "SetupStadium".
   static void BuildScene();
@@ -78,5 +77,4 @@ class SetupStatium : public Component, public RoomLeaveEvents {
   int waitingSequence_ = 0;
   bool loadingStarted_ = false;  // online: the versus screen has been asked for
   bool leaving_ = false;         // online: a player left; the menu follows the notice
-  Sequence WaitPlayerLeave();
 };

@@ -42,11 +42,5 @@ void ConnectionLostNotice::OnFrame() {
   if (onLost && !onLost()) return;
   DebugLog("rooms: the connection to the room server was lost; back to the menu");
   if (notice) notice->Show();
-  StartSequence(BackToMenu());
-}
-
-Sequence ConnectionLostNotice::BackToMenu() {
-  co_await WaitRealtime(kNoticeSeconds);
-  RoomController::EnsureInScene().Disconnect();
-  Scenes().Load("Menu");
+  StartSequence(RoomController::LeaveForMenuAfter(kNoticeSeconds));
 }

@@ -7,12 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "online/RoomController.h"
 #include "platform/SceneObjects.h"
 #include "platform/Time.h"
 
 class ConnectionLostNotice : public Component {
  public:
-  static constexpr float kNoticeSeconds = 3;  // real seconds, so a paused match ends too
+  static constexpr float kNoticeSeconds = RoomController::kGoneNoticeSeconds;  // real seconds, so a paused match ends too
   static inline const std::string kText = "Connection to the server lost";
 
   GameObject* notice = nullptr;  // hidden until the connection is lost
@@ -32,7 +33,6 @@ class ConnectionLostNotice : public Component {
  private:
   void OnStart() override;
   void OnFrame() override;
-  Sequence BackToMenu();
 
   bool noticed_ = false;
 };

@@ -6,6 +6,7 @@
 #include "online/OnlineMenuController.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
 #include "profile/StringUtils.h"
 
@@ -300,6 +301,12 @@ void RoomController::Disconnect() {
   NetworkManager::ReinitializeClient();
   isPlayingTournment = false;
   connectionLost = false;
+}
+
+Sequence RoomController::LeaveForMenuAfter(float seconds) {
+  co_await WaitRealtime(seconds);
+  EnsureInScene().Disconnect();
+  Scenes().Load("Menu");  // and whatever was loading in the background with it
 }
 
 void RoomController::DisconnectTournmentStage() {

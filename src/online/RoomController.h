@@ -14,6 +14,7 @@
 #include "platform/Json.h"
 #include "platform/RoomClient.h"
 #include "platform/SceneObjects.h"
+#include "platform/Time.h"
 
 // One player of a match room, as the room's state or a "player_joined"/"assign_player" record
 // gives it. playerObj is this client's own link to the character that shows the player.
@@ -110,6 +111,10 @@ class RoomController : public Component {
   void JoinTournmentRoom(int fee);
   void Disconnect();
   void DisconnectTournmentStage();
+  // What an online screen does once a notice that the room is gone (a player left, the connection
+  // went) has shown for `seconds` of real time: leaves the room and loads the main menu.
+  static constexpr float kGoneNoticeSeconds = 3;
+  static Sequence LeaveForMenuAfter(float seconds = kGoneNoticeSeconds);
 
   // Senders (nothing is sent while no room of the kind is joined).
   void SendServerMessage(const std::string& message);
