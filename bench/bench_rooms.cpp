@@ -13,25 +13,13 @@
 #include <random>
 #include <vector>
 
+#include "RoomsFixture.h"
 #include "rooms/MatchRoom.h"
 
 namespace {
 
 using namespace rooms;
 
-const RoomContent& Content() {
-  static const RoomContent content = [] {
-    std::string error;
-    auto c = RoomContent::Load(BROVANTA_SOURCE_ASSETS "/content", &error);
-    return c ? *c : RoomContent::ForTests(46, 4, 4);
-  }();
-  return content;
-}
-
-Log& Quiet() {
-  static Log log(LogLevel::Error);
-  return log;
-}
 
 struct PlayingRoom {
   std::unique_ptr<MatchRoom> room;
@@ -44,7 +32,7 @@ struct PlayingRoom {
     o.name = "1v1_100";
     o.amountCoins = 100;
     o.seed = seed;
-    room = std::make_unique<MatchRoom>(ref, o, Content(), Quiet());
+    room = std::make_unique<MatchRoom>(ref, o, BenchRoomContent(), QuietRoomLog());
     room->Join(1, "left");
     room->Join(2, "right");
     Send(1, "host_start_setup_game");

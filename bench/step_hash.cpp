@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RoomsFixture.h"
 #include "rooms/MatchRoom.h"
 #include "sim/AutoPilot.h"
 #include "sim/MatchSim.h"
@@ -143,19 +144,6 @@ long HashMatches(Fnv& fnv) {
 
 using namespace rooms;
 
-const RoomContent& Content() {
-  static const RoomContent content = [] {
-    std::string error;
-    auto c = RoomContent::Load(BROVANTA_SOURCE_ASSETS "/content", &error);
-    return c ? *c : RoomContent::ForTests(46, 4, 4);
-  }();
-  return content;
-}
-
-Log& Quiet() {
-  static Log log(LogLevel::Error);
-  return log;
-}
 
 struct HashedRoom {
   std::unique_ptr<MatchRoom> room;
@@ -176,7 +164,7 @@ struct HashedRoom {
     o.seed = seed;
     players = o.is2v2 ? 4 : 2;
     next.assign(size_t(players), 0);
-    room = std::make_unique<MatchRoom>(ref, o, Content(), Quiet());
+    room = std::make_unique<MatchRoom>(ref, o, BenchRoomContent(), QuietRoomLog());
     for (int p = 0; p < players; ++p) room->Join(uint32_t(p + 1), "player" + std::to_string(p));
     Send(1, "host_start_setup_game");
     for (int p = 0; p < players; ++p) {

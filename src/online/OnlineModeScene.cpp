@@ -180,10 +180,6 @@ void BuildBracket(GameObject& canvas, OnlineMenuController& lobby) {
   lobby.rewardButton = &reward;
 }
 
-GameObject& Notice(GameObject& canvas, const std::string& name, const std::string& text, const char* ink) {
-  return ConnectionLostNotice::NoticePanel(canvas, name, text, ink);
-}
-
 }  // namespace
 
 void OnlineMenuController::BuildScene() {
@@ -210,8 +206,8 @@ void OnlineMenuController::BuildScene() {
   BuildRoomSettings(canvas, lobby);
   BuildRoomStatus(canvas, lobby);
   BuildBracket(canvas, lobby);
-  lobby.notEnoughCoins = &Notice(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
-  lobby.playerLeaveStatus = &Notice(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
+  lobby.notEnoughCoins = &ConnectionLostNotice::NoticePanel(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
+  lobby.playerLeaveStatus = &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
   ConnectionLostNotice::AddWithPanel(canvas, [&lobby] { return lobby.OnConnectionLost(); });
   EscapeKey::Add(canvas, {"btn_home"});
 }
