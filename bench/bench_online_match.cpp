@@ -268,26 +268,28 @@ void BM_OfflineVersusOnlineMatch(benchmark::State& state) {
     Menu::mode = Menu::MODE::ONLINE_MODE;
     Scenes().Load("OnlineMode");
     Scenes().Update();
-    RoomController& rc = RoomController::EnsureInScene();
-    Until([&] { return rc.client != nullptr; });
-    rc.playerName = "ann";
+    // Each screen has a room controller of its own (the rooms outlive them), so the one in use is
+    // looked up every time: one kept from the lobby is gone once the set-up screen has started.
+    const auto rc = []() -> RoomController& { return RoomController::EnsureInScene(); };
+    Until([&] { return rc().client != nullptr; });
+    rc().playerName = "ann";
     RoomController::currentPlayer.reset();  // the last repetition's
-    rc.Matchmake1v1(RoomController::RoomTypes::Public);
-    Until([&] { return rc.HasJoinedRoom() && RoomController::currentPlayer.has_value(); });
+    rc().Matchmake1v1(RoomController::RoomTypes::Public);
+    Until([&] { return rc().HasJoinedRoom() && RoomController::currentPlayer.has_value(); });
     Bob bob(server.port);
-    if (!Until([&] { return bob.joined && rc.IsReadyToStart(); })) state.SkipWithError("the room did not fill");
-    rc.StartSetupGame();
-    Until([&] { return rc.GetRoomState() == 1; });
-    rc.SetPlayerHead(3);
+    if (!Until([&] { return bob.joined && rc().IsReadyToStart(); })) state.SkipWithError("the room did not fill");
+    rc().StartSetupGame();
+    Until([&] { return rc().GetRoomState() == 1; });
+    rc().SetPlayerHead(3);
     bob.phase = Bob::kSetUp;
-    rc.SetStadium(0);
-    rc.SetBall(0);
+    rc().SetStadium(0);
+    rc().SetBall(0);
     const auto started = Clock::now();
-    rc.StartGame();
-    Until([&] { return rc.GetRoomState() == 2; });
-    auto load = Scenes().LoadAsync("Game");
+    rc().StartGame();
+    Until([&] { return rc().GetRoomState() == 2; });
+    auto load = Scenes().LoadAsync(rc().IsUsingTablet() ? "TabletGame" : "Game");  // as the versus screen does
     Until([&] { return load->progress() >= 0.9f; });
-    rc.ToggleLoadingReady();
+    rc().ToggleLoadingReady();
     bob.phase = Bob::kLoaded;
     Until([&] { return RoomController::instance && RoomController::instance->CheckClientsLoadingReady(); });
     load->allowSceneActivation = true;
