@@ -310,7 +310,7 @@ void OnlineMenuController::OnPlayerLeaveRoom(int roomCost) {
 }
 
 void OnlineMenuController::OnPLayerLeaveTournment() {
-  Coins::Add(Rooms().GetTournmentFee());
+  RoomController::GiveTournmentFeeBack();
   isReturningToTournment = false;
   playerLeaveStatus->Show();
   StartSequence(WaitPlayerLeave());
