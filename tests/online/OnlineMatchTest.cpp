@@ -455,27 +455,37 @@ TEST_F(OnlineMatch, APlayerWhoLeavesBeforeTheMatchRefundsTheStakeAndGoesBackToTh
 }
 
 // A player leaves a running tournament, which ends it: the one this game meets (it leaves the match
-// room first, so the game hears it leave that room, with no stake, and then the tournament) or
-// the two of the other semi-final one after the other (each leave is told to everyone still in),
-// at each step from the set-up into the match, the hand-overs between the screens included. The
-// fee comes back exactly once, the notice shows on the screen of the moment, and the game goes
+// room, with no stake in a tournament, and the tournament at once) or the two of the other
+// semi-final one after the other (each leave is told to everyone still in), at each step from the
+// set-up into the match, the hand-overs between the screens included. The game hears the two
+// leaves of its opponent in one delivery, or the match room's a frame before the tournament's.
+// The fee comes back exactly once, the notice shows on the screen of the moment, and the game goes
 // back to the main menu.
 TEST_F(OnlineMatch, APlayerWhoLeavesTheTournamentGivesTheFeeBackOnceAndEveryoneGoesBackToTheMenu) {
   enum Step { kSetupOpens, kSetup, kVersusOpens, kVersus, kMatchLetIn, kMatch };
+  enum Who { kOpponent, kOpponentRoomFirst, kOtherSemiFinal };
   struct Case {
     const char* name;
-    bool opponent;  // else the other semi-final's two
+    Who who;
     Step step;
-  } cases[] = {{"the opponent quits as the set-up opens", true, kSetupOpens},
-               {"the opponent quits at the set-up", true, kSetup},
-               {"the opponent quits as the versus screen opens", true, kVersusOpens},
-               {"the opponent quits at the versus screen", true, kVersus},
-               {"the opponent quits as the match is let in", true, kMatchLetIn},
-               {"the opponent quits in the match", true, kMatch},
-               {"the other semi-final quits at the set-up", false, kSetup},
-               {"the other semi-final quits in the match", false, kMatch}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  } cases[] = {{"the opponent quits as the set-up opens", kOpponent, kSetupOpens},
+               {"the opponent quits at the set-up", kOpponent, kSetup},
+               {"the opponent's match room is heard first at the set-up", kOpponentRoomFirst, kSetup},
+               {"the opponent quits as the versus screen opens", kOpponent, kVersusOpens},
+               {"the opponent's match room is heard first at the versus screen", kOpponentRoomFirst, kVersus},
+               {"the opponent quits as the match is let in", kOpponent, kMatchLetIn},
+               {"the opponent quits in the match", kOpponent, kMatch},
+               {"the opponent's match room is heard first in the match", kOpponentRoomFirst, kMatch},
+               {"the other semi-final quits at the set-up", kOtherSemiFinal, kSetup},
+               {"the other semi-final quits in the match", kOtherSemiFinal, kMatch}};
+  // Sends what the players queued and gives it time to reach the game, which hears it at its next
+  // frame: right after a hand-over, before the new screen has started.
+  auto deliver = [] {
+    FlushRoomMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  // Each case on its own: one that fails does not keep the next from running.
+  auto play = [&](const Case& c) {
     ASSERT_NO_FATAL_FAILURE(ToTournamentSetup());
     EXPECT_EQ(game->prefs().GetInt("money"), 500);  // the fee, taken at the tournament's button
     if (c.step >= kSetup) game->RunFrames(2);
@@ -484,16 +494,31 @@ TEST_F(OnlineMatch, APlayerWhoLeavesTheTournamentGivesTheFeeBackOnceAndEveryoneG
     if (c.step >= kMatchLetIn) ASSERT_NO_FATAL_FAILURE(ToMatch({&bob}));
     if (c.step >= kMatch) game->RunFor(0.5f);
     const std::string screen = Scenes().activeScene();
-    // The leave reaches the game before its next frame: right after a hand-over, it is heard
-    // before the new screen has started.
-    (c.opponent ? bob : carol).Quit();
-    FlushRoomMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    switch (c.who) {
+      case kOpponent:
+        bob.Quit();
+        break;
+      case kOpponentRoomFirst:
+        // The match room's leave alone first, heard at one frame. The server tells a leave of the
+        // tournament only while the leaver is still in it, and it has put bob out by its next
+        // step; so the other semi-final's carol ends the tournament a frame later.
+        bob.room->Leave(true);
+        deliver();
+        game->RunFrames(1);
+        bob.Quit();
+        carol.Quit();
+        break;
+      case kOtherSemiFinal:
+        carol.Quit();
+        break;
+    }
+    deliver();
+    game->RunFrames(1);
     const char* notice = c.step >= kMatchLetIn ? "leaveText" : "playerLeaveStatus";
     ASSERT_TRUE(Until(*game, [&] { return game->Find(notice) && game->Find(notice)->activeInHierarchy(); }));
     EXPECT_EQ(Scenes().activeScene(), screen);
     EXPECT_EQ(game->prefs().GetInt("money"), 1000);
-    if (!c.opponent) dave.Quit();  // the other semi-final's second player, as its game goes back
+    if (c.who == kOtherSemiFinal) dave.Quit();  // the other semi-final's second player, as its game goes back
     // Starting now starts nothing.
     if (SetupStatium::instance) SetupStatium::instance->ButtonStart();
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
@@ -501,6 +526,10 @@ TEST_F(OnlineMatch, APlayerWhoLeavesTheTournamentGivesTheFeeBackOnceAndEveryoneG
     EXPECT_FALSE(RoomController::OneVSOneRoom);
     EXPECT_FALSE(RoomController::TournmentRoom);
     EXPECT_FALSE(OnlineMenuController::isReturningToTournment);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(c);
     // Fresh players and a fresh game for the next case.
     game.reset();
     bob = OtherPlayer{server.port()};
