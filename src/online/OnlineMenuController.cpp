@@ -57,7 +57,6 @@ void OnlineMenuController::OnStart() {
   panelRoomStatus->Hide();
   tournmentPanel->Hide();
   notEnoughCoins->Hide();
-  playerLeaveStatus->Hide();
   rewardButton->gameObject().Hide();
   for (Label* status : playerStatus) status->gameObject().Hide();
   OfflineWaitCountDownText->gameObject().Hide();
