@@ -485,9 +485,9 @@ void OnlineMatchView::OnPlayerLeave(int roomCost) {
 
 void OnlineMatchView::OnPlayerTournmentLeave() {
   if (finished_) return;
-  // The opponent who quits leaves this match room before the tournament, so its "player_left"
-  // (no stake in a tournament's match) has usually started the way back already: the fee still
-  // comes back, once.
+  // An opponent who quits leaves this match room too, and its "player_left" (no stake in a
+  // tournament's match) may have been heard first and started the way back: the fee still comes
+  // back, once.
   RoomController::GiveTournmentFeeBack();
   OnlineMenuController::isReturningToTournment = false;
   if (leaving_) return;
