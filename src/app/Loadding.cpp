@@ -117,9 +117,14 @@ void Loadding::OnStart() {
     }
   }
 
-  if (Menu::mode == MODE::ONLINE_MODE) RoomController::roomLeaveEvents = this;
-  if (playerLeaveStatus) playerLeaveStatus->Hide();
+  if (leaving_) return;  // a player left before this screen started: no match to load
   loadSequence_ = StartSequence(waitLoadGame());
+}
+
+void Loadding::OnCreate() {
+  // Online, the room's leaves are this screen's from the frame it is shown in (the set-up screen
+  // has stopped listening by then).
+  if (Menu::mode == MODE::ONLINE_MODE) RoomController::roomLeaveEvents = this;
 }
 
 void Loadding::OnDestroy() {
@@ -132,6 +137,16 @@ void Loadding::OnPlayerLeaveRoom(int roomCost) {
   leaving_ = true;
   StopSequence(loadSequence_);
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
+  if (playerLeaveStatus) playerLeaveStatus->Show();
+  StartSequence(RoomController::LeaveForMenuAfter());
+}
+
+void Loadding::OnPlayerTournmentLeave() {
+  if (async_ && async_->allowSceneActivation) return;  // the match hears it
+  RoomController::GiveTournmentFeeBack();
+  if (leaving_) return;  // the notice is up: the opponent's "player_left" came first
+  leaving_ = true;
+  StopSequence(loadSequence_);
   if (playerLeaveStatus) playerLeaveStatus->Show();
   StartSequence(RoomController::LeaveForMenuAfter());
 }

@@ -34,8 +34,12 @@ class Loadding : public Component, public RoomLeaveEvents {
   // Online: a player left before the match began. The stake comes back, the notice shows, and 3 s
   // later the room is left for the main menu instead of the match.
   void OnPlayerLeaveRoom(int roomCost) override;
+  // Online: a player left the tournament, which is over: the fee comes back, with the same notice
+  // and way to the menu.
+  void OnPlayerTournmentLeave() override;
 
  private:
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;

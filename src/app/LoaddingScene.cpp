@@ -77,7 +77,9 @@ void BuildLoaddingScene() {
   Label& loading = MakeLabel(content, "txt_loading", "LOADING...", kBottom, {0, 24}, {300, 44}, 34, TextFont::Display);
   loading.color = Color::FromHex("#ffffff");
   // Online, a player who leaves before the match: the lobby's notice over everything.
-  if (Menu::mode == Menu::MODE::ONLINE_MODE)
+  if (Menu::mode == Menu::MODE::ONLINE_MODE) {
     versus.playerLeaveStatus =
         &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
+    versus.playerLeaveStatus->Hide();  // until a leave is heard, which may be before the screen starts
+  }
 }

@@ -177,6 +177,7 @@ void SetupStatium::BuildScene() {
     // A player who leaves the filled room: the lobby's notice, on the same panel.
     setup.playerLeaveStatus =
         &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
+    setup.playerLeaveStatus->Hide();  // until a leave is heard, which may be before the screen starts
     ConnectionLostNotice::AddWithPanel(canvas, [&setup] { return !setup.leaving(); });
   }
 }

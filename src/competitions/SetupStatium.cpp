@@ -48,6 +48,9 @@ void SetupStatium::OnCreate() {
     return;
   }
   instance = this;
+  // Online, the room's leaves are this screen's from the frame it is shown in (the lobby has
+  // stopped listening by then).
+  if (Menu::mode == MODE::ONLINE_MODE) RoomController::roomLeaveEvents = this;
 }
 
 void SetupStatium::OnDestroy() {
@@ -75,10 +78,6 @@ void SetupStatium::OnStart() {
     default:
       break;
   }
-  if (Menu::mode == MODE::ONLINE_MODE) {
-    RoomController::roomLeaveEvents = this;
-    if (playerLeaveStatus) playerLeaveStatus->Hide();
-  }
   StartWaiting();
 }
 
@@ -86,6 +85,15 @@ void SetupStatium::OnPlayerLeaveRoom(int roomCost) {
   if (leaving_ || loadingStarted_) return;
   leaving_ = true;
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
+  if (playerLeaveStatus) playerLeaveStatus->Show();
+  StartSequence(RoomController::LeaveForMenuAfter());
+}
+
+void SetupStatium::OnPlayerTournmentLeave() {
+  if (loadingStarted_) return;  // the versus screen hears it
+  RoomController::GiveTournmentFeeBack();
+  if (leaving_) return;  // the notice is up: the opponent's "player_left" came first
+  leaving_ = true;
   if (playerLeaveStatus) playerLeaveStatus->Show();
   StartSequence(RoomController::LeaveForMenuAfter());
 }

@@ -57,6 +57,9 @@ class SetupStatium : public Component, public RoomLeaveEvents {
   // Online: a player left the filled room before the match. The stake the lobby took comes back,
   // the notice shows, and 3 s later the room is left for the main menu; nothing starts meanwhile.
   void OnPlayerLeaveRoom(int roomCost) override;
+  // Online: a player left the tournament, which is over: the fee comes back, with the same notice
+  // and way to the menu.
+  void OnPlayerTournmentLeave() override;
   // Online: the screen is on its way to the menu because a player left.
   bool leaving() const { return leaving_; }
 

@@ -118,6 +118,11 @@ RoomSnapshot OnlineMatchView::Read(const SyncedRecord& room, int playerCount) {
 
 void OnlineMatchView::OnCreate() {
   if (!instance) instance = this;
+  // The room's messages are this scene's from the frame it is let in: the versus screen has
+  // stopped listening by then, and a leave delivered before this view starts still counts.
+  RoomController::matchEvents = this;
+  RoomController::readyTextEvents = this;
+  FullTime::stakeRefunded = false;  // a new match, a new stake
 }
 
 void OnlineMatchView::OnDestroy() {
@@ -128,9 +133,6 @@ void OnlineMatchView::OnDestroy() {
 
 void OnlineMatchView::OnStart() {
   RoomController& rooms = RoomController::EnsureInScene();
-  RoomController::matchEvents = this;
-  RoomController::readyTextEvents = this;
-  FullTime::stakeRefunded = false;  // a new match, a new stake
   playerCount_ = int(rooms.GetNetworkPlayers().size());
   const RoomSnapshot room = Read(rooms.GetState(), playerCount_);
   CreateCharacters(room);
@@ -482,12 +484,15 @@ void OnlineMatchView::OnPlayerLeave(int roomCost) {
 }
 
 void OnlineMatchView::OnPlayerTournmentLeave() {
-  if (leaving_ || finished_) return;
+  if (finished_) return;
+  // An opponent who quits leaves this match room too, and its "player_left" (no stake in a
+  // tournament's match) may have been heard first and started the way back: the fee still comes
+  // back, once.
+  RoomController::GiveTournmentFeeBack();
+  OnlineMenuController::isReturningToTournment = false;
+  if (leaving_) return;
   leaving_ = true;
   if (leaveText) leaveText->Show();
-  SettingsStore& prefs = Prefs();
-  prefs.SetInt("money", prefs.GetInt("money", 0) + RoomController::EnsureInScene().GetTournmentFee());
-  OnlineMenuController::isReturningToTournment = false;
   StartSequence(LeaveAfterNotice());
 }
 

@@ -57,7 +57,6 @@ void OnlineMenuController::OnStart() {
   panelRoomStatus->Hide();
   tournmentPanel->Hide();
   notEnoughCoins->Hide();
-  playerLeaveStatus->Hide();
   rewardButton->gameObject().Hide();
   for (Label* status : playerStatus) status->gameObject().Hide();
   OfflineWaitCountDownText->gameObject().Hide();
@@ -310,7 +309,7 @@ void OnlineMenuController::OnPlayerLeaveRoom(int roomCost) {
 }
 
 void OnlineMenuController::OnPLayerLeaveTournment() {
-  Coins::Add(Rooms().GetTournmentFee());
+  RoomController::GiveTournmentFeeBack();
   isReturningToTournment = false;
   playerLeaveStatus->Show();
   StartSequence(WaitPlayerLeave());

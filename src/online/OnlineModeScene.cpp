@@ -208,6 +208,8 @@ void OnlineMenuController::BuildScene() {
   BuildBracket(canvas, lobby);
   lobby.notEnoughCoins = &ConnectionLostNotice::NoticePanel(canvas, "notEnoughCoins", "Not enough coins!", "#c62828");
   lobby.playerLeaveStatus = &ConnectionLostNotice::NoticePanel(canvas, "playerLeaveStatus", RoomController::kPlayerLeftText, "#23304f");
+  // Hidden until a leave is heard, which may be before the lobby starts (back from a match).
+  lobby.playerLeaveStatus->Hide();
   ConnectionLostNotice::AddWithPanel(canvas, [&lobby] { return lobby.OnConnectionLost(); });
   EscapeKey::Add(canvas, {"btn_home"});
 }

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
+#include "profile/Coins.h"
 #include "profile/StringUtils.h"
 
 namespace {
@@ -24,8 +25,10 @@ StaticReset resetRooms([] {
   RoomController::currentPlayer.reset();
   RoomController::connectionLost = false;
   RoomController::playerObjects = {};
+  RoomController::tournmentFeeGivenBack = false;
   RoomController::matchEvents = nullptr;
   RoomController::readyTextEvents = nullptr;
+  RoomController::roomLeaveEvents = nullptr;
 });
 
 const net::Schema& MatchSchema() { return net::OneVSOneRoomStateSchema(); }
@@ -266,6 +269,7 @@ void RoomController::JoinTournmentRoom(int fee) {
                          }
                          TournmentRoom = std::move(room);
                          connectionLost = false;
+                         tournmentFeeGivenBack = false;  // a new tournament, a new fee
                          SetTournmentCallbacks();
                          isPlayingTournment = true;
                        });
@@ -309,6 +313,14 @@ Sequence RoomController::LeaveForMenuAfter(float seconds) {
   Scenes().Load("Menu");  // and whatever was loading in the background with it
 }
 
+int RoomController::GiveTournmentFeeBack() {
+  if (!TournmentRoom || tournmentFeeGivenBack) return 0;
+  tournmentFeeGivenBack = true;
+  const int fee = Whole(TournamentNumber("fee"));
+  Coins::Add(fee);
+  return fee;
+}
+
 void RoomController::DisconnectTournmentStage() {
   if (!OneVSOneRoom) return;
   OneVSOneRoom->Leave(true);
@@ -332,6 +344,7 @@ void RoomController::SetTournmentCallbacks() {
   TournmentRoom->OnMessage("tournament_match_entry", OnTournamentMatchEntry);
   TournmentRoom->OnMessage("player_left_tournment", [](const MessagePayload&) {
     if (OnlineMenuController::instance) OnlineMenuController::instance->OnPLayerLeaveTournment();
+    if (roomLeaveEvents) roomLeaveEvents->OnPlayerTournmentLeave();
     if (matchEvents) matchEvents->OnPlayerTournmentLeave();
   });
 }

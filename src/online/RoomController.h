@@ -47,12 +47,16 @@ class OnlineMatchEvents {
   virtual void OnSpawnHelicopter(int adID, int helicopterID) = 0;
 };
 
-// What a screen between the lobby and the match (the set-up) does when a player leaves the filled
-// room (RoomController::roomLeaveEvents): the stake it has paid comes back.
+// What a screen between the lobby and the match (the set-up, the versus screen) does when a player
+// leaves the filled room or the tournament (RoomController::roomLeaveEvents): the stake or the fee
+// it has paid comes back.
 class RoomLeaveEvents {
  public:
   virtual ~RoomLeaveEvents() = default;
   virtual void OnPlayerLeaveRoom(int roomCost) = 0;
+  // A player left the running tournament (this screen's opponent or one of another match): the
+  // tournament is over.
+  virtual void OnPlayerTournmentLeave() = 0;
 };
 
 // What the ready-text menu does with the texts and emoji others send (RoomController::readyTextEvents).
@@ -85,6 +89,8 @@ class RoomController : public Component {
   // (the server or the network went away). The online scenes then tell the player and go back to
   // the menu. Cleared by Disconnect() and by the next room joined.
   static inline bool connectionLost = false;
+  // The fee of the tournament room joined has come back (GiveTournmentFeeBack).
+  static inline bool tournmentFeeGivenBack = false;
 
   static inline OnlineMatchEvents* matchEvents = nullptr;
   static inline ReadyTextEvents* readyTextEvents = nullptr;
@@ -111,6 +117,11 @@ class RoomController : public Component {
   void JoinTournmentRoom(int fee);
   void Disconnect();
   void DisconnectTournmentStage();
+  // A player left the tournament, so it is over: its fee goes back to the coins, once per
+  // tournament joined however many screens hear of it and however often (each player who leaves
+  // afterwards is told to everyone again). Returns the coins given, 0 when given already or when
+  // no tournament room is joined.
+  static int GiveTournmentFeeBack();
   // What an online screen does once a notice that the room is gone (a player left, the connection
   // went) has shown for `seconds` of real time: leaves the room and loads the main menu.
   static constexpr float kGoneNoticeSeconds = 3;

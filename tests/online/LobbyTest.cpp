@@ -113,9 +113,31 @@ class Lobby : public ::testing::Test {
     EXPECT_EQ(Menu::mode, Menu::MODE::ONLINE_MODE);
   }
 
+  // Other entrants of the tournament of `fee`, each on a room client of its own, in this order.
+  void EnterTournament(int fee, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      entrantClients.push_back(CreateRoomClient("127.0.0.1:" + std::to_string(server.port())));
+      OrderedJson o = OrderedJson::object();
+      o["name"] = name;
+      o["fee"] = fee;
+      const size_t before = entrants.size();
+      entrantClients.back()->JoinOrCreate(
+          RoomController::RoomName("tournment", fee, RoomController::DeviceDiagonalSizeInInches()), o,
+          [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
+            if (!r) return;
+            for (const char* type : {"tournament_match_entry", "player_left_tournment"})
+              r->OnMessage(type, [](const MessagePayload&) {});
+            entrants.push_back(r);
+          });
+      ASSERT_TRUE(Until(*game, [&] { return entrants.size() > before; }));
+    }
+  }
+
   RoomServerProcess server;
   std::unique_ptr<GameDriver> game;
   OnlineMenuController* lobby = nullptr;
+  std::vector<std::unique_ptr<RoomClient>> entrantClients;
+  std::vector<std::shared_ptr<Room>> entrants;
 };
 
 }  // namespace
@@ -389,22 +411,9 @@ TEST_F(Lobby, TheTournamentFeeIsTakenAtTheButtonAndTheBracketShowsTheEntrants) {
 TEST_F(Lobby, FourReadyEntrantsAreSeatedInTheirSemiFinalAndTheBracketStays) {
   TypeName("ann");
   ASSERT_TRUE(game->Tap("btn_tournament_500"));
-  std::vector<std::unique_ptr<RoomClient>> clients;
-  std::vector<std::shared_ptr<Room>> rooms;
-  for (const char* name : {"bob", "cleo", "dan"}) {
-    clients.push_back(CreateRoomClient("127.0.0.1:" + std::to_string(server.port())));
-    OrderedJson o = OrderedJson::object();
-    o["name"] = name;
-    o["fee"] = 500;
-    clients.back()->JoinOrCreate(RoomController::RoomName("tournment", 500, RoomController::DeviceDiagonalSizeInInches()),
-                                 o, [&](std::shared_ptr<Room> r, std::optional<RoomError>) {
-                                   if (!r) return;
-                                   r->OnMessage("tournament_match_entry", [](const MessagePayload&) {});
-                                   rooms.push_back(r);
-                                 });
-  }
-  ASSERT_TRUE(Until(*game, [&] { return rooms.size() == 3 && !lobby->stage1PlayerText[3]->text.empty(); }));
-  for (auto& r : rooms) r->Send("mark_ready");
+  ASSERT_NO_FATAL_FAILURE(EnterTournament(500, {"bob", "cleo", "dan"}));
+  ASSERT_TRUE(Until(*game, [&] { return !lobby->stage1PlayerText[3]->text.empty(); }));
+  for (auto& r : entrants) r->Send("mark_ready");
   ASSERT_TRUE(game->Tap("readyButton"));
   // The server pairs the four and hands each a seat in its semi-final's match room.
   ASSERT_TRUE(Until(*game, [] { return RoomController::instance->HasJoinedRoom(); }));
@@ -414,6 +423,24 @@ TEST_F(Lobby, FourReadyEntrantsAreSeatedInTheirSemiFinalAndTheBracketStays) {
   EXPECT_GE(RoomController::instance->GetMatchNumber(), 1);
   EXPECT_TRUE(Shown(*game, "panelRoomStatus"));
   EXPECT_FALSE(Shown(*game, "tournmentPanel"));
+}
+
+// Each entrant who leaves is told to everyone still in, so a second leave reaches a lobby that is
+// already on its way back: the fee comes back once.
+TEST_F(Lobby, TwoEntrantsWhoLeaveTheTournamentGiveTheFeeBackOnce) {
+  TypeName("ann");
+  ASSERT_TRUE(game->Tap("btn_tournament_500"));
+  ASSERT_NO_FATAL_FAILURE(EnterTournament(500, {"bob", "cleo"}));
+  EXPECT_EQ(game->prefs().GetInt("money"), 500);
+  entrants[0]->Leave(true);
+  ASSERT_TRUE(Until(*game, [&] { return Shown(*game, "playerLeaveStatus"); }));
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+  entrants[1]->Leave(true);
+  FlushRoomMessages();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // heard at the lobby's next frame
+  ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+  EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+  EXPECT_FALSE(RoomController::TournmentRoom);
 }
 
 TEST(LobbyWithoutServer, AFeeWhoseTournamentWasNeverJoinedIsGivenBackOnLeaving) {

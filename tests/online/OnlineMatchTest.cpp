@@ -68,19 +68,46 @@ bool Until(GameDriver& game, const std::function<bool()>& pred, double realSecon
 struct OtherPlayer {
   std::unique_ptr<RoomClient> client;
   std::shared_ptr<Room> room;
+  std::shared_ptr<Room> tournament;
   explicit OtherPlayer(uint16_t port) : client(CreateRoomClient("127.0.0.1:" + std::to_string(port))) {}
   void Join(int amount, const std::string& name, bool twoAgainstTwo = false) {
     const auto mode = twoAgainstTwo ? RoomController::OnlineModes::TwoVSTwo : RoomController::OnlineModes::OneVSOne;
     client->JoinOrCreate(RoomController::RoomName(twoAgainstTwo ? "2v2" : "1v1", amount,
                                                   RoomController::DeviceDiagonalSizeInInches()),
                          RoomController::MatchOptions(mode, RoomController::RoomTypes::Public, name, amount),
-                         [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
-                           room = r;
-                           if (!room) return;
-                           for (const char* type : {"assign_player", "player_joined", "player_left", "shot_ball",
-                                                    "head_kick", "score_goal", "spawn_helicopter"})
-                             room->OnMessage(type, [](const MessagePayload&) {});
+                         SeatInMatchRoom());
+  }
+  RoomClient::JoinCallback SeatInMatchRoom() {
+    return [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
+      room = r;
+      if (!room) return;
+      for (const char* type : {"assign_player", "player_joined", "player_left", "shot_ball", "head_kick", "score_goal",
+                               "spawn_helicopter"})
+        room->OnMessage(type, [](const MessagePayload&) {});
+    };
+  }
+  // Enters the tournament of this fee; the seat the server hands out for a match is taken at once.
+  void JoinTournament(int fee, const std::string& name) {
+    OrderedJson options = OrderedJson::object();
+    options["name"] = name;
+    options["fee"] = fee;
+    client->JoinOrCreate(RoomController::RoomName("tournment", fee, RoomController::DeviceDiagonalSizeInInches()),
+                         options, [this](std::shared_ptr<Room> r, std::optional<RoomError>) {
+                           tournament = r;
+                           if (!tournament) return;
+                           tournament->OnMessage("player_left_tournment", [](const MessagePayload&) {});
+                           tournament->OnMessage("tournament_match_entry", [this](const MessagePayload& p) {
+                             const std::string* text = std::get_if<std::string>(&p);
+                             if (text) client->ConsumeSeatReservation(OrderedJson::parse(*text), SeatInMatchRoom());
+                           });
                          });
+  }
+  // Quits as a game does: its match room first, then the tournament.
+  void Quit() {
+    if (room) room->Leave(true);
+    if (tournament) tournament->Leave(true);
+    room.reset();
+    tournament.reset();
   }
   float Number(std::string_view path) const {
     return room ? net::NumberAt(room->state(), *net::SchemaOf(net::StateKind::OneVSOne), path) : -1;
@@ -136,15 +163,47 @@ class OnlineMatch : public ::testing::Test {
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
   }
 
-  // The game and the other player in one room, through the lobby and the set-up, up to the
-  // match scene; the game's link to the server goes through `relay` when given.
-  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
-    ASSERT_NO_FATAL_FAILURE(ToSetup(relayLink, twoAgainstTwo));
+  // The game and three others in a tournament of 500 coins, up to the game's set-up screen: the
+  // game and bob, the first two in, meet in the first semi-final, carol and dave in the second.
+  void ToTournamentSetup() {
+    ASSERT_NE(server.port(), 0);
+    GameDriver::Options options;
+    options.rooms = "127.0.0.1:" + std::to_string(server.port());
+    game = std::make_unique<GameDriver>(options);
+    game->prefs().SetInt("money", 1000);
+    Menu::mode = Menu::MODE::ONLINE_MODE;
+    game->Load("OnlineMode");
+    game->RunFrames(2);
+    OnlineMenuController* lobby = OnlineMenuController::instance;
+    ASSERT_NE(lobby, nullptr);
+    lobby->playerNameInput->SetText("ann");
+    ASSERT_TRUE(game->Tap("btn_tournament_500"));
+    ASSERT_TRUE(Until(*game, [&] { return lobby->stage1PlayerText[0]->text == "ann"; }));
+    const std::pair<OtherPlayer*, const char*> entrants[] = {{&bob, "bob"}, {&carol, "carol"}, {&dave, "dave"}};
+    for (const auto& [other, name] : entrants) {
+      other->JoinTournament(500, name);  // one after the other, so the seats go in this order
+      ASSERT_TRUE(Until(*game, [other = other] { return other->tournament != nullptr; }));
+    }
+    for (OtherPlayer* other : {&bob, &carol, &dave}) other->tournament->Send("mark_ready");
+    ASSERT_TRUE(game->Tap("readyButton"));
+    ASSERT_TRUE(Until(*game, [&] {
+      return bob.room && carol.room && RoomController::currentPlayer && RoomController::EnsureInScene().IsReadyToStart();
+    }));
+    EXPECT_EQ(RoomController::EnsureInScene().GetRoomID(), bob.room->roomId());
+    if (RoomController::currentPlayer->isHost) {
+      ASSERT_TRUE(Until(*game, [&] { return game->Find("startButton") && game->Find("startButton")->activeInHierarchy(); }));
+      ASSERT_TRUE(game->Tap("startButton"));
+    } else {
+      bob.room->Send("host_start_setup_game");
+    }
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "SetupStadium"; }));
+  }
+
+  // From the set-up screen to the versus screen: the heads, then the start by whoever hosts.
+  void ToVersus(const std::vector<OtherPlayer*>& others) {
     game->RunFrames(2);
     SetupStatium::id_head = 3;
     SetupStatium::instance->ButtonNextSelectPlayer();
-    std::vector<OtherPlayer*> others = {&bob};
-    if (twoAgainstTwo) others = {&bob, &carol, &dave};
     int head = 5;
     for (OtherPlayer* other : others) {
       other->room->Send("set_head", head++);
@@ -152,11 +211,26 @@ class OnlineMatch : public ::testing::Test {
         other->room->Send(value, 0.0f);
     }
     SetupStatium::instance->ButtonStart();
+    if (!RoomController::currentPlayer->isHost) others[0]->room->Send("host_start_game");
     ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Loading"; }));
+  }
+
+  // From the versus screen until the match scene is let in (its components not started yet).
+  void ToMatch(const std::vector<OtherPlayer*>& others) {
     for (OtherPlayer* other : others) other->room->Send("loading_ready");
     startedAt = Clock::now();
     matchScene = RoomController::EnsureInScene().IsUsingTablet() ? "TabletGame" : "Game";
     ASSERT_TRUE(Until(*game, [&] { return Scenes().activeScene() == matchScene; }, 12));
+  }
+
+  // The game and the other player in one room, through the lobby and the set-up, up to the
+  // match scene; the game's link to the server goes through `relay` when given.
+  void Start(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false) {
+    ASSERT_NO_FATAL_FAILURE(ToSetup(relayLink, twoAgainstTwo));
+    std::vector<OtherPlayer*> others = {&bob};
+    if (twoAgainstTwo) others = {&bob, &carol, &dave};
+    ASSERT_NO_FATAL_FAILURE(ToVersus(others));
+    ASSERT_NO_FATAL_FAILURE(ToMatch(others));
     game->RunFrames(2);  // the scene's first frames: its components start
     ASSERT_NE(OnlineMatchView::instance, nullptr);
     view = OnlineMatchView::instance;
@@ -377,6 +451,90 @@ TEST_F(OnlineMatch, APlayerWhoLeavesBeforeTheMatchRefundsTheStakeAndGoesBackToTh
     // Fresh players and a fresh game for the next case.
     game.reset();
     bob = OtherPlayer{server.port()};
+  }
+}
+
+// A player leaves a running tournament, which ends it: the one this game meets (it leaves the match
+// room, with no stake in a tournament, and the tournament at once) or the two of the other
+// semi-final one after the other (each leave is told to everyone still in), at each step from the
+// set-up into the match, the hand-overs between the screens included. The game hears the two
+// leaves of its opponent in one delivery, or the match room's a frame before the tournament's.
+// The fee comes back exactly once, the notice shows on the screen of the moment, and the game goes
+// back to the main menu.
+TEST_F(OnlineMatch, APlayerWhoLeavesTheTournamentGivesTheFeeBackOnceAndEveryoneGoesBackToTheMenu) {
+  enum Step { kSetupOpens, kSetup, kVersusOpens, kVersus, kMatchLetIn, kMatch };
+  enum Who { kOpponent, kOpponentRoomFirst, kOtherSemiFinal };
+  struct Case {
+    const char* name;
+    Who who;
+    Step step;
+  } cases[] = {{"the opponent quits as the set-up opens", kOpponent, kSetupOpens},
+               {"the opponent quits at the set-up", kOpponent, kSetup},
+               {"the opponent's match room is heard first at the set-up", kOpponentRoomFirst, kSetup},
+               {"the opponent quits as the versus screen opens", kOpponent, kVersusOpens},
+               {"the opponent's match room is heard first at the versus screen", kOpponentRoomFirst, kVersus},
+               {"the opponent quits as the match is let in", kOpponent, kMatchLetIn},
+               {"the opponent quits in the match", kOpponent, kMatch},
+               {"the opponent's match room is heard first in the match", kOpponentRoomFirst, kMatch},
+               {"the other semi-final quits at the set-up", kOtherSemiFinal, kSetup},
+               {"the other semi-final quits in the match", kOtherSemiFinal, kMatch}};
+  // Sends what the players queued and gives it time to reach the game, which hears it at its next
+  // frame: right after a hand-over, before the new screen has started.
+  auto deliver = [] {
+    FlushRoomMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  // Each case on its own: one that fails does not keep the next from running.
+  auto play = [&](const Case& c) {
+    ASSERT_NO_FATAL_FAILURE(ToTournamentSetup());
+    EXPECT_EQ(game->prefs().GetInt("money"), 500);  // the fee, taken at the tournament's button
+    if (c.step >= kSetup) game->RunFrames(2);
+    if (c.step >= kVersusOpens) ASSERT_NO_FATAL_FAILURE(ToVersus({&bob}));
+    if (c.step >= kVersus) game->RunFrames(2);
+    if (c.step >= kMatchLetIn) ASSERT_NO_FATAL_FAILURE(ToMatch({&bob}));
+    if (c.step >= kMatch) game->RunFor(0.5f);
+    const std::string screen = Scenes().activeScene();
+    switch (c.who) {
+      case kOpponent:
+        bob.Quit();
+        break;
+      case kOpponentRoomFirst:
+        // The match room's leave alone first, heard at one frame. The server tells a leave of the
+        // tournament only while the leaver is still in it, and it has put bob out by its next
+        // step; so the other semi-final's carol ends the tournament a frame later.
+        bob.room->Leave(true);
+        deliver();
+        game->RunFrames(1);
+        bob.Quit();
+        carol.Quit();
+        break;
+      case kOtherSemiFinal:
+        carol.Quit();
+        break;
+    }
+    deliver();
+    game->RunFrames(1);
+    const char* notice = c.step >= kMatchLetIn ? "leaveText" : "playerLeaveStatus";
+    ASSERT_TRUE(Until(*game, [&] { return game->Find(notice) && game->Find(notice)->activeInHierarchy(); }));
+    EXPECT_EQ(Scenes().activeScene(), screen);
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    if (c.who == kOtherSemiFinal) dave.Quit();  // the other semi-final's second player, as its game goes back
+    // Starting now starts nothing.
+    if (SetupStatium::instance) SetupStatium::instance->ButtonStart();
+    ASSERT_TRUE(Until(*game, [] { return Scenes().activeScene() == "Menu"; }, 6));
+    EXPECT_EQ(game->prefs().GetInt("money"), 1000);
+    EXPECT_FALSE(RoomController::OneVSOneRoom);
+    EXPECT_FALSE(RoomController::TournmentRoom);
+    EXPECT_FALSE(OnlineMenuController::isReturningToTournment);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(c);
+    // Fresh players and a fresh game for the next case.
+    game.reset();
+    bob = OtherPlayer{server.port()};
+    carol = OtherPlayer{server.port()};
+    dave = OtherPlayer{server.port()};
   }
 }
 
