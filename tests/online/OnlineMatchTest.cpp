@@ -489,9 +489,13 @@ TEST_F(OnlineMatch, APlayerWhoLeavesTheTournamentGivesTheFeeBackOnceAndEveryoneG
     ASSERT_NO_FATAL_FAILURE(ToTournamentSetup());
     EXPECT_EQ(game->prefs().GetInt("money"), 500);  // the fee, taken at the tournament's button
     if (c.step >= kSetup) game->RunFrames(2);
-    if (c.step >= kVersusOpens) ASSERT_NO_FATAL_FAILURE(ToVersus({&bob}));
+    if (c.step >= kVersusOpens) {
+      ASSERT_NO_FATAL_FAILURE(ToVersus({&bob}));
+    }
     if (c.step >= kVersus) game->RunFrames(2);
-    if (c.step >= kMatchLetIn) ASSERT_NO_FATAL_FAILURE(ToMatch({&bob}));
+    if (c.step >= kMatchLetIn) {
+      ASSERT_NO_FATAL_FAILURE(ToMatch({&bob}));
+    }
     if (c.step >= kMatch) game->RunFor(0.5f);
     const std::string screen = Scenes().activeScene();
     switch (c.who) {
