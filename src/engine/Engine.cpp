@@ -47,6 +47,9 @@ void Engine::Frame(float realDelta) {
   for (EngineSystem* s : systems_) s->Update(delta, unscaledDelta);
   world.EndOfFrame(delta);
   Scenes().Update();
+  // A scene shown this frame, and whatever was made during it, starts before it is first drawn:
+  // drawn unstarted, a screen would show for one frame every panel its start hides.
+  world.StartPending();
   Render();
   Renderer().Present();
   if (endOfFrameHook) endOfFrameHook();

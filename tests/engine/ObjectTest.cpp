@@ -183,6 +183,45 @@ TEST_F(ObjectTest, BackgroundLoadHoldsAtNinetyPercentUntilReleased) {
   EXPECT_EQ(Scenes().activeScene(), "Game");
 }
 
+// A screen hides its panels in OnStart; drawn before that, it would show them all for a frame.
+TEST_F(ObjectTest, WhatAFrameMakesStartsBeforeThatFrameIsDrawn) {
+  struct Drawing : EngineSystem {
+    void Render() override { calls.push_back("render"); }
+  } drawing;
+  // Spawns an object from its first frame, as a screen spawns a notice or an effect.
+  struct Spawner : Component {
+    void OnFrame() override {
+      if (!done) CreateObject("spawned").AddComponent<Lifecycle>("spawned");
+      done = true;
+    }
+    bool done = false;
+  };
+  Scenes().Register("Menu", [] { CreateObject("menu"); });
+  Scenes().Register("Lobby", [] { CreateObject("lobby").AddComponent<Lifecycle>("lobby"); });
+  Scenes().Register("Game", [] {
+    CreateObject("pitch").AddComponent<Lifecycle>("pitch");
+    CreateObject("spawner").AddComponent<Spawner>();
+  });
+  Engine::Get().AddSystem(&drawing);
+  Scenes().Load("Menu");
+  RunFrames(1);
+
+  calls.clear();
+  Scenes().Load("Lobby");  // as a button does, during a frame: shown at that frame's end
+  RunFrames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"lobby.create", "lobby.enable", "lobby.start", "render"}));
+
+  auto op = Scenes().LoadAsync("Game");
+  RunFrames(2);
+  op->allowSceneActivation = true;
+  calls.clear();
+  RunFrames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"lobby.frame", "lobby.disable", "lobby.destroy", "pitch.create",
+                                             "pitch.enable", "pitch.start", "render", "pitch.frame",
+                                             "spawned.create", "spawned.enable", "spawned.start", "render"}));
+  Engine::Get().RemoveSystem(&drawing);
+}
+
 TEST_F(ObjectTest, UnknownSceneKeepsTheCurrentOne) {
 #ifdef NDEBUG
   Scenes().Register("Menu", [] { CreateObject("menu"); });

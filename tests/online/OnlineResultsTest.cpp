@@ -225,6 +225,7 @@ TEST_F(OnlineResults, APlayerWhoQuitsLeavesTheRoomAtOnceAndIsPaidAndCountedNothi
   EXPECT_FALSE(Shown(*game, "objMoneyMatch"));
   EXPECT_FALSE(RoomController::OneVSOneRoom);
   ASSERT_TRUE(Until(*game, [&] { return bobHeard; }));
+  game->CloseAdvert();  // the surrender's advert, over the results
   ASSERT_TRUE(game->Tap("btn_continue"));
   EXPECT_EQ(game->prefs().GetInt("money"), 900);
   for (const char* key : {"win", "draw", "lose"}) EXPECT_EQ(game->prefs().GetInt(key), 0) << key;
