@@ -116,13 +116,10 @@ struct OtherPlayer {
 
 class OnlineMatch : public ::testing::Test {
  protected:
-  // The game and the other player(s) in one filled room, up to the set-up screen. `guest`: the
-  // other player makes the room and starts its set-up, the game joins it.
-  void ToSetup(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false, bool guest = false) {
-    ASSERT_NE(server.port(), 0);
-    if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
+  // A game with 1,000 coins, connecting to the rooms at `port`, in the lobby with "ann" typed.
+  void InTheLobby(uint16_t port) {
     GameDriver::Options options;
-    options.rooms = "127.0.0.1:" + std::to_string(relay ? relay->port() : server.port());
+    options.rooms = "127.0.0.1:" + std::to_string(port);
     game = std::make_unique<GameDriver>(options);
     if (drawInto) {
       std::string error;
@@ -135,9 +132,16 @@ class OnlineMatch : public ::testing::Test {
     Menu::mode = Menu::MODE::ONLINE_MODE;
     game->Load("OnlineMode");
     game->RunFrames(2);
-    OnlineMenuController* lobby = OnlineMenuController::instance;
-    ASSERT_NE(lobby, nullptr);
-    lobby->playerNameInput->SetText("ann");
+    ASSERT_NE(OnlineMenuController::instance, nullptr);
+    OnlineMenuController::instance->playerNameInput->SetText("ann");
+  }
+
+  // The game and the other player(s) in one filled room, up to the set-up screen. `guest`: the
+  // other player makes the room and starts its set-up, the game joins it.
+  void ToSetup(std::optional<UdpRelay::Link> relayLink, bool twoAgainstTwo = false, bool guest = false) {
+    ASSERT_NE(server.port(), 0);
+    if (relayLink) relay = std::make_unique<UdpRelay>(server.port(), *relayLink);
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(relay ? relay->port() : server.port()));
     ASSERT_TRUE(game->Tap(twoAgainstTwo ? "btn_2v2" : "btn_1v1"));
     ASSERT_TRUE(game->Tap("btn_stake_100"));
     if (guest) {
@@ -167,16 +171,8 @@ class OnlineMatch : public ::testing::Test {
   // game and bob, the first two in, meet in the first semi-final, carol and dave in the second.
   void ToTournamentSetup() {
     ASSERT_NE(server.port(), 0);
-    GameDriver::Options options;
-    options.rooms = "127.0.0.1:" + std::to_string(server.port());
-    game = std::make_unique<GameDriver>(options);
-    game->prefs().SetInt("money", 1000);
-    Menu::mode = Menu::MODE::ONLINE_MODE;
-    game->Load("OnlineMode");
-    game->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(InTheLobby(server.port()));
     OnlineMenuController* lobby = OnlineMenuController::instance;
-    ASSERT_NE(lobby, nullptr);
-    lobby->playerNameInput->SetText("ann");
     ASSERT_TRUE(game->Tap("btn_tournament_500"));
     ASSERT_TRUE(Until(*game, [&] { return lobby->stage1PlayerText[0]->text == "ann"; }));
     const std::pair<OtherPlayer*, const char*> entrants[] = {{&bob, "bob"}, {&carol, "carol"}, {&dave, "dave"}};
