@@ -79,6 +79,7 @@ void SetupStatium::OnStart() {
       break;
   }
   StartWaiting();
+  ShowChoicesAndCoins();  // the first frame drawn shows them already
 }
 
 void SetupStatium::OnPlayerLeaveRoom(int roomCost) {
@@ -120,6 +121,10 @@ void SetupStatium::OnFrame() {
     Scenes().Load("Loading");
     return;
   }
+  ShowChoicesAndCoins();
+}
+
+void SetupStatium::ShowChoicesAndCoins() {
   MarkChoice(Prefs().GetInt(StringUtils::id_ball, 0), listBalls, listBtnSelectBall, usedBall);
   MarkChoice(Prefs().GetInt(StringUtils::id_stadium, 0), listStadiums, listBtnSelectStadium, usedStadium);
   const std::string coins = std::to_string(Prefs().GetInt(StringUtils::str_money, 0));

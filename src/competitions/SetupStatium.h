@@ -74,6 +74,8 @@ class SetupStatium : public Component, public RoomLeaveEvents {
 
   bool ShowsCancel() const;
   void StartWaiting();
+  // The chosen ball and stadium marked, and the coins shown: every frame, and from the start.
+  void ShowChoicesAndCoins();
   void BackToHeadSelection();
   bool CloseShopIfOpen();
 
