@@ -67,6 +67,7 @@ void Menu::OnStart() {
 
   UpdateLevelBar();
   ShowPlayer();
+  ShowCoinsAndRecord();  // the first frame drawn shows them already
   if (Time::timeScale() == 0) Time::SetTimeScale(1);
 
   disMatch = Prefs().GetInt(WorldCupRecord::kDisMatch, 0);
@@ -186,6 +187,17 @@ void Menu::ShowPlayer() {
 }
 
 void Menu::OnFrame() {
+  ShowCoinsAndRecord();
+  SettingsStore& p = Prefs();
+  if (mode == MODE::WORLDCUP && isMatchStage >= 2 && isMatchStage <= 4) {
+    WorldCupRules::SortGroups(ValueTeam, ScoreTeam);
+    WorldCupRecord::SaveGroups(ValueTeam);
+    if (isMatchStage == 4 && WorldCupRules::OutOfGroups(ValueTeam, p.GetInt(SU::value_team_player_wc)))
+      p.SetInt(WorldCupRecord::kWinOrLose, 1);
+  }
+}
+
+void Menu::ShowCoinsAndRecord() {
   SettingsStore& p = Prefs();
   const std::string coins = std::to_string(p.GetInt(SU::str_money, 0));
   textMoney->text = coins;
@@ -198,12 +210,6 @@ void Menu::OnFrame() {
   txt_draw->text = std::to_string(d);
   txt_lose->text = std::to_string(l);
   txt_win_rate->text = WinRateText(w, d, l);
-  if (mode == MODE::WORLDCUP && isMatchStage >= 2 && isMatchStage <= 4) {
-    WorldCupRules::SortGroups(ValueTeam, ScoreTeam);
-    WorldCupRecord::SaveGroups(ValueTeam);
-    if (isMatchStage == 4 && WorldCupRules::OutOfGroups(ValueTeam, p.GetInt(SU::value_team_player_wc)))
-      p.SetInt(WorldCupRecord::kWinOrLose, 1);
-  }
 }
 
 std::string Menu::WinRateText(int wins, int draws, int losses) {

@@ -107,6 +107,8 @@ class Menu : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // The coins, the level and the match record: every frame, and from the start.
+  void ShowCoinsAndRecord();
   void OnDestroy() override;
 
   Sequence waitStartLoading();

@@ -68,7 +68,11 @@ ScrollHint& ScrollHint::Add(ScrollList& list, float thickness) {
   return hint;
 }
 
-void ScrollHint::OnFrame() {
+void ScrollHint::OnStart() { Show(); }  // the first frame drawn shows the bar already
+
+void ScrollHint::OnFrame() { Show(); }
+
+void ScrollHint::Show() {
   if (!list) return;
   const float max = list->maxScrollOffset();
   const bool scrolls = max > 1;

@@ -19,5 +19,8 @@ class ScrollHint : public Component {
   static ScrollHint& Add(ScrollList& list, float thickness = 10);
 
  private:
+  void OnStart() override;
   void OnFrame() override;
+  // The bar and the arrows for where the list stands now: every frame, and from the start.
+  void Show();
 };

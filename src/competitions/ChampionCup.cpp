@@ -95,6 +95,7 @@ void ChampionCup::SetupAIRound() {
 }
 
 void ChampionCup::OnStart() {
+  ShowCoins();  // the first frame drawn shows them already
   const int a = Prefs().GetInt(K::matchChampion, 0);
   const auto& shoes = SelectTeam::Instance->sp_shoe;
   for (Tie& tie : ties) tie.shoe_AI->sprite = shoes[size_t(RandomInt(0, kShoeChoices - 1))].art;
@@ -167,7 +168,9 @@ void ChampionCup::ShowTie(int i, int current, bool ladderLost) {
   t.dauGach->text = "-";
 }
 
-void ChampionCup::OnFrame() { txt_Money->text = std::to_string(Prefs().GetInt(SU::str_money, 0)); }
+void ChampionCup::OnFrame() { ShowCoins(); }
+
+void ChampionCup::ShowCoins() { txt_Money->text = std::to_string(Prefs().GetInt(SU::str_money, 0)); }
 
 // ---- Controls ----
 

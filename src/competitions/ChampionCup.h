@@ -83,6 +83,8 @@ class ChampionCup : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // The player's coins, every frame and from the start.
+  void ShowCoins();
   void OnDestroy() override;
 
   void ShowTie(int i, int current, bool ladderLost);

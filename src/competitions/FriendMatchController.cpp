@@ -40,7 +40,10 @@ void FriendMatchController::OnDestroy() {
 
 void FriendMatchController::OnStart() {
   Menu::isTraining = false;
-  if (Menu::mode != Menu::MODE::FRIENDMATCH) return;
+  if (Menu::mode != Menu::MODE::FRIENDMATCH) {
+    ShowReady();  // the first frame drawn shows it already
+    return;
+  }
   btn_select_player->gameObject().Hide();
   btn_select_com->gameObject().Hide();
   btn_start->gameObject().Hide();
@@ -54,9 +57,12 @@ void FriendMatchController::OnStart() {
   id_head = Prefs().GetInt(StringUtils::id_player, 1);
   StartWaiting(*txt_waiting_player);
   txt_waiting_ai->gameObject().Hide();
+  ShowReady();
 }
 
-void FriendMatchController::OnFrame() {
+void FriendMatchController::OnFrame() { ShowReady(); }
+
+void FriendMatchController::ShowReady() {
   txt_ready->text = Visible(btn_start) ? "Ready to match" : "Select Difficulty";
 }
 

@@ -71,6 +71,8 @@ class FriendMatchController : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // Whether the match can start, under the roster: every frame, and from the start.
+  void ShowReady();
   void OnDestroy() override;
 
   void StartWaiting(Label& label);

@@ -96,6 +96,11 @@ void FullTime::OnDestroy() {
 }
 
 void FullTime::OnStart() {
+  ShowResult();
+  ShowCoins();  // what the result paid, from the first frame drawn
+}
+
+void FullTime::ShowResult() {
   // Online the match is settled by Continue alone, so the other way out is hidden.
   if (Menu::mode == MODE::ONLINE_MODE) buttonHome->Hide();
   SoundManager& sounds = Sounds();
@@ -310,15 +315,19 @@ void FullTime::GainUserLevel() {
   p.SetInt(SU::level_user, level + 1);
 }
 
+void FullTime::ShowCoins() {
+  money->text = std::to_string(Prefs().GetInt(SU::str_money));
+  // The coin display's icon gives way to the rate prompt while it is open.
+  money->transform().parent()->transform.GetChild(0)->SetActive(!menuRate::instance->panelRate->activeSelf());
+}
+
 void FullTime::OnFrame() {
   // Online the amount is what a win pays: twice the stake the room was played for.
   if (Menu::mode == MODE::ONLINE_MODE && !hasLeftOnline) {
     amountMoneyMatch = Coins::SaturatingAdd(online_.roomCost, online_.roomCost);
     text_AmoutMoneyMatch->text = std::to_string(amountMoneyMatch);
   }
-  money->text = std::to_string(Prefs().GetInt(SU::str_money));
-  // The coin display's icon gives way to the rate prompt while it is open.
-  money->transform().parent()->transform.GetChild(0)->SetActive(!menuRate::instance->panelRate->activeSelf());
+  ShowCoins();
   // A desktop shortcut: space plays the same match again — only where a match stands on its own.
   // Elsewhere a replay would pay a daily-challenge stake again without a new bet, or count a
   // tournament match (World Cup stage, cup leg, survival stage) twice.

@@ -118,6 +118,10 @@ class FullTime : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // The match's result: its banner, its sides and what it paid.
+  void ShowResult();
+  // The player's coins, every frame and from the start.
+  void ShowCoins();
   void OnDestroy() override;
 
   void OfferRating();

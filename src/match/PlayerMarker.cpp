@@ -81,6 +81,7 @@ void PlayerMarker::OnStart() {
   // The player's side name in the marker's colour; the computer's keeps the board's white.
   Label* mine = onLeft ? nameLeft : nameRight;
   if (mine) mine->color = colour;
+  if (target && marker && edgeArrow) Place();  // the first frame drawn shows the marker already
 }
 
 void PlayerMarker::OnFrame() {
@@ -91,7 +92,10 @@ void PlayerMarker::OnFrame() {
   wasScored_ = scored;
   const float dt = GameController::Instance ? GameController::Instance->matchClock()->deltaTime() : Time::deltaTime();
   shownFor_ = std::max(0.0f, shownFor_ - dt);
+  Place();
+}
 
+void PlayerMarker::Place() {
   const Camera* camera = Camera::main();
   if (!camera || !target->activeInHierarchy()) {
     marker->Hide();

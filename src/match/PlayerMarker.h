@@ -36,6 +36,8 @@ class PlayerMarker : public Component {
  private:
   void OnStart() override;
   void OnFrame() override;
+  // The marker over the player's head, or the arrow at the top edge, for where it stands now.
+  void Place();
 
   float shownFor_ = 0;  // seconds the marker still shows for
   bool wasScored_ = false;

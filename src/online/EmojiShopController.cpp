@@ -65,7 +65,11 @@ bool EmojiShopController::OnBuyPack(ShopPackDescriptor& pack) {
   return true;
 }
 
-void EmojiShopController::OnFrame() {
+void EmojiShopController::OnStart() { ShowCoins(); }  // the first frame drawn shows them already
+
+void EmojiShopController::OnFrame() { ShowCoins(); }
+
+void EmojiShopController::ShowCoins() {
   const std::string coins = std::to_string(Prefs().GetInt(StringUtils::str_money, 0));
   for (Label* l : {amountMoney, amountMoneyEmojis, amountMoneyTexts})
     if (l && l->text != coins) l->text = coins;

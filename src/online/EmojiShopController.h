@@ -28,7 +28,10 @@ class EmojiShopController : public Component {
 
  private:
   void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
+  // The player's coins on the shop and its two pack panels: every frame, and from the start.
+  void ShowCoins();
   void OnDestroy() override;
 };
 

@@ -60,6 +60,7 @@ void OnlineMenuController::OnStart() {
   rewardButton->gameObject().Hide();
   for (Label* status : playerStatus) status->gameObject().Hide();
   OfflineWaitCountDownText->gameObject().Hide();
+  ShowCoins();  // the first frame drawn shows them already
   // The name typed last time is offered again.
   if (playerNameInput->text().empty() && RoomController::currentPlayer)
     playerNameInput->SetText(RoomController::currentPlayer->playerName);
@@ -131,8 +132,10 @@ void OnlineMenuController::OnFrame() {
   // 6. The name goes with every room request.
   rooms.playerName = playerNameInput->text();
 
-  txt_money->text = std::to_string(Coins::Balance());
+  ShowCoins();
 }
+
+void OnlineMenuController::ShowCoins() { txt_money->text = std::to_string(Coins::Balance()); }
 
 void OnlineMenuController::FillBracket() {
   RoomController& rooms = Rooms();

@@ -77,6 +77,8 @@ class OnlineMenuController : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // The player's coins, every frame and from the start.
+  void ShowCoins();
   void OnDestroy() override;
 
   bool NameGiven() const;

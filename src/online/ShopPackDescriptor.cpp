@@ -4,7 +4,11 @@
 
 bool ShopPackDescriptor::owned() const { return Prefs().GetInt(ownedKey(), 0) == 1; }
 
-void ShopPackDescriptor::OnFrame() {
+void ShopPackDescriptor::OnStart() { ShowOwned(); }  // the first frame drawn shows it already
+
+void ShopPackDescriptor::OnFrame() { ShowOwned(); }
+
+void ShopPackDescriptor::ShowOwned() {
   const bool isOwned = owned();
   if (priceText) {
     std::string label = isOwned ? "Purchased" : std::to_string(price);

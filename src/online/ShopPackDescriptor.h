@@ -22,5 +22,8 @@ class ShopPackDescriptor : public Component {
   bool owned() const;
 
  private:
+  void OnStart() override;
   void OnFrame() override;
+  // The price, or "Purchased": every frame, and from the start.
+  void ShowOwned();
 };

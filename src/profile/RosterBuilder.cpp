@@ -88,10 +88,12 @@ InsSelectPlayer& BuildRoster(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 siz
   const float cell = (size.x - 2 * list.padding - list.spacing.x * float(list.lineCount - 1)) / float(list.lineCount);
   list.cellSize = {cell, cell};
 
-  ScrollHint::Add(list);  // 46 heads never fit: show that the grid scrolls
   InsSelectPlayer& roster = listObj.AddComponent<InsSelectPlayer>();
   roster.content = &list.content();
   roster.prf_player = [cell](GameObject& content) -> ElementPlayer& { return BuildRosterButton(content, cell); };
+  // 46 heads never fit: show that the grid scrolls. Added after the roster, so it starts once the
+  // heads are in and the first frame drawn shows the bar already.
+  ScrollHint::Add(list);
   return roster;
 }
 
