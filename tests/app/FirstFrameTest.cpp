@@ -53,7 +53,9 @@ TEST(FirstFrame, LabelsShowTheProfileFromTheFirstFrame) {
     FirstFrameOf(game, c.scene, c.mode);
     const std::string shows = c.key ? std::to_string(game.prefs().GetInt(c.key)) : c.shows;
     EXPECT_EQ(game.LabelText(c.label), shows);
-    if (c.key) EXPECT_NE(shows, "0");  // not what the screen was built with
+    if (c.key) {
+      EXPECT_NE(shows, "0");  // not what the screen was built with
+    }
   }
 }
 
