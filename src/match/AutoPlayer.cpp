@@ -50,8 +50,8 @@ void AutoPlayer::PressFor(const sim::MatchState& state, int self) {
 
 void AutoPlayer::Act(const sim::PlayerCommand& cmd) {
   Character2DController& c = *character_;
-  if (GameObject* b = cmd.x2 ? ItemButton(character_, 0) : nullptr) c.ButtonX2Player(*b);
-  if (GameObject* b = cmd.ice ? ItemButton(character_, 1) : nullptr) c.ButtonItemIce(*b);
+  if (GameObject* b = usesItems && cmd.x2 ? ItemButton(character_, 0) : nullptr) c.ButtonX2Player(*b);
+  if (GameObject* b = usesItems && cmd.ice ? ItemButton(character_, 1) : nullptr) c.ButtonItemIce(*b);
   Run(cmd.run);
   if (cmd.jump) {
     c.Jump();

@@ -18,6 +18,10 @@ class AutoPlayer : public Component {
   // character's controls, whose presses make the step's command.
   void PressFor(const sim::MatchState& state, int self);
 
+  // Off where someone else presses the item buttons (a test that presses them itself would race
+  // this player for the moment an item opens).
+  bool usesItems = true;
+
  private:
   void Act(const sim::PlayerCommand& cmd);
   void OnStart() override;

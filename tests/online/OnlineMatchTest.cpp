@@ -351,6 +351,7 @@ TEST_F(OnlineMatch, BothPlayersAreDrawnWithTheirNamesAndTheServersScoreEndsTheMa
 TEST_F(OnlineMatch, TheOwnCharacterIsDrawnAtTheRoomsSizeAndTheX2ButtonFollowsTheRoom) {
   ASSERT_NO_FATAL_FAILURE(Start(std::nullopt));
   pressX2 = true;
+  game->Find("Player")->GetComponent<AutoPlayer>()->usesItems = false;  // the presses are the test's
   PlayToTheEnd();
   ExpectTheServersScore();
   EXPECT_GE(x2Presses, 1);
