@@ -134,17 +134,18 @@ void Loadding::OnDestroy() {
 void Loadding::OnPlayerLeaveRoom(int roomCost) {
   // Once the match is let in, its scene hears of a leave itself.
   if (leaving_ || (async_ && async_->allowSceneActivation)) return;
-  leaving_ = true;
-  StopSequence(loadSequence_);
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
-  if (playerLeaveStatus) playerLeaveStatus->Show();
-  StartSequence(RoomController::LeaveForMenuAfter());
+  LeaveForMenu();
 }
 
 void Loadding::OnPlayerTournmentLeave() {
   if (async_ && async_->allowSceneActivation) return;  // the match hears it
   RoomController::GiveTournmentFeeBack();
   if (leaving_) return;  // the notice is up: the opponent's "player_left" came first
+  LeaveForMenu();
+}
+
+void Loadding::LeaveForMenu() {
   leaving_ = true;
   StopSequence(loadSequence_);
   if (playerLeaveStatus) playerLeaveStatus->Show();

@@ -45,6 +45,8 @@ class Loadding : public Component, public RoomLeaveEvents {
   void OnDestroy() override;
 
   void ShowSide(Label& name, Image& head, Image& body, int headId) const;
+  // A player left: no match; the notice, and 3 s later the main menu.
+  void LeaveForMenu();
   Sequence waitLoadGame();
   std::shared_ptr<AsyncLoad> async_;
   int loadSequence_ = 0;

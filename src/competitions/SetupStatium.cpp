@@ -84,16 +84,18 @@ void SetupStatium::OnStart() {
 
 void SetupStatium::OnPlayerLeaveRoom(int roomCost) {
   if (leaving_ || loadingStarted_) return;
-  leaving_ = true;
   Coins::Add(roomCost);  // the stake the lobby took as the room filled
-  if (playerLeaveStatus) playerLeaveStatus->Show();
-  StartSequence(RoomController::LeaveForMenuAfter());
+  LeaveForMenu();
 }
 
 void SetupStatium::OnPlayerTournmentLeave() {
   if (loadingStarted_) return;  // the versus screen hears it
   RoomController::GiveTournmentFeeBack();
   if (leaving_) return;  // the notice is up: the opponent's "player_left" came first
+  LeaveForMenu();
+}
+
+void SetupStatium::LeaveForMenu() {
   leaving_ = true;
   if (playerLeaveStatus) playerLeaveStatus->Show();
   StartSequence(RoomController::LeaveForMenuAfter());

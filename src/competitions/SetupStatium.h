@@ -74,6 +74,8 @@ class SetupStatium : public Component, public RoomLeaveEvents {
 
   bool ShowsCancel() const;
   void StartWaiting();
+  // A player left: nothing starts; the notice, and 3 s later the main menu.
+  void LeaveForMenu();
   // The chosen ball and stadium marked, and the coins shown: every frame, and from the start.
   void ShowChoicesAndCoins();
   void BackToHeadSelection();
